@@ -1,0 +1,13 @@
+#pragma once
+// Reads a file that is not RTF: every byte a Windows-1251 character; CR LF, a lone CR
+// and a lone LF each end a paragraph.
+
+#include <string_view>
+
+#include "document.h"
+
+namespace testron {
+
+Document ReadPlainText(std::string_view bytes);
+
+}  // namespace testron

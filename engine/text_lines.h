@@ -1,0 +1,49 @@
+#pragma once
+// The hidden rich-text box through which the program reads every text file: a file is
+// loaded, laid out at the box's width and read back as numbered display lines.
+//
+//   RichTextBox RichEdit1(761, windowFont, measurer);
+//   RichEdit1.Lines.LoadFromFile("3.rtf");
+//   std::string line = RichEdit1.Lines.Strings(7);
+
+#include <string>
+#include <vector>
+
+#include "document.h"
+#include "text_width.h"
+
+namespace testron {
+
+class TextLines {
+public:
+    TextLines(int boxWidthPx, FontSpec boxFont, const TextMeasurer& measurer);
+
+    // Replaces the whole content with the document in the file `name`: rich text when it
+    // starts with the RTF signature, plain text otherwise. Throws EFOpenError ("Cannot
+    // open file <name>") or EOutOfResources ("Failed to Load Stream"); after a failure the
+    // previous content stays. The file is only read, and closed at once.
+    void LoadFromFile(const std::string& name);
+
+    // Display line n (from 0) as UTF-8; "" at or past the end, never a failure.
+    std::string Strings(int n) const;
+    int Count() const;
+
+    DocumentFormat Format() const { return format_; }
+
+private:
+    int boxWidthPx_;
+    FontSpec boxFont_;
+    const TextMeasurer& measurer_;
+    std::vector<std::string> lines_{"RichEdit1"};
+    DocumentFormat format_ = DocumentFormat::PlainText;
+};
+
+// A window's hidden reader box.
+class RichTextBox {
+public:
+    RichTextBox(int boxWidthPx, FontSpec boxFont, const TextMeasurer& measurer)
+        : Lines(boxWidthPx, std::move(boxFont), measurer) {}
+    TextLines Lines;
+};
+
+}  // namespace testron
