@@ -7,6 +7,7 @@
 //   std::string line = RichEdit1.Lines.Strings(7);
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document.h"
@@ -15,7 +16,7 @@
 namespace testron {
 
 class TextLines {
-public:
+  public:
     TextLines(int boxWidthPx, FontSpec boxFont, const TextMeasurer& measurer);
 
     // Replaces the whole content with the document in the file `name`: rich text when it
@@ -30,7 +31,7 @@ public:
 
     DocumentFormat Format() const { return format_; }
 
-private:
+  private:
     int boxWidthPx_;
     FontSpec boxFont_;
     const TextMeasurer& measurer_;
@@ -40,7 +41,7 @@ private:
 
 // A window's hidden reader box.
 class RichTextBox {
-public:
+  public:
     RichTextBox(int boxWidthPx, FontSpec boxFont, const TextMeasurer& measurer)
         : Lines(boxWidthPx, std::move(boxFont), measurer) {}
     TextLines Lines;

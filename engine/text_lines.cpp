@@ -1,0 +1,55 @@
+#include "text_lines.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "errors.h"
+#include "file_bytes.h"
+#include "layout.h"
+#include "plain_text.h"
+#include "rtf_reader.h"
+
+namespace testron {
+
+TextLines::TextLines(int boxWidthPx, FontSpec boxFont, const TextMeasurer& measurer)
+    : boxWidthPx_(boxWidthPx), boxFont_(std::move(boxFont)), measurer_(measurer) {}
+
+void TextLines::LoadFromFile(const std::string& name) {
+    // Everything is read and laid out aside first, so a failure leaves the box as it was.
+    std::vector<std::string> lines;
+    DocumentFormat format = DocumentFormat::Rtf;
+    try {
+        const std::string bytes = ReadWholeFile(name);
+        std::optional<Document> document = ReadRtf(bytes);
+        if (!document) {
+            // Only a file without the RTF signature is plain text; a damaged RTF file
+            // still gives what it holds rather than its raw markup.
+            document = ReadPlainText(bytes);
+            format = DocumentFormat::PlainText;
+        }
+        lines = LayOutLines(*document, InnerWidth(boxWidthPx_), measurer_, boxFont_);
+    } catch (const std::bad_alloc&) {
+        // A file too large to hold in memory is one that cannot be loaded.
+        throw EOutOfResources("Failed to Load Stream");
+    } catch (const std::length_error&) {
+        throw EOutOfResources("Failed to Load Stream");
+    }
+    lines_ = std::move(lines);
+    format_ = format;
+}
+
+std::string TextLines::Strings(int n) const {
+    if (n < 0 || n >= Count()) return {};
+    return lines_[static_cast<std::size_t>(n)];
+}
+
+int TextLines::Count() const {
+    constexpr std::size_t most = std::numeric_limits<int>::max();
+    return static_cast<int>(std::min(lines_.size(), most));
+}
+
+}  // namespace testron
