@@ -1,0 +1,161 @@
+// The hidden text box: loading a file into numbered display lines, and its two failures.
+#include "text_lines.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "errors.h"
+#include "scratch_folder.h"
+
+namespace testron {
+namespace {
+
+using testing_support::InFolder;
+using testing_support::ScratchFolder;
+
+const FontSpec BoxFont{"Box Sans", 11, false, false};
+
+std::vector<std::string> AllLines(const TextLines& lines) {
+    std::vector<std::string> all;
+    for (int n = 0; n < lines.Count(); ++n) all.push_back(lines.Strings(n));
+    return all;
+}
+
+class TextLinesTest : public testing::Test {
+  protected:
+    ScratchFolder folder;
+    InFolder inFolder{folder.Path()};
+    FixedWidthMeasurer measurer{1};
+    TextLines lines{761, BoxFont, measurer};
+};
+
+TEST_F(TextLinesTest, HoldsItsFormLineUntilLoaded) {
+    EXPECT_EQ(AllLines(lines), std::vector<std::string>{"RichEdit1"});
+}
+
+TEST_F(TextLinesTest, LinesOutsideTheContentAreEmpty) {
+    for (int n : {-1, 1, 2, 1000, INT_MAX, INT_MIN}) EXPECT_EQ(lines.Strings(n), "") << n;
+}
+
+TEST_F(TextLinesTest, ReadsRichTextAndPlainTextAlike) {
+    folder.Write("a.rtf", "{\\rtf1\\ansi one\\par two\\par}");
+    folder.Write("b.rtf", "one\r\ntwo");
+    const std::vector<std::string> expected{"one", "two"};
+
+    lines.LoadFromFile("a.rtf");
+    EXPECT_EQ(AllLines(lines), expected);
+    EXPECT_EQ(lines.Format(), DocumentFormat::Rtf);
+
+    lines.LoadFromFile("b.rtf");
+    EXPECT_EQ(AllLines(lines), expected);
+    EXPECT_EQ(lines.Format(), DocumentFormat::PlainText);
+}
+
+TEST_F(TextLinesTest, WrapsAtTheWidthInsideTheEdgesAndMargins) {
+    // A 761-px box leaves 755 px for text; here every character is 1 px wide, so the
+    // first paragraph fills the line exactly and the second is one pixel too wide.
+    folder.Write("fits", std::string(751, 'a') + " bcd\r\n" + std::string(752, 'a') + " bcd");
+    lines.LoadFromFile("fits");
+    EXPECT_EQ(AllLines(lines), (std::vector<std::string>{std::string(751, 'a') + " bcd",
+                                                         std::string(752, 'a') + " ", "bcd"}));
+}
+
+struct FailureCase {
+    const char* title;
+    std::string name;
+    std::function<void(const ScratchFolder&)> prepare;
+    bool openError;  // else the read error
+    std::string message;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.title;
+}
+
+class LoadFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(LoadFailure, ThrowsItsMessageAndKeepsThePreviousContent) {
+    const FailureCase& c = GetParam();
+    ScratchFolder folder;
+    const InFolder inFolder(folder.Path());
+    FixedWidthMeasurer measurer(1);
+    TextLines lines(761, BoxFont, measurer);
+    folder.Write("good.rtf", "first\nsecond\n");
+    lines.LoadFromFile("good.rtf");
+    const std::vector<std::string> before = AllLines(lines);
+    ASSERT_EQ(before, (std::vector<std::string>{"first", "second", ""}));
+    c.prepare(folder);
+
+    try {
+        lines.LoadFromFile(c.name);
+        ADD_FAILURE() << "no failure";
+    } catch (const EFOpenError& e) {
+        EXPECT_TRUE(c.openError);
+        EXPECT_EQ(e.Message(), c.message);
+    } catch (const EOutOfResources& e) {
+        EXPECT_FALSE(c.openError);
+        EXPECT_EQ(e.Message(), c.message);
+    }
+    EXPECT_EQ(AllLines(lines), before);
+}
+
+void Nothing(const ScratchFolder&) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadFailure,
+    testing::Values(
+        FailureCase{"Missing", "3.rtf", Nothing, true, "Cannot open file 3.rtf"},
+        FailureCase{"MissingInAFolderKeepsTheNameAsGiven", "./sub/../3.rtf", Nothing, true,
+                    "Cannot open file ./sub/../3.rtf"},
+        FailureCase{"EmptyName", "", Nothing, true, "Cannot open file "},
+        FailureCase{"Directory", "1.rtf",
+                    [](const ScratchFolder& f) { std::filesystem::create_directory(f / "1.rtf"); },
+                    true, "Cannot open file 1.rtf"},
+        // Without a writer, a blocking open of a FIFO would wait for ever.
+        FailureCase{"Fifo", "ini",
+                    [](const ScratchFolder& f) { ::mkfifo((f / "ini").c_str(), 0600); }, true,
+                    "Cannot open file ini"},
+        FailureCase{
+            "SymlinkLoop", "2.rtf",
+            [](const ScratchFolder& f) { std::filesystem::create_symlink("2.rtf", f / "2.rtf"); },
+            true, "Cannot open file 2.rtf"},
+        // Must not open "good.rtf"; the message, being C text, ends at the NUL.
+        FailureCase{"NameWithANul", std::string("good.rtf\0x", 10), Nothing, true,
+                    "Cannot open file good.rtf"},
+        // A regular file whose reading fails: this process's memory at address 0.
+        FailureCase{"UnreadableFile", "/proc/self/mem", Nothing, false, "Failed to Load Stream"}),
+    [](const auto& row) { return std::string(row.param.title); });
+
+std::size_t OpenDescriptors() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++count;
+    }
+    return count;
+}
+
+TEST_F(TextLinesTest, ClosesTheFileWhetherTheLoadWorksOrNot) {
+    folder.Write("good.rtf", "text");
+    std::filesystem::create_directory(folder / "dir");
+    const std::size_t before = OpenDescriptors();
+    for (int i = 0; i < 20; ++i) {
+        lines.LoadFromFile("good.rtf");
+        EXPECT_THROW(lines.LoadFromFile("dir"), EFOpenError);
+        EXPECT_THROW(lines.LoadFromFile("/proc/self/mem"), EOutOfResources);
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
+}
+
+}  // namespace
+}  // namespace testron
