@@ -1,0 +1,84 @@
+#pragma once
+// The pie clock: a sector of the ellipse inscribed in the control, between two radii.
+//
+// The radii do not point exactly at the nominal angles. Each angle is turned into a
+// whole-pixel point about 100 px from the centre (floor for the start, ceiling for the
+// end) and the sector is drawn toward those points, so an edge may sit up to a degree off
+// its angle. The figure below reproduces that, and the paint reads nothing but the angles:
+// the clock shows what it was last told, never the time itself.
+
+#include <QColor>
+#include <QPoint>
+#include <QSize>
+#include <QWidget>
+
+class QPainter;
+
+namespace testron::ui {
+
+struct PieFigure {
+    QPoint centre;
+    QPoint startPoint;    // first radial point
+    QPoint endPoint;      // second radial point
+    double startDegrees;  // direction of the first radius, 0 ≤ d < 360, counterclockwise from 3
+                          // o'clock
+    double sweepDegrees;  // counterclockwise from the first radius, 0 < s ≤ 360; 360 is the whole
+                          // ellipse
+    bool WholeEllipse() const { return sweepDegrees >= 360.0; }
+};
+
+// The figure a control of `size` shows for the two angles in degrees.
+PieFigure ComputePieFigure(QSize size, int startAngle, int endAngle);
+
+// Draws `figure` filling the control's rectangle: brush inside, 1-px black outline.
+void PaintPie(QPainter& painter, QSize size, const PieFigure& figure, const QColor& brush);
+
+class TPie;
+
+// The pie's two angles. Setting one to the value it holds does nothing; another value
+// schedules one repaint.
+class TAngles {
+  public:
+    int StartAngle() const { return start_; }
+    void SetStartAngle(int degrees);
+    int EndAngle() const { return end_; }
+    void SetEndAngle(int degrees);
+
+  private:
+    friend class TPie;
+    explicit TAngles(TPie& pie) : pie_(pie) {}
+
+    TPie& pie_;
+    int start_ = 0;
+    int end_ = 0;
+};
+
+class TPie : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int StartAngle READ StartAngle WRITE SetStartAngle)
+    Q_PROPERTY(int EndAngle READ EndAngle WRITE SetEndAngle)
+    Q_PROPERTY(QColor BrushColor READ BrushColor WRITE SetBrushColor)
+
+  public:
+    explicit TPie(QWidget* parent = nullptr);
+
+    TAngles& Angles() { return angles_; }
+    const TAngles& Angles() const { return angles_; }
+
+    int StartAngle() const { return angles_.StartAngle(); }
+    void SetStartAngle(int degrees) { angles_.SetStartAngle(degrees); }
+    int EndAngle() const { return angles_.EndAngle(); }
+    void SetEndAngle(int degrees) { angles_.SetEndAngle(degrees); }
+
+    QColor BrushColor() const { return brush_; }
+    void SetBrushColor(const QColor& colour);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    TAngles angles_{*this};
+    QColor brush_{Qt::white};
+};
+
+}  // namespace testron::ui

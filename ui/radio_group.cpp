@@ -1,0 +1,159 @@
+#include "radio_group.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QShortcut>
+
+#include <algorithm>
+
+namespace testron::ui {
+namespace {
+
+// One answer button. It never changes its own check state: the group does, so that a
+// click on the selected button cannot clear it and every selection takes one path.
+class AnswerButton final : public QRadioButton {
+  public:
+    AnswerButton(TRadioGroup& group, int position)
+        : QRadioButton(&group), group_(group), position_(position) {
+        setAutoExclusive(false);
+    }
+
+  protected:
+    void nextCheckState() override {}
+
+    // The whole button is the target, as on the desktop the form was designed for, not
+    // only the circle and its text.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Left:
+                MoveBy(-1);
+                return;
+            case Qt::Key_Down:
+            case Qt::Key_Right:
+                MoveBy(+1);
+                return;
+            default:
+                QRadioButton::keyPressEvent(event);
+        }
+    }
+
+  private:
+    // Arrows stop at the first and the last button, as Qt's own radio groups do.
+    void MoveBy(int step) {
+        const int target = position_ + step;
+        if (target >= 0 && target < TRadioGroup::ItemCount) group_.SelectByUser(target);
+    }
+
+    TRadioGroup& group_;
+    int position_;
+};
+
+}  // namespace
+
+TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {
+    for (int p = 0; p < ItemCount; ++p) {
+        auto* button = new AnswerButton(*this, p);
+        button->setObjectName(QStringLiteral("Item%1").arg(p));
+        button->setAccessibleDescription(
+            QStringLiteral("Вариант ответа %1 из %2").arg(p + 1).arg(ItemCount));
+        connect(button, &QAbstractButton::clicked, this, [this, p] { SetItemIndex(p); });
+        buttons_[p] = button;
+    }
+    CreateNumberKeys();
+    LayOutButtons();
+    UpdateTabStop();
+}
+
+void TRadioGroup::CreateNumberKeys() {
+    // Keys 1–5 pick the answer at that place from the top. The shortcuts belong to the
+    // group, so they stop working when the group is hidden by the results screen.
+    for (int p = 0; p < ItemCount; ++p) {
+        new QShortcut(
+            QKeySequence(Qt::Key_1 + p), this, this, [this, p] { SelectByUser(p); },
+            Qt::WindowShortcut);
+    }
+}
+
+void TRadioGroup::SetItemIndex(int position) {
+    position = std::clamp(position, NoItem, ItemCount - 1);
+    if (position == itemIndex_) return;
+    itemIndex_ = position;
+    for (int p = 0; p < ItemCount; ++p) buttons_[p]->setChecked(p == position);
+    UpdateTabStop();
+    // The state is complete before the handler runs: it reads the new ItemIndex, and if
+    // it throws, the selection stands.
+    if (position != NoItem) emit Click();
+}
+
+void TRadioGroup::SelectByUser(int position) {
+    if (position < 0 || position >= ItemCount) return;
+    buttons_[position]->setFocus(Qt::OtherFocusReason);
+    SetItemIndex(position);
+}
+
+QString TRadioGroup::Item(int position) const {
+    if (position < 0 || position >= ItemCount) return {};
+    return buttons_[position]->text();
+}
+
+void TRadioGroup::SetItem(int position, const QString& text) {
+    if (position < 0 || position >= ItemCount) return;
+    buttons_[position]->setText(text);
+    // A screen reader reads the answer itself.
+    buttons_[position]->setAccessibleName(text);
+}
+
+QStringList TRadioGroup::Items() const {
+    QStringList texts;
+    for (const QRadioButton* button : buttons_) texts << button->text();
+    return texts;
+}
+
+void TRadioGroup::SetItems(const QStringList& texts) {
+    for (int p = 0; p < ItemCount; ++p) SetItem(p, p < texts.size() ? texts[p] : QString());
+}
+
+QRadioButton* TRadioGroup::Button(int position) const {
+    if (position < 0 || position >= ItemCount) return nullptr;
+    return buttons_[position];
+}
+
+QRect TRadioGroup::ButtonGeometry(QSize groupSize, int textHeight, int position) {
+    // Five equal rows below the caption; the pixels left over are split above and below.
+    const int free = std::max(0, groupSize.height() - textHeight - 5);
+    const int height = free / ItemCount;
+    const int top = textHeight + (free % ItemCount) / 2 + 1 + position * height;
+    return {8, top, std::max(0, groupSize.width() - 10), height};
+}
+
+void TRadioGroup::resizeEvent(QResizeEvent* event) {
+    QGroupBox::resizeEvent(event);
+    LayOutButtons();
+}
+
+void TRadioGroup::changeEvent(QEvent* event) {
+    QGroupBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange) LayOutButtons();
+}
+
+void TRadioGroup::LayOutButtons() {
+    const int textHeight = fontMetrics().height();
+    for (int p = 0; p < ItemCount; ++p) {
+        buttons_[p]->setGeometry(ButtonGeometry(size(), textHeight, p));
+    }
+}
+
+void TRadioGroup::UpdateTabStop() {
+    // The group is one stop in the tab order: the selected button, or the first one when
+    // nothing is selected. The others are reached with the arrow keys.
+    const int stop = itemIndex_ == NoItem ? 0 : itemIndex_;
+    for (int p = 0; p < ItemCount; ++p) {
+        buttons_[p]->setFocusPolicy(p == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+}  // namespace testron::ui
