@@ -90,10 +90,10 @@ TEST_P(LoadFailure, ThrowsItsMessageAndKeepsThePreviousContent) {
     const InFolder inFolder(folder.Path());
     FixedWidthMeasurer measurer(1);
     TextLines lines(761, BoxFont, measurer);
-    folder.Write("good.rtf", "first\nsecond\n");
+    folder.Write("good.rtf", "first\nsecond");
     lines.LoadFromFile("good.rtf");
     const std::vector<std::string> before = AllLines(lines);
-    ASSERT_EQ(before, (std::vector<std::string>{"first", "second", ""}));
+    ASSERT_EQ(before, (std::vector<std::string>{"first", "second"}));
     c.prepare(folder);
 
     try {
