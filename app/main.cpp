@@ -1,0 +1,17 @@
+// Тестрон: one timed multiple-choice test per start.
+
+#include "clock.h"
+#include "qt_text_measurer.h"
+#include "random_source.h"
+#include "startup.h"
+
+int main(int argc, char** argv) {
+    // The command line is ignored; only the program's name reaches the application.
+    testron::ui::TApplication app(argc > 0 ? argv[0] : nullptr);
+    testron::SteadyClock clock;
+    testron::MersenneRandom random = testron::MersenneRandom::SeededFromClock();
+    testron::ui::QtTextMeasurer measurer;
+    testron::app::Program program{{}, clock, random, measurer, nullptr, nullptr};
+    return testron::app::RunStartup(app, program, testron::app::Form1Maker(),
+                                    testron::app::SplashSeconds);
+}

@@ -1,0 +1,79 @@
+#include "startup.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWindow>
+
+#include <thread>
+
+#include "desktop_placement.h"
+#include "launch_show_state.h"
+
+namespace testron::app {
+
+namespace {
+
+// How long a newly shown window may take to be mapped by the display server.
+constexpr int ExposeWaitLimitMs = 2000;
+constexpr int ExposePollMs = 10;
+
+void WaitUntilExposed(QWidget& window) {
+    QWindow* handle = window.windowHandle();
+    if (handle == nullptr || handle->isExposed()) return;
+    QEventLoop loop;
+    QTimer poll;
+    const QDeadlineTimer deadline(ExposeWaitLimitMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (handle->isExposed() || deadline.hasExpired()) loop.quit();
+    });
+    poll.start(ExposePollMs);
+    loop.exec();
+}
+
+// Handles every event that is waiting, then paints the window at once, so that it stands
+// complete on screen while the GUI thread is blocked.
+void PaintCompletely(QWidget& window) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    WaitUntilExposed(window);
+    window.repaint();
+    QCoreApplication::processEvents();  // hands the painted picture to the display
+}
+
+void ShowCentred(QWidget& window) {
+    ui::CentreOnDesktop(window);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+}  // namespace
+
+int RunStartup(ui::TApplication& app, Program& program, const TestWindowMaker& maker,
+               std::chrono::milliseconds splashWait) {
+    try {
+        program.form2 = std::make_unique<ui::TForm2>(program.measurer);
+        ShowCentred(*program.form2);
+        PaintCompletely(*program.form2);
+        // Blocks the GUI thread on purpose: the splash takes no input and is not repainted.
+        std::this_thread::sleep_for(splashWait);
+
+        program.form1 = maker.construct(program);
+        ui::RunCreationEvent([&] { maker.creationEvent(*program.form1); });
+        ShowCentred(*program.form1);
+
+        program.form2.reset();
+        ApplyLaunchShowState(*program.form1, ProcessLaunchShowState());
+        program.form1->show();
+        // Closing the test window, the last window that may end the program, ends the loop.
+        return app.exec();
+    } catch (...) {
+        // The splash, if up, stays behind the box until the program ends.
+        app.ShowException(std::current_exception());
+        return ExitStartupFailed;
+    }
+}
+
+}  // namespace testron::app

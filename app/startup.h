@@ -1,0 +1,58 @@
+#pragma once
+// The start-up sequence: the splash is built (reading the title), shown and painted; the
+// GUI thread then waits with the splash on screen; the test window is built, shown over
+// it and becomes the main window; the splash is destroyed; the event loop runs until the
+// test window is closed.
+//
+// A failure that leaves the sequence is shown in the error box over whatever is on screen,
+// and the program ends with status 1, so whoever launched it can tell a failed start from
+// a test that ran.
+
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "application.h"
+#include "clock.h"
+#include "random_source.h"
+#include "test_data.h"
+#include "text_width.h"
+#include "unit2.h"
+
+namespace testron::app {
+
+inline constexpr std::chrono::seconds SplashSeconds{4};
+
+inline constexpr int ExitNormal = 0;
+inline constexpr int ExitStartupFailed = 1;
+
+// The program-wide state: the test's data, its sources of time and chance, the measurer
+// every reader box uses, and the two windows.
+struct Program {
+    TestData data;
+    const Clock& clock;
+    RandomSource& random;
+    const TextMeasurer& measurer;
+    std::unique_ptr<ui::TForm2> form2;  // the splash, until the test window stands over it
+    std::unique_ptr<QWidget> form1;     // the test window, the program's main window
+};
+
+// How the sequence builds the test window: its constructor (which assembles the test and
+// may fail), then its creation event.
+struct TestWindowMaker {
+    std::function<std::unique_ptr<QWidget>(Program&)> construct;
+    std::function<void(QWidget&)> creationEvent;
+};
+
+// The program's own test window over the program's data.
+TestWindowMaker Form1Maker();
+
+// Runs the sequence and the event loop. Returns ExitNormal once the test window has been
+// closed, ExitStartupFailed after a failure was shown. `splashWait` is SplashSeconds in
+// the program; tests pass zero.
+int RunStartup(ui::TApplication& app, Program& program, const TestWindowMaker& maker,
+               std::chrono::milliseconds splashWait);
+
+}  // namespace testron::app

@@ -1,0 +1,185 @@
+// The start-up sequence with no wait and a box that records: what the user would see, in
+// order, for each mix of present and missing files, and the exit status.
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+
+#include "application.h"
+#include "clock.h"
+#include "error_box.h"
+#include "errors.h"
+#include "qt_text_measurer.h"
+#include "startup.h"
+#include "tlabel.h"
+
+using testron::app::Program;
+using testron::app::TestWindowMaker;
+using testron::ui::TApplication;
+
+namespace {
+
+// Draws file 3 and answer-order row 3 (or the nearest in range) every time.
+class DrawsThree final : public testron::RandomSource {
+  public:
+    int Draw(int lowest, int highest) override { return qBound(lowest, 3, highest); }
+};
+
+QByteArray QuestionFile() {
+    QByteArray text;
+    for (int q = 1; q <= 6; ++q) {
+        text += "Question " + QByteArray::number(q) + "\r\n";
+        for (int a = 1; a <= 5; ++a) text += "Answer " + QByteArray::number(a) + "\r\n";
+        text += "Answer 2\r\n";
+    }
+    return text;
+}
+
+// A stand-in test window whose creation event fails, or whose constructor throws an
+// object that is no exception.
+TestWindowMaker FailingMaker(const QString& how) {
+    return {
+        [how](Program&) -> std::unique_ptr<QWidget> {
+            if (how == "constructor throws 42") throw 42;
+            return std::make_unique<QWidget>();
+        },
+        [](QWidget&) { throw testron::EOutOfResources("Failed to Load Stream"); },
+    };
+}
+
+// Writes down what the user would see, in order: each error box with the windows on screen
+// behind it, each window as it is shown, and the state once the event loop runs.
+class Observer : public QObject {
+  public:
+    explicit Observer(Program& program) : program_(program) {
+        TApplication::Instance()->SetErrorBox([this](const QString&, const QString& text) {
+            log << QStringLiteral("box \"%1\" over: %2").arg(text, OnScreen());
+        });
+        qApp->installEventFilter(this);
+    }
+    ~Observer() override {
+        TApplication::Instance()->SetErrorBox(testron::ui::ShowStandardErrorBox);
+    }
+    QStringList log;
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() != QEvent::Show || !object->isWidgetType()) return false;
+        if (object == program_.form2.get()) {
+            log << "splash: " + program_.form2->Label1()->text();
+        } else if (object == program_.form1.get()) {
+            log << "test window";
+            // Runs once the event loop has started.
+            QTimer::singleShot(0, program_.form1.get(), [this] {
+                log << "loop runs, on screen: " + OnScreen();
+                program_.form1->close();
+            });
+        }
+        return false;
+    }
+
+  private:
+    QString OnScreen() const {
+        QStringList names;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible()) continue;
+            names << (window == program_.form2.get()   ? "splash"
+                      : window == program_.form1.get() ? "test window"
+                                                       : window->metaObject()->className());
+        }
+        return names.isEmpty() ? "nothing" : names.join(", ");
+    }
+    Program& program_;
+};
+
+}  // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void sequence_data() {
+        QTest::addColumn<bool>("iniPresent");
+        QTest::addColumn<QList<int>>("questionFiles");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("seen");
+        QTest::addColumn<int>("exitStatus");
+        const QList<int> all{1, 2, 3, 4, 5};
+        const QString ok = "loop runs, on screen: test window";
+
+        QTest::newRow("everything present")
+            << true << all << "Form1" << QStringList{"splash: Тестрон", "test window", ok} << 0;
+        QTest::newRow("only the drawn file present")
+            << true << QList<int>{3} << "Form1" << QStringList{"splash: Тестрон", "test window", ok}
+            << 0;
+        QTest::newRow("ini missing: its box before any window, then Label1")
+            << false << all << "Form1"
+            << QStringList{"box \"Cannot open file ini.\" over: nothing", "splash: Label1",
+                           "test window", ok}
+            << 0;
+        QTest::newRow("drawn question file missing: box over the splash, status 1")
+            << true << QList<int>{1, 2, 4, 5} << "Form1"
+            << QStringList{"splash: Тестрон", "box \"Cannot open file 3.rtf.\" over: splash"} << 1;
+        QTest::newRow("both missing: in their order")
+            << false << QList<int>{1, 2, 4, 5} << "Form1"
+            << QStringList{"box \"Cannot open file ini.\" over: nothing", "splash: Label1",
+                           "box \"Cannot open file 3.rtf.\" over: splash"}
+            << 1;
+        QTest::newRow("test window's creation event fails: shown, start-up goes on")
+            << true << QList<int>{} << "creation event fails"
+            << QStringList{"splash: Тестрон", "box \"Failed to Load Stream.\" over: splash",
+                           "test window", ok}
+            << 0;
+        QTest::newRow("no exception object leaving start-up: empty box")
+            << true << QList<int>{} << "constructor throws 42"
+            << QStringList{"splash: Тестрон", "box \"\" over: splash"} << 1;
+    }
+    void sequence() {
+        QFETCH(bool, iniPresent);
+        QFETCH(QList<int>, questionFiles);
+        QFETCH(QString, window);
+        QFETCH(QStringList, seen);
+        QFETCH(int, exitStatus);
+
+        QTemporaryDir folder;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        if (iniPresent)
+            Write("ini", "{\\rtf1\\ansi\\ansicpg1251 \\'d2\\'e5\\'f1\\'f2\\'f0\\'ee\\'ed\\par}");
+        for (int n : questionFiles) Write(QString::number(n) + ".rtf", QuestionFile());
+
+        testron::SteadyClock clock;
+        DrawsThree random;
+        testron::ui::QtTextMeasurer measurer;
+        Program program{{}, clock, random, measurer, nullptr, nullptr};
+        Observer observer(program);
+        const TestWindowMaker maker =
+            window == "Form1" ? testron::app::Form1Maker() : FailingMaker(window);
+
+        const int status = testron::app::RunStartup(*TApplication::Instance(), program, maker,
+                                                    std::chrono::milliseconds(0));
+        QDir::setCurrent(previous);
+        QCOMPARE(observer.log, seen);
+        QCOMPARE(status, exitStatus);
+        QCOMPARE(program.form1 == nullptr, exitStatus != 0);
+    }
+
+  private:
+    static void Write(const QString& name, const QByteArray& bytes) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+};
+
+int main(int argc, char** argv) {
+    TApplication app(argv[0]);
+    StartupTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "startup_test.moc"

@@ -1,0 +1,81 @@
+#include "application.h"
+
+#include <QWidget>
+
+#include "error_box.h"
+#include "errors.h"
+
+namespace testron::ui {
+
+namespace detail {
+ProgramNameOnly::ProgramNameOnly(const char* programName)
+    : name(programName != nullptr ? programName : "testron") {
+    argv[0] = name.data();
+}
+}  // namespace detail
+
+TApplication::TApplication(const char* programName)
+    : ProgramNameOnly(programName),
+      QApplication(argc, argv),
+      title_(ApplicationTitle(QCoreApplication::applicationFilePath())),
+      errorBox_(ShowStandardErrorBox) {}
+
+TApplication* TApplication::Instance() {
+    return dynamic_cast<TApplication*>(QCoreApplication::instance());
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        HandleException(std::current_exception());
+        return false;
+    }
+}
+
+void TApplication::HandleException(std::exception_ptr failure) {
+    ReportFailure(failure, title_, errorBox_);
+}
+
+void TApplication::ShowException(std::exception_ptr failure) {
+    errorBox_(title_, ErrorBoxText(FailureMessage(failure)));
+}
+
+std::string FailureMessage(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return {};
+    }
+}
+
+void ReportFailure(std::exception_ptr failure, const QString& title,
+                   const TApplication::ErrorBox& errorBox) {
+    // A control left holding the mouse would swallow every later click.
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    try {
+        std::rethrow_exception(failure);
+    } catch (const EAbort&) {
+        return;  // the silent exception: it only ends the handler
+    } catch (...) {
+        errorBox(title, ErrorBoxText(FailureMessage(failure)));
+    }
+}
+
+void RunCreationEvent(const std::function<void()>& creationEvent) {
+    try {
+        creationEvent();
+    } catch (...) {
+        if (TApplication* app = TApplication::Instance()) {
+            app->HandleException(std::current_exception());
+        } else {
+            ReportFailure(std::current_exception(),
+                          ApplicationTitle(QCoreApplication::applicationFilePath()),
+                          ShowStandardErrorBox);
+        }
+    }
+}
+
+}  // namespace testron::ui
