@@ -1,11 +1,13 @@
 #include "radio_group.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QShortcut>
 
 #include <algorithm>
+#include <cmath>
 
 namespace testron::ui {
 namespace {
@@ -141,7 +143,8 @@ void TRadioGroup::changeEvent(QEvent* event) {
 }
 
 void TRadioGroup::LayOutButtons() {
-    const int textHeight = fontMetrics().height();
+    // Whole pixels, rounded up: the rows are sized so that a line of text always fits.
+    const int textHeight = static_cast<int>(std::ceil(QFontMetricsF(font()).height()));
     for (int p = 0; p < ItemCount; ++p) {
         buttons_[p]->setGeometry(ButtonGeometry(size(), textHeight, p));
     }

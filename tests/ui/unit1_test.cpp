@@ -1,0 +1,438 @@
+// The test window driven as a user drives it: mouse clicks and keys on controls found by
+// name, over a question set in a temporary folder, with a clock the test sets.
+
+#include <QAccessible>
+#include <QFontMetrics>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "errors.h"
+#include "window_fixture.h"
+
+using namespace testron;
+using namespace testron::ui;
+using namespace testron::ui::testing;
+
+namespace {
+
+QString CounterText(int answered) {
+    return QStringLiteral("Отвечено на %1 из 6 вопросов").arg(answered);
+}
+
+}  // namespace
+
+class Unit1Test : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void constructionBeforeTheCreationEvent();
+    void loadFailureLeavesTheConstructor();
+    void firstDisplay_data();
+    void firstDisplay();
+    void layoutMatchesTheStoredForm_data();
+    void layoutMatchesTheStoredForm();
+    void noTextIsClipped();
+    void navigationEnablesButtons_data();
+    void navigationEnablesButtons();
+    void picksAreSavedRestoredAndCounted_data();
+    void picksAreSavedRestoredAndCounted();
+    void results_data();
+    void results();
+    void resultsScreenLeavesNothingToUse();
+    void ticks_data();
+    void ticks();
+    void timerIsBoundToTheTick();
+    void finishingEarlyThenTimingOutChangesNothing();
+    void tabOrder();
+    void wholeTestWithoutMouse();
+    void screenReaderNames();
+};
+
+void Unit1Test::constructionBeforeTheCreationEvent() {
+    WindowUnderTest w;
+    QVERIFY(WriteQuestionFile(w.dir.filePath(QStringLiteral("3.rtf"))));
+    w.clock.now = std::chrono::seconds(1234);
+    w.Build();
+
+    QCOMPARE(w.data.StartTime, MonotonicTime(std::chrono::seconds(1234)));
+    QCOMPARE(w.Pie()->Angles().StartAngle(), 0);
+    QCOMPARE(w.Pie()->Angles().EndAngle(), 1);
+    QVERIFY(w.Timer()->isActive());
+    QCOMPARE(w.Timer()->interval(), 1000);
+    QVERIFY(!w.Find<QPushButton>("Button2")->isEnabled());
+    QVERIFY(w.Find<QPushButton>("Button1")->isEnabled());
+    QCOMPARE(w.data.Questions[0].Text, QuestionText(0).toStdString());
+    QCOMPARE(w.data.Questions[5].Chosen, NoPick);
+    // The question reaches the screen only with the creation event.
+    QCOMPARE(w.Find<QPlainTextEdit>("Memo1")->toPlainText(), QStringLiteral("Memo1"));
+    QVERIFY(!w.form->isVisible());
+}
+
+void Unit1Test::loadFailureLeavesTheConstructor() {
+    WindowUnderTest w;  // no question file written
+    try {
+        w.Build();
+        QFAIL("the window was built without its question file");
+    } catch (const EFOpenError& failure) {
+        QCOMPARE(failure.Message(), std::string("Cannot open file 3.rtf"));
+    }
+    QVERIFY(w.form == nullptr);
+    QVERIFY(w.data.Questions[0].Text.empty());
+}
+
+void Unit1Test::firstDisplay_data() {
+    QTest::addColumn<int>("orderRow");
+    QTest::addColumn<QList<int>>("answerAtPosition");  // file index of the answer shown at 0 … 4
+    QTest::newRow("row 8 keeps file order") << 8 << QList<int>{0, 1, 2, 3, 4};
+    QTest::newRow("row 0") << 0 << QList<int>{4, 0, 1, 2, 3};
+    QTest::newRow("row 18") << 18 << QList<int>{2, 3, 4, 0, 1};
+}
+
+void Unit1Test::firstDisplay() {
+    QFETCH(int, orderRow);
+    QFETCH(QList<int>, answerAtPosition);
+    WindowUnderTest w({orderRow, 8, 8, 8, 8, 8});
+    QVERIFY(w.Open());
+
+    QCOMPARE(w.form->windowTitle(), QStringLiteral("Тестрон"));
+    QCOMPARE(w.Find<QPlainTextEdit>("Memo1")->toPlainText(), QuestionText(0));
+    for (int p = 0; p < TRadioGroup::ItemCount; ++p) {
+        QCOMPARE(w.Answer(p)->text(), AnswerText(0, answerAtPosition[p]));
+        QVERIFY(!w.Answer(p)->isChecked());
+    }
+    QCOMPARE(w.Group()->ItemIndex(), -1);
+    QCOMPARE(w.Counter()->text(), QString());
+    QVERIFY(!w.Find<QPushButton>("Button2")->isEnabled());
+    QVERIFY(w.Find<QPushButton>("Button1")->isEnabled());
+    QVERIFY(w.Find<QPushButton>("Button3")->isEnabled());
+    for (const char* hidden : {"Label2", "Label3", "Label4", "RichEdit1"}) {
+        QVERIFY2(!w.Find<QWidget>(hidden)->isVisible(), hidden);
+    }
+    for (const char* shown : {"Memo1", "RadioGroup1", "Panel1", "Pie2", "Label1", "StaticText1"}) {
+        QVERIFY2(w.Find<QWidget>(shown)->isVisible(), shown);
+    }
+    QCOMPARE(QApplication::focusWidget(), w.Find<QWidget>("Memo1"));
+}
+
+void Unit1Test::layoutMatchesTheStoredForm_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    const QString window = QStringLiteral("Form1");
+    const QString panel = QStringLiteral("Panel1");
+    QTest::newRow("Label2") << "Label2" << window << QRect(52, 80, 653, 57);
+    QTest::newRow("Label3") << "Label3" << window << QRect(32, 192, 697, 41);
+    QTest::newRow("Label4") << "Label4" << window << QRect(36, 304, 685, 29);
+    QTest::newRow("Memo1") << "Memo1" << window << QRect(32, 16, 705, 81);
+    QTest::newRow("RadioGroup1") << "RadioGroup1" << window << QRect(0, 120, 761, 233);
+    QTest::newRow("Button1") << "Button1" << window << QRect(640, 384, 97, 41);
+    QTest::newRow("Button2") << "Button2" << window << QRect(24, 384, 105, 41);
+    QTest::newRow("RichEdit1") << "RichEdit1" << window << QRect(0, 56, 761, 89);
+    QTest::newRow("Panel1") << "Panel1" << window << QRect(160, 368, 449, 73);
+    QTest::newRow("Pie2") << "Pie2" << panel << QRect(31, 3, 65, 65);
+    QTest::newRow("Label1") << "Label1" << panel << QRect(46, 28, 38, 13);
+    QTest::newRow("Button3") << "Button3" << panel << QRect(176, 40, 217, 25);
+    QTest::newRow("StaticText1") << "StaticText1" << panel << QRect(160, 8, 249, 25);
+    // The answer buttons follow from the group's size and its font's text height.
+    for (int p = 0; p < TRadioGroup::ItemCount; ++p) {
+        const QByteArray item = "Item" + QByteArray::number(p);
+        QTest::newRow(item) << QString::fromLatin1(item) << QStringLiteral("RadioGroup1")
+                            << QRect(8, 14 + 43 * p, 751, 43);
+    }
+}
+
+void Unit1Test::layoutMatchesTheStoredForm() {
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    const QWidget* control = w.form->findChild<QWidget*>(name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->parentWidget()->objectName(), parent);
+    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(w.form->size(), QSize(762, 464));
+    QCOMPARE(w.form->minimumSize(), w.form->maximumSize());
+    QVERIFY(!(w.form->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(w.form->windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+void Unit1Test::noTextIsClipped() {
+    // The longest texts each control shows, in the fonts the window gives them.
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    w.Run(QStringLiteral("p0 F p0 F p0 F p0 F p0 F p0"));  // the counter at its widest
+    const QString counter = w.Counter()->text();
+    const QList<QPair<QWidget*, QString>> texts = {
+        {w.Find<QWidget>("Button1"), QStringLiteral("Вперед")},
+        {w.Find<QWidget>("Button2"), QStringLiteral("Назад")},
+        {w.Find<QWidget>("Button3"), QStringLiteral("Закончить тест")},
+        {w.Find<QWidget>("Label1"), QStringLiteral("время")},
+        {w.Find<QWidget>("StaticText1"), counter},
+        {w.Find<QWidget>("Label2"), QStringLiteral("Количество вопросов в тесте: 6")},
+        {w.Find<QWidget>("Label3"), QStringLiteral("Количество ответов: 6")},
+        {w.Find<QWidget>("Label4"), QStringLiteral("Количество правильных ответов: 6")},
+    };
+    for (const auto& [control, text] : texts) {
+        const QFontMetrics metrics(control->font());
+        QVERIFY2(metrics.horizontalAdvance(text) <= control->contentsRect().width(),
+                 qPrintable(control->objectName()));
+        QVERIFY2(metrics.height() <= control->contentsRect().height(),
+                 qPrintable(control->objectName()));
+    }
+}
+
+void Unit1Test::navigationEnablesButtons_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("question");
+    QTest::addColumn<bool>("forwardEnabled");
+    QTest::addColumn<bool>("backEnabled");
+    QTest::newRow("start") << "" << 0 << true << false;
+    QTest::newRow("back at the first does nothing") << "B" << 0 << true << false;
+    QTest::newRow("second") << "F" << 1 << true << true;
+    QTest::newRow("fifth") << "F F F F" << 4 << true << true;
+    QTest::newRow("last") << "F F F F F" << 5 << false << true;
+    QTest::newRow("forward at the last does nothing") << "F F F F F F" << 5 << false << true;
+    QTest::newRow("back from the last") << "F F F F F B" << 4 << true << true;
+    QTest::newRow("back to the first") << "F F B B" << 0 << true << false;
+}
+
+void Unit1Test::navigationEnablesButtons() {
+    QFETCH(QString, script);
+    QFETCH(int, question);
+    QFETCH(bool, forwardEnabled);
+    QFETCH(bool, backEnabled);
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    w.Run(script);
+    QCOMPARE(w.data.CurrentQuestion, question);
+    QCOMPARE(w.Find<QPlainTextEdit>("Memo1")->toPlainText(), QuestionText(question));
+    QCOMPARE(w.Answer(0)->text(), AnswerText(question, 0));
+    QCOMPARE(w.Find<QPushButton>("Button1")->isEnabled(), forwardEnabled);
+    QCOMPARE(w.Find<QPushButton>("Button2")->isEnabled(), backEnabled);
+}
+
+void Unit1Test::picksAreSavedRestoredAndCounted_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("counter");
+    QTest::addColumn<int>("answerEvents");
+    QTest::newRow("no pick") << "" << -1 << QString() << 0;
+    QTest::newRow("first pick") << "p2" << 2 << CounterText(1) << 1;
+    QTest::newRow("key picks like a click") << "k4" << 3 << CounterText(1) << 1;
+    QTest::newRow("another answer keeps the count") << "p2 p3" << 3 << CounterText(1) << 2;
+    QTest::newRow("the selected answer again does nothing")
+        << "p2 p2 k3" << 2 << CounterText(1) << 1;
+    QTest::newRow("leaving without a pick saves none") << "F B" << -1 << QString() << 0;
+    QTest::newRow("no saved pick clears the selection") << "p2 F" << -1 << CounterText(1) << 1;
+    QTest::newRow("restored elsewhere raises the event") << "p2 F p4 B" << 2 << CounterText(2) << 3;
+    QTest::newRow("restored in place raises nothing") << "p2 F p2 B" << 2 << CounterText(2) << 2;
+    QTest::newRow("changing an earlier pick keeps the count")
+        << "p1 F p1 B p3" << 3 << CounterText(2) << 3;
+    QTest::newRow("back and forth keeps the counter")
+        << "p1 F p2 F B B F F B B" << 1 << CounterText(2) << 7;
+    QTest::newRow("all six") << "p0 F p1 F p2 F p3 F p4 F p0" << 0 << CounterText(6) << 6;
+}
+
+void Unit1Test::picksAreSavedRestoredAndCounted() {
+    QFETCH(QString, script);
+    QFETCH(int, selected);
+    QFETCH(QString, counter);
+    QFETCH(int, answerEvents);
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    QSignalSpy events(w.Group(), &TRadioGroup::Click);
+    w.Run(script);
+    QCOMPARE(w.Group()->ItemIndex(), selected);
+    for (int p = 0; p < TRadioGroup::ItemCount; ++p)
+        QCOMPARE(w.Answer(p)->isChecked(), p == selected);
+    QCOMPARE(w.Counter()->text(), counter);
+    if (!counter.isEmpty()) QCOMPARE(CounterText(w.data.AnsweredCount), counter);
+    QCOMPARE(events.count(), answerEvents);
+}
+
+void Unit1Test::results_data() {
+    // Order row 8 throughout: position k shows answer k, and RightAnswer is 1, 3, 0, 4, 2, 1.
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("answered");
+    QTest::addColumn<int>("right");
+    QTest::newRow("finish at once") << "E" << 0 << 0;
+    QTest::newRow("the pick on screen counts unsaved") << "p1 E" << 1 << 1;
+    QTest::newRow("right then wrong is not right") << "p1 p2 E" << 1 << 0;
+    QTest::newRow("wrong then right is right") << "p2 p1 E" << 1 << 1;
+    QTest::newRow("changed after leaving") << "p1 F B p4 E" << 1 << 0;
+    QTest::newRow("saved right, pending wrong") << "p1 F p0 E" << 2 << 1;
+    QTest::newRow("all right") << "p1 F p3 F p0 F p4 F p2 F p1 E" << 6 << 6;
+    QTest::newRow("skipped questions") << "F F p0 F F p0 E" << 2 << 1;
+}
+
+void Unit1Test::results() {
+    QFETCH(QString, script);
+    QFETCH(int, answered);
+    QFETCH(int, right);
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    w.Run(script);
+    QCOMPARE(w.Find<QLabel>("Label2")->text(), QStringLiteral("Количество вопросов в тесте: 6"));
+    QCOMPARE(w.Find<QLabel>("Label3")->text(),
+             QStringLiteral("Количество ответов: %1").arg(answered));
+    QCOMPARE(w.Find<QLabel>("Label4")->text(),
+             QStringLiteral("Количество правильных ответов: %1").arg(right));
+}
+
+void Unit1Test::resultsScreenLeavesNothingToUse() {
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    w.Run(QStringLiteral("p1 E"));
+    for (const char* hidden : {"Memo1", "RadioGroup1", "Button1", "Button2", "Panel1", "Pie2",
+                               "Button3", "StaticText1", "Label1", "RichEdit1"}) {
+        QVERIFY2(!w.Find<QWidget>(hidden)->isVisible(), hidden);
+    }
+    for (const char* shown : {"Label2", "Label3", "Label4"}) {
+        QVERIFY2(w.Find<QWidget>(shown)->isVisible(), shown);
+    }
+    // Number keys, Tab and Space reach nothing any more.
+    QSignalSpy events(w.Group(), &TRadioGroup::Click);
+    for (Qt::Key key : {Qt::Key_3, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Down, Qt::Key_5})
+        w.PressKey(key);
+    QCOMPARE(events.count(), 0);
+    QCOMPARE(w.Group()->ItemIndex(), 1);
+    QCOMPARE(w.data.CurrentQuestion, 0);
+}
+
+void Unit1Test::ticks_data() {
+    QTest::addColumn<QList<int>>("elapsedMs");  // one tick each
+    QTest::addColumn<int>("endAngle");
+    QTest::addColumn<bool>("timedOut");
+    QTest::newRow("before the first tick") << QList<int>{} << 1 << false;
+    QTest::newRow("0 s shows the whole disc") << QList<int>{400} << 0 << false;
+    QTest::newRow("one second a degree") << QList<int>{1000, 2000, 3999} << 3 << false;
+    QTest::newRow("359") << QList<int>{359000} << 359 << false;
+    QTest::newRow("360 goes on") << QList<int>{360000} << 360 << false;
+    QTest::newRow("360.9 goes on") << QList<int>{360999} << 360 << false;
+    QTest::newRow("361 ends") << QList<int>{360000, 361000} << 360 << true;
+    QTest::newRow("a late tick skips degrees") << QList<int>{5000, 9500} << 9 << false;
+    QTest::newRow("359 straight past the end") << QList<int>{359000, 362000} << 360 << true;
+}
+
+void Unit1Test::ticks() {
+    QFETCH(QList<int>, elapsedMs);
+    QFETCH(int, endAngle);
+    QFETCH(bool, timedOut);
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    w.Timer()->stop();  // ticks come from the test alone
+    w.Timer()->start();
+    for (int ms : elapsedMs) w.TickAt(ms);
+    QCOMPARE(w.Pie()->Angles().EndAngle(), endAngle);
+    QCOMPARE(w.Pie()->Angles().StartAngle(), 0);
+    QCOMPARE(w.Timer()->isActive(), !timedOut);
+    QCOMPARE(w.Find<QWidget>("Label2")->isVisible(), timedOut);
+    QCOMPARE(w.Find<QWidget>("RadioGroup1")->isVisible(), !timedOut);
+}
+
+void Unit1Test::timerIsBoundToTheTick() {
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    w.clock.now = w.data.StartTime + std::chrono::seconds(42);
+    QTRY_COMPARE(w.Pie()->Angles().EndAngle(), 42);
+    w.clock.now = w.data.StartTime + std::chrono::seconds(400);
+    QTRY_VERIFY(w.Find<QWidget>("Label3")->isVisible());
+    QVERIFY(!w.Timer()->isActive());
+}
+
+void Unit1Test::finishingEarlyThenTimingOutChangesNothing() {
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    w.Run(QStringLiteral("p1 F p2 E"));
+    const QImage finished = w.form->grab().toImage();
+    const QString answered = w.Find<QLabel>("Label3")->text();
+    w.TickAt(200000);
+    w.TickAt(361000);
+    QVERIFY(!w.Timer()->isActive());
+    QCOMPARE(w.Find<QLabel>("Label3")->text(), answered);
+    QCOMPARE(w.form->grab().toImage(), finished);
+}
+
+void Unit1Test::tabOrder() {
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    const auto focusAfterTabs = [&](const QList<const char*>& expected) {
+        for (const char* name : expected) {
+            w.PressKey(Qt::Key_Tab);
+            if (QApplication::focusWidget() !=
+                w.form->findChild<QWidget*>(QString::fromLatin1(name))) {
+                return QStringLiteral("expected %1, focus on %2")
+                    .arg(QString::fromLatin1(name), QApplication::focusWidget()->objectName());
+            }
+        }
+        return QString();
+    };
+    // Nothing selected: the group is entered at its first button; "Назад" is disabled.
+    QCOMPARE(focusAfterTabs({"Item0", "Button1", "Button3", "Memo1"}), QString());
+    // With a pick the group is entered at the selected button.
+    w.Run(QStringLiteral("p0 F p3 B F"));
+    w.Find<QWidget>("Memo1")->setFocus();
+    QCOMPARE(focusAfterTabs({"Item3", "Button1", "Button2", "Button3", "Memo1"}), QString());
+}
+
+void Unit1Test::wholeTestWithoutMouse() {
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    QSignalSpy events(w.Group(), &TRadioGroup::Click);
+    w.PressKey(Qt::Key_2);  // question 1: answer at position 1, the right one
+    QCOMPARE(QApplication::focusWidget(), w.Answer(1));
+    w.PressKey(Qt::Key_Down);  // position 2
+    w.PressKey(Qt::Key_Up);    // back to 1
+    w.PressKey(Qt::Key_Up);    // position 0
+    w.PressKey(Qt::Key_Up);    // the first button: no further
+    QCOMPARE(w.Group()->ItemIndex(), 0);
+    QCOMPARE(events.count(), 4);
+    w.PressKey(Qt::Key_Down);  // position 1 again, the right answer
+    w.PressKey(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.Find<QWidget>("Button1"));
+    w.PressKey(Qt::Key_Space);  // "Вперед"
+    QCOMPARE(w.data.CurrentQuestion, 1);
+    w.PressKey(Qt::Key_Tab, Qt::ShiftModifier);  // into the group, nothing selected there
+    QCOMPARE(QApplication::focusWidget(), w.Answer(0));
+    QCOMPARE(w.Group()->ItemIndex(), -1);
+    w.PressKey(Qt::Key_Space);  // question 2: position 0, a wrong answer
+    QCOMPARE(w.Group()->ItemIndex(), 0);
+    w.PressKey(Qt::Key_Tab);
+    w.PressKey(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.Find<QWidget>("Button2"));
+    w.PressKey(Qt::Key_Space);  // "Назад": the first question, its pick restored
+    QCOMPARE(w.data.CurrentQuestion, 0);
+    QCOMPARE(w.Group()->ItemIndex(), 1);
+    // "Назад" was disabled under the focus, which moved on to "Закончить тест".
+    QCOMPARE(QApplication::focusWidget(), w.Find<QWidget>("Button3"));
+    w.PressKey(Qt::Key_Space);
+    QCOMPARE(w.Find<QLabel>("Label3")->text(), QStringLiteral("Количество ответов: 2"));
+    QCOMPARE(w.Find<QLabel>("Label4")->text(), QStringLiteral("Количество правильных ответов: 1"));
+}
+
+void Unit1Test::screenReaderNames() {
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    const auto name = [](QWidget* control) {
+        return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+    };
+    QCOMPARE(name(w.Find<QWidget>("Memo1")), QStringLiteral("Вопрос"));
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(w.Find<QWidget>("Memo1"))->text(QAccessible::Value),
+        QuestionText(0));
+    for (int p = 0; p < TRadioGroup::ItemCount; ++p) QCOMPARE(name(w.Answer(p)), AnswerText(0, p));
+    w.Run(QStringLiteral("p1 F"));
+    QCOMPARE(name(w.Answer(4)), AnswerText(1, 4));
+    QCOMPARE(name(w.Counter()), CounterText(1));
+    for (const char* control : {"RadioGroup1", "Button1", "Button2", "Button3", "Pie2", "Label1"}) {
+        QVERIFY2(!name(w.Find<QWidget>(control)).isEmpty(), control);
+    }
+    w.Run(QStringLiteral("E"));
+    QCOMPARE(name(w.Find<QWidget>("Label3")), QStringLiteral("Количество ответов: 1"));
+    QCOMPARE(name(w.Find<QWidget>("Label4")), QStringLiteral("Количество правильных ответов: 1"));
+}
+
+QTEST_MAIN(Unit1Test)
+#include "unit1_test.moc"
