@@ -1,8 +1,515 @@
-// Placeholder until the RTF scanner lands: every file reads as plain text.
+// The RTF reader: scanner tokens in, paragraphs of text runs out. Group state lives on an
+// explicit stack, so no nesting depth can exhaust the call stack, and every byte is
+// looked at a bounded number of times, so time and memory grow linearly with the file.
 #include "rtf_reader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "codepage.h"
+#include "rtf_control_words.h"
+#include "rtf_document_builder.h"
+#include "rtf_scanner.h"
 
 namespace testron {
 
-std::optional<Document> ReadRtf(std::string_view) { return std::nullopt; }
+namespace {
+
+constexpr std::string_view Signature = "{\\rtf";
+constexpr char32_t Replacement = 0xFFFD;
+
+// Real documents nest a few dozen groups deep. Past this depth braces are still counted,
+// so the document's end is still found, but no more state is saved: a hostile file of a
+// million opening braces costs no more memory than this.
+constexpr std::size_t MaxSavedGroups = 4096;
+
+// \fs is in half-points; the largest size word processors offer is 1638 points.
+constexpr std::int32_t MaxHalfPoints = 3276;
+constexpr std::int32_t DefaultHalfPoints = 24;
+
+enum class Destination : std::uint8_t { Body, FontTable, Skip };
+
+// What a group saves on its opening brace and its closing brace restores.
+struct GroupState {
+    Destination destination = Destination::Body;
+    std::optional<std::int32_t> font;  // none: the document's default font
+    std::int32_t halfPoints = 0;       // 0: the box's own size
+    std::int32_t unicodeSkip = 1;      // fallback bytes after each \uN
+    bool bold = false;
+    bool italic = false;
+    bool hidden = false;
+};
+
+struct FontEntry {
+    std::string name;  // UTF-8, as written up to its ';'
+    bool nameDone = false;
+    std::int32_t charset = -1;  // -1: no \fcharset
+    std::int32_t codePage = 0;  // \cpg, used only without \fcharset
+};
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+bool IsSymbolFont(const FontEntry& entry) {
+    return Trimmed(entry.name) == "Symbol";
+}
+
+// Joins a lead byte of a double-byte page with the byte after it, whether each came raw
+// or as \'hh.
+class ByteDecoder {
+  public:
+    std::optional<char32_t> Feed(unsigned char byte, int codePage) {
+        if (lead_) {
+            const unsigned char lead = *lead_;
+            lead_.reset();
+            return DecodeBytePair(leadPage_, lead, byte);
+        }
+        if (IsLeadByte(codePage, byte)) {
+            lead_ = byte;
+            leadPage_ = codePage;
+            return std::nullopt;
+        }
+        return DecodeByte(codePage, byte);
+    }
+    // Whether a lead byte was left without its trail byte (which is then dropped).
+    bool DropLead() {
+        const bool had = lead_.has_value();
+        lead_.reset();
+        return had;
+    }
+
+  private:
+    std::optional<unsigned char> lead_;
+    int leadPage_ = 0;
+};
+
+struct FontKey {
+    const FontEntry* entry = nullptr;
+    std::int32_t halfPoints = 0;
+    bool bold = false;
+    bool italic = false;
+    std::uint64_t tableVersion = 0;
+    bool operator==(const FontKey&) const = default;
+};
+
+class RtfReader {
+  public:
+    explicit RtfReader(std::string_view bytes) : scanner_(bytes) {}
+    Document Read();
+
+  private:
+    void OpenGroup();
+    bool CloseGroup();
+    void OnControlWord(const RtfToken& token);
+    void OnDestinationWord(RtfAction action);
+    void OnFormattingWord(RtfAction action, const RtfToken& token);
+    void OnFontTableWord(RtfAction action, const RtfToken& token);
+    void OnControlSymbol(unsigned char symbol);
+    void OnByte(unsigned char byte, bool raw);
+    void OnFontNameByte(unsigned char byte, bool raw);
+    void OnUnicode(std::int32_t value);
+    void EndParagraph();
+    void DropLeadBytes();
+    void Emit(char32_t c);
+
+    const FontEntry* CurrentFontEntry() const;
+    int FontCodePage(const FontEntry& entry) const;
+    int CurrentCodePage() const;
+    bool InSymbolFont() const;
+    const FontSpec& CurrentFont();
+
+    RtfScanner scanner_;
+    GroupState state_;
+    std::vector<GroupState> saved_;
+    std::size_t unsavedDepth_ = 0;
+    std::int64_t fallbackToSkip_ = 0;
+    bool atGroupStart_ = false;   // nothing read yet since the last '{'
+    bool ignorableNext_ = false;  // the group began with \*
+    bool paragraphHasListNumber_ = false;
+
+    int documentCodePage_ = SystemCodePage;
+    std::optional<std::int32_t> defaultFont_;
+    std::unordered_map<std::int32_t, FontEntry> fonts_;
+    FontEntry* fontEntry_ = nullptr;  // the font table entry being read
+    std::uint64_t fontTableVersion_ = 0;
+
+    ByteDecoder textDecoder_;
+    ByteDecoder nameDecoder_;
+    RtfDocumentBuilder builder_;
+
+    std::optional<FontKey> fontKey_;
+    FontSpec font_;
+    std::uint64_t fontVersion_ = 0;
+};
+
+Document RtfReader::Read() {
+    for (RtfToken token = scanner_.Next(); token.kind != RtfTokenKind::End;
+         token = scanner_.Next()) {
+        const bool isByte = token.kind == RtfTokenKind::Text || token.kind == RtfTokenKind::HexByte;
+        if (!isByte) DropLeadBytes();
+        if (token.kind == RtfTokenKind::GroupOpen) {
+            OpenGroup();
+            continue;
+        }
+        if (token.kind == RtfTokenKind::GroupClose) {
+            // The document ends where its outermost group closes; whatever follows (WordPad
+            // writes a NUL byte there) is not part of it.
+            if (CloseGroup()) break;
+            continue;
+        }
+        if (state_.destination == Destination::Skip) continue;
+        // The fallback bytes after \uN stand for the character just read; a control
+        // word or symbol among them counts as one, like a byte.
+        if (fallbackToSkip_ > 0) {
+            --fallbackToSkip_;
+            continue;
+        }
+        if (ignorableNext_ && token.kind != RtfTokenKind::ControlWord &&
+            !(token.kind == RtfTokenKind::ControlSymbol && token.byte == '*')) {
+            ignorableNext_ = false;
+            state_.destination = Destination::Skip;
+            continue;
+        }
+        switch (token.kind) {
+            case RtfTokenKind::ControlWord:
+                OnControlWord(token);
+                break;
+            case RtfTokenKind::ControlSymbol:
+                OnControlSymbol(token.byte);
+                break;
+            case RtfTokenKind::HexByte:
+                OnByte(token.byte, false);
+                break;
+            case RtfTokenKind::Text:
+                OnByte(token.byte, true);
+                break;
+            default:
+                break;
+        }
+        atGroupStart_ = false;
+    }
+    // A truncated or unbalanced document still gives the text it holds: reading it as
+    // plain text instead would put raw markup in front of the student.
+    DropLeadBytes();
+    return builder_.Finish();
+}
+
+void RtfReader::OpenGroup() {
+    fallbackToSkip_ = 0;
+    // "{\*{" is as unknown as any other ignorable destination.
+    if (ignorableNext_) state_.destination = Destination::Skip;
+    ignorableNext_ = false;
+    atGroupStart_ = true;
+    if (saved_.size() < MaxSavedGroups) {
+        saved_.push_back(state_);
+    } else {
+        ++unsavedDepth_;
+    }
+}
+
+// True when the outermost group has closed.
+bool RtfReader::CloseGroup() {
+    fallbackToSkip_ = 0;
+    ignorableNext_ = false;
+    if (unsavedDepth_ > 0) {
+        --unsavedDepth_;
+        return false;
+    }
+    if (saved_.empty()) return true;
+    state_ = saved_.back();
+    saved_.pop_back();
+    return saved_.empty();
+}
+
+void RtfReader::OnControlWord(const RtfToken& token) {
+    const RtfWord word = LookUpControlWord(token.word);
+    if (ignorableNext_) {
+        // "{\*\word": a destination a reader may leave aside. We read the ones we know to
+        // hold document text and skip the rest, known or not.
+        ignorableNext_ = false;
+        if (word.action != RtfAction::ReadableDestination) state_.destination = Destination::Skip;
+        return;
+    }
+    switch (word.action) {
+        case RtfAction::SkipDestination:
+        case RtfAction::FontTable:
+        case RtfAction::ListNumber:
+            OnDestinationWord(word.action);
+            return;
+        case RtfAction::Unicode:
+            OnUnicode(token.hasParam ? token.param : 0);
+            return;
+        case RtfAction::UnicodeSkip:
+            state_.unicodeSkip = token.hasParam ? std::max(0, token.param) : 1;
+            return;
+        case RtfAction::DefaultFont:
+            defaultFont_ = token.param;
+            ++fontTableVersion_;
+            return;
+        case RtfAction::DocumentCodePage:
+            documentCodePage_ = static_cast<int>(word.character);
+            return;
+        case RtfAction::AnsiCodePage:
+            if (token.param != SymbolCodePage && IsKnownCodePage(token.param))
+                documentCodePage_ = token.param;
+            return;
+        default:
+            break;
+    }
+    if (state_.destination == Destination::FontTable) {
+        OnFontTableWord(word.action, token);
+        return;
+    }
+    switch (word.action) {
+        case RtfAction::ParagraphEnd:
+            EndParagraph();
+            return;
+        case RtfAction::BreakBetween:
+            if (builder_.ParagraphHasText()) EndParagraph();
+            return;
+        case RtfAction::Character:
+            Emit(word.character);
+            return;
+        default:
+            OnFormattingWord(word.action, token);
+            return;
+    }
+}
+
+void RtfReader::OnDestinationWord(RtfAction action) {
+    switch (action) {
+        case RtfAction::SkipDestination:
+            state_.destination = Destination::Skip;
+            return;
+        case RtfAction::FontTable:
+            state_.destination = Destination::FontTable;
+            fontEntry_ = nullptr;
+            return;
+        case RtfAction::ListNumber:
+            // Word writes the rendered number in \listtext, WordPad in \pntext; a file may
+            // hold both for one paragraph, and one of them is all the student should see.
+            if (paragraphHasListNumber_) {
+                state_.destination = Destination::Skip;
+            } else {
+                paragraphHasListNumber_ = true;
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+void RtfReader::OnFormattingWord(RtfAction action, const RtfToken& token) {
+    const bool on = !token.hasParam || token.param != 0;
+    switch (action) {
+        case RtfAction::Font:
+            state_.font = token.param;
+            return;
+        case RtfAction::FontSize:
+            state_.halfPoints =
+                token.hasParam ? std::clamp(token.param, 0, MaxHalfPoints) : DefaultHalfPoints;
+            return;
+        case RtfAction::Bold:
+            state_.bold = on;
+            return;
+        case RtfAction::Italic:
+            state_.italic = on;
+            return;
+        case RtfAction::Hidden:
+            state_.hidden = on;
+            return;
+        case RtfAction::Plain:
+            // Character formatting back to the document's defaults: its default font at
+            // the format's default size of 12 points.
+            state_.font.reset();
+            state_.halfPoints = DefaultHalfPoints;
+            state_.bold = state_.italic = state_.hidden = false;
+            return;
+        default:
+            return;
+    }
+}
+
+// Entries are "\fN ... \fcharsetN ... Name;", each in its own group or all in a row.
+void RtfReader::OnFontTableWord(RtfAction action, const RtfToken& token) {
+    switch (action) {
+        case RtfAction::Font:
+            nameDecoder_.DropLead();
+            fontEntry_ = &fonts_[token.param];
+            *fontEntry_ = FontEntry{};
+            ++fontTableVersion_;
+            return;
+        case RtfAction::FontCharset:
+            if (fontEntry_ != nullptr) fontEntry_->charset = token.param;
+            return;
+        case RtfAction::FontCodePage:
+            if (fontEntry_ != nullptr) fontEntry_->codePage = token.param;
+            return;
+        default:
+            return;
+    }
+}
+
+void RtfReader::OnControlSymbol(unsigned char symbol) {
+    switch (symbol) {
+        case '*':
+            // Only "{\*" marks a destination; elsewhere it is a stray mark on a word
+            // that is passed over like any word we do not know.
+            ignorableNext_ = atGroupStart_;
+            return;
+        case '\r':
+        case '\n':  // a backslash before a line end is a paragraph end (TextEdit writes these)
+            if (state_.destination == Destination::Body) EndParagraph();
+            return;
+        case '~':
+            Emit(0x00A0);
+            return;  // non-breaking space
+        case '-':
+            Emit(0x00AD);
+            return;  // optional hyphen
+        case '_':
+            Emit(0x2011);
+            return;  // non-breaking hyphen
+        case '\t':
+            Emit(0x0009);
+            return;
+        case '\\':
+        case '{':
+        case '}':
+            OnByte(symbol, false);
+            return;
+        default:
+            return;  // \| \: and the like format an index; nothing to show
+    }
+}
+
+void RtfReader::OnByte(unsigned char byte, bool raw) {
+    if (state_.destination == Destination::FontTable) {
+        OnFontNameByte(byte, raw);
+        return;
+    }
+    if (raw && byte < 0x20) {
+        // A tab typed into the file is a tab; other control bytes (a NUL among them)
+        // are no text of a well-formed document and are dropped.
+        if (byte == '\t') Emit(0x0009);
+        return;
+    }
+    const auto c = textDecoder_.Feed(byte, CurrentCodePage());
+    if (!c) return;
+    if (*c < 0x20 && *c != 0x0009) return;  // breaks come from control words only
+    Emit(*c);
+}
+
+void RtfReader::OnFontNameByte(unsigned char byte, bool raw) {
+    if (fontEntry_ == nullptr || fontEntry_->nameDone) return;
+    if (raw && byte == ';') {
+        fontEntry_->nameDone = true;
+        nameDecoder_.DropLead();
+        ++fontTableVersion_;
+        return;
+    }
+    int codePage = FontCodePage(*fontEntry_);
+    if (codePage == 0 || codePage == SymbolCodePage) codePage = documentCodePage_;
+    const auto c = nameDecoder_.Feed(byte, codePage);
+    if (c && *c >= 0x20) EncodeUtf8(fontEntry_->name, *c);
+}
+
+// \uN is a signed 16-bit number (negative values count from 65536); values beyond
+// that are taken as code points when they are ones. Surrogate halves are joined by the
+// builder.
+void RtfReader::OnUnicode(std::int32_t value) {
+    fallbackToSkip_ = state_.unicodeSkip;
+    std::int64_t code = value < 0 ? std::int64_t{value} + 65536 : value;
+    char32_t c = (code < 0 || code > 0x10FFFF) ? Replacement : static_cast<char32_t>(code);
+    if (state_.destination == Destination::FontTable) {
+        if (fontEntry_ != nullptr && !fontEntry_->nameDone && c >= 0x20) {
+            EncodeUtf8(fontEntry_->name, c);
+            ++fontTableVersion_;
+        }
+        return;
+    }
+    if (c < 0x20 && c != 0x0009) return;
+    // The Symbol font's glyphs written as Unicode sit in the private range U+F020..F0FF.
+    if (c >= 0xF020 && c <= 0xF0FF && InSymbolFont())
+        c = SymbolFontChar(static_cast<unsigned char>(c - 0xF000));
+    Emit(c);
+}
+
+void RtfReader::EndParagraph() {
+    builder_.EndParagraph();
+    paragraphHasListNumber_ = false;
+}
+
+void RtfReader::DropLeadBytes() {
+    nameDecoder_.DropLead();
+    if (textDecoder_.DropLead()) Emit(Replacement);
+}
+
+void RtfReader::Emit(char32_t c) {
+    if (state_.destination != Destination::Body || state_.hidden) return;
+    const FontSpec& font = CurrentFont();
+    builder_.Append(c, font, fontVersion_);
+}
+
+const FontEntry* RtfReader::CurrentFontEntry() const {
+    const auto index = state_.font ? state_.font : defaultFont_;
+    if (!index) return nullptr;
+    const auto found = fonts_.find(*index);
+    return found == fonts_.end() ? nullptr : &found->second;
+}
+
+// The page a font's own charset names, else its \cpg, else 0: the document's page.
+int RtfReader::FontCodePage(const FontEntry& entry) const {
+    const int charsetPage = entry.charset >= 0 ? CodePageOfCharset(entry.charset) : 0;
+    // The font named Symbol draws its own glyphs whatever charset a document leaves it;
+    // other symbol fonts show their bytes as Latin letters, as a text editor would.
+    if (IsSymbolFont(entry) && (charsetPage == 0 || charsetPage == SymbolCodePage))
+        return SymbolCodePage;
+    if (charsetPage == SymbolCodePage) return Windows1252;
+    if (entry.charset >= 0) return charsetPage;
+    if (entry.codePage != SymbolCodePage && IsKnownCodePage(entry.codePage)) return entry.codePage;
+    return 0;
+}
+
+int RtfReader::CurrentCodePage() const {
+    const FontEntry* entry = CurrentFontEntry();
+    const int codePage = entry != nullptr ? FontCodePage(*entry) : 0;
+    return codePage != 0 ? codePage : documentCodePage_;
+}
+
+bool RtfReader::InSymbolFont() const {
+    return CurrentCodePage() == SymbolCodePage;
+}
+
+const FontSpec& RtfReader::CurrentFont() {
+    const FontKey key{CurrentFontEntry(), state_.halfPoints, state_.bold, state_.italic,
+                      fontTableVersion_};
+    if (fontKey_ && *fontKey_ == key) return font_;
+    fontKey_ = key;
+    FontSpec font;
+    if (key.entry != nullptr) font.family = std::string(Trimmed(key.entry->name));
+    font.pixelSize = key.halfPoints * 96.0 / 144.0;
+    font.bold = key.bold;
+    font.italic = key.italic;
+    if (!(font == font_)) {
+        font_ = std::move(font);
+        ++fontVersion_;
+    }
+    return font_;
+}
+
+}  // namespace
+
+std::optional<Document> ReadRtf(std::string_view bytes) {
+    if (!bytes.starts_with(Signature)) return std::nullopt;
+    return RtfReader(bytes).Read();
+}
 
 }  // namespace testron

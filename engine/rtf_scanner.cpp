@@ -1,0 +1,110 @@
+#include "rtf_scanner.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace testron {
+
+namespace {
+
+bool IsLetter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+
+int HexValue(unsigned char c) {
+    if (IsDigit(c)) return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+RtfToken Token(RtfTokenKind kind, unsigned char byte = 0) {
+    RtfToken token;
+    token.kind = kind;
+    token.byte = byte;
+    return token;
+}
+
+}  // namespace
+
+RtfToken RtfScanner::Next() {
+    // Raw line ends only make the file readable; they are neither text nor spaces.
+    while (!AtEnd() && (Peek() == '\r' || Peek() == '\n')) Advance();
+    if (AtEnd()) return {};
+    const unsigned char c = Advance();
+    switch (c) {
+        case '{':
+            return Token(RtfTokenKind::GroupOpen);
+        case '}':
+            return Token(RtfTokenKind::GroupClose);
+        case '\\':
+            return Escape();
+        default:
+            return Token(RtfTokenKind::Text, c);
+    }
+}
+
+RtfToken RtfScanner::Escape() {
+    if (AtEnd()) return {};  // a lone backslash at the very end says nothing
+    if (IsLetter(Peek())) return ControlWord();
+    if (Peek() == '\'') {
+        Advance();
+        return HexByte();
+    }
+    return Token(RtfTokenKind::ControlSymbol, Advance());
+}
+
+// Letters, then an optional signed number, then one space that belongs to the word.
+// The letters are scanned however many there are (the format allows 32), so a
+// monstrous word costs one pass and is simply a word nobody knows.
+RtfToken RtfScanner::ControlWord() {
+    const std::size_t start = pos_;
+    while (!AtEnd() && IsLetter(Peek())) Advance();
+    RtfToken token = Token(RtfTokenKind::ControlWord);
+    token.word = bytes_.substr(start, pos_ - start);
+    const bool negative =
+        !AtEnd() && Peek() == '-' && pos_ + 1 < bytes_.size() && IsDigit(bytes_[pos_ + 1]);
+    if (negative) Advance();
+    if (!AtEnd() && IsDigit(Peek())) {
+        token.hasParam = true;
+        token.param = Number(negative);
+    }
+    if (!AtEnd() && Peek() == ' ') Advance();
+    // Binary data is skipped by its count here, so its bytes are never read as braces
+    // or backslashes; a count past the end stops at the end.
+    if (token.word == "bin" && token.hasParam) SkipBinary(token.param);
+    return token;
+}
+
+// Digits clamped to the int32 range: a number of any length costs one pass and
+// stays a harmless, if large, value.
+std::int32_t RtfScanner::Number(bool negative) {
+    constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max();
+    std::int64_t value = 0;
+    while (!AtEnd() && IsDigit(Peek())) value = std::min(limit + 1, value * 10 + (Advance() - '0'));
+    if (negative) return static_cast<std::int32_t>(-value);
+    return static_cast<std::int32_t>(std::min(value, limit));
+}
+
+void RtfScanner::SkipBinary(std::int32_t count) {
+    if (count <= 0) return;
+    pos_ += std::min(static_cast<std::size_t>(count), bytes_.size() - pos_);
+}
+
+// Two hex digits make one byte. A malformed escape keeps what it has: one digit is its
+// value, none gives nothing, and the bytes after it are read as usual.
+RtfToken RtfScanner::HexByte() {
+    int value = 0;
+    int digits = 0;
+    while (digits < 2 && !AtEnd() && HexValue(Peek()) >= 0) {
+        value = value * 16 + HexValue(Advance());
+        ++digits;
+    }
+    if (digits == 0) return Token(RtfTokenKind::ControlSymbol, '\'');
+    return Token(RtfTokenKind::HexByte, static_cast<unsigned char>(value));
+}
+
+}  // namespace testron
