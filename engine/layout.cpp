@@ -1,7 +1,10 @@
 #include "layout.h"
 
 #include <cmath>
+#include <functional>
 #include <span>
+#include <unordered_map>
+#include <utility>
 
 namespace testron {
 
@@ -29,18 +32,81 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-FontSpec Resolve(const FontSpec& own, const FontSpec& boxFont) {
-    FontSpec font = own;
-    if (font.family.empty()) font.family = boxFont.family;
-    if (font.pixelSize <= 0) font.pixelSize = boxFont.pixelSize;
-    return font;
-}
+struct FontHash {
+    std::size_t operator()(const FontSpec& f) const {
+        return std::hash<std::string>()(f.family) ^ (std::hash<double>()(f.pixelSize) << 1) ^
+               (f.bold ? 0x9e3779b9u : 0u) ^ (f.italic ? 0x7f4a7c15u : 0u);
+    }
+};
+
+// The document's fonts, resolved against the box font and numbered once, so that a
+// width can be remembered per font number.
+class FontTable {
+  public:
+    explicit FontTable(const FontSpec& boxFont) : boxFont_(boxFont) {}
+
+    std::size_t NumberOf(const FontSpec& own) {
+        FontSpec font = own;
+        if (font.family.empty()) font.family = boxFont_.family;
+        if (font.pixelSize <= 0) font.pixelSize = boxFont_.pixelSize;
+        const auto [found, added] = numbers_.try_emplace(font, fonts_.size());
+        if (added) fonts_.push_back(std::move(font));
+        return found->second;
+    }
+    const FontSpec& operator[](std::size_t number) const { return fonts_[number]; }
+
+  private:
+    FontSpec boxFont_;
+    std::unordered_map<FontSpec, std::size_t, FontHash> numbers_;
+    std::vector<FontSpec> fonts_;
+};
+
+// Text repeats its words, and real font metrics cost microseconds a call: a long file,
+// or one long word broken character by character, would spend seconds measuring the same
+// few strings. Widths of short strings are remembered per font; the cap keeps the memory
+// small whatever the input.
+class WidthCache {
+  public:
+    WidthCache(const TextMeasurer& measurer, const FontTable& fonts)
+        : measurer_(measurer), fonts_(fonts) {}
+
+    double Width(std::u32string_view text, std::size_t font) {
+        if (text.size() > MaxCachedChars) return measurer_.Width(text, fonts_[font]);
+        key_.font = font;
+        key_.text.assign(text);  // reuses the key's buffer: no allocation on a hit
+        if (const auto found = widths_.find(key_); found != widths_.end()) return found->second;
+        const double width = measurer_.Width(text, fonts_[font]);
+        if (widths_.size() >= MaxEntries) widths_.clear();
+        widths_.emplace(key_, width);
+        return width;
+    }
+
+  private:
+    static constexpr std::size_t MaxCachedChars = 32;
+    static constexpr std::size_t MaxEntries = 1 << 16;
+
+    struct Key {
+        std::size_t font = 0;
+        std::u32string text;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<std::u32string>()(k.text) ^ (k.font * 0x9e3779b97f4a7c15u);
+        }
+    };
+
+    const TextMeasurer& measurer_;
+    const FontTable& fonts_;
+    std::unordered_map<Key, double, KeyHash> widths_;
+    Key key_;
+};
 
 // A stretch of text in one font: a word may be made of several when its font changes
 // inside it.
 struct Piece {
     std::u32string_view text;
-    const FontSpec* font;
+    std::size_t font;
 };
 
 // Greedy line filling. Each word is measured once as a whole and placed on the current
@@ -50,8 +116,8 @@ struct Piece {
 // word processors, so the next line starts with the next word.
 class LineFiller {
   public:
-    LineFiller(double width, const TextMeasurer& measurer, std::vector<std::string>& lines)
-        : width_(width), measurer_(measurer), lines_(lines) {}
+    LineFiller(double width, WidthCache& widths, std::vector<std::string>& lines)
+        : width_(width), widths_(widths), lines_(lines) {}
 
     void Spaces(Piece piece) { Place(piece.text, Measure(piece)); }
 
@@ -86,7 +152,7 @@ class LineFiller {
     }
 
   private:
-    double Measure(Piece piece) const { return measurer_.Width(piece.text, *piece.font); }
+    double Measure(Piece piece) { return widths_.Width(piece.text, piece.font); }
 
     void Place(std::u32string_view text, double width) {
         Append(text);
@@ -100,7 +166,7 @@ class LineFiller {
         for (const Piece& piece : pieces) {
             for (std::size_t i = 0; i < piece.text.size(); ++i) {
                 const std::u32string_view one = piece.text.substr(i, 1);
-                const double width = measurer_.Width(one, *piece.font);
+                const double width = widths_.Width(one, piece.font);
                 if (hasContent_ && x_ + width > width_) EndLine();
                 Place(one, width);
             }
@@ -114,7 +180,7 @@ class LineFiller {
     }
 
     const double width_;
-    const TextMeasurer& measurer_;
+    WidthCache& widths_;
     std::vector<std::string>& lines_;
     std::u32string line_;
     double x_ = 0;
@@ -127,7 +193,7 @@ bool IsWordChar(char32_t c) {
 
 // Splits a paragraph into words, spaces, tabs and forced breaks (U+000A) and hands them to
 // the filler in order. A word runs on across runs until a space, tab or break.
-void LayOutParagraph(const Paragraph& paragraph, const std::vector<FontSpec>& fonts,
+void LayOutParagraph(const Paragraph& paragraph, const std::vector<std::size_t>& fonts,
                      LineFiller& filler) {
     std::vector<Piece> word;
     const auto flushWord = [&] {
@@ -136,7 +202,7 @@ void LayOutParagraph(const Paragraph& paragraph, const std::vector<FontSpec>& fo
     };
     for (std::size_t r = 0; r < paragraph.runs.size(); ++r) {
         const std::u32string_view text = paragraph.runs[r].text;
-        const FontSpec* font = &fonts[r];
+        const std::size_t font = fonts[r];
         std::size_t i = 0;
         while (i < text.size()) {
             const char32_t c = text[i];
@@ -171,12 +237,14 @@ double InnerWidth(int boxWidthPx) {
 std::vector<std::string> LayOutLines(const Document& document, double innerWidth,
                                      const TextMeasurer& measurer, const FontSpec& boxFont) {
     std::vector<std::string> lines;
-    LineFiller filler(innerWidth, measurer, lines);
-    std::vector<FontSpec> fonts;
+    FontTable fontTable(boxFont);
+    WidthCache widths(measurer, fontTable);
+    LineFiller filler(innerWidth, widths, lines);
+    std::vector<std::size_t> runFonts;
     for (const Paragraph& paragraph : document.paragraphs) {
-        fonts.clear();
-        for (const TextRun& run : paragraph.runs) fonts.push_back(Resolve(run.font, boxFont));
-        LayOutParagraph(paragraph, fonts, filler);
+        runFonts.clear();
+        for (const TextRun& run : paragraph.runs) runFonts.push_back(fontTable.NumberOf(run.font));
+        LayOutParagraph(paragraph, runFonts, filler);
     }
     return lines;
 }

@@ -19,8 +19,9 @@ double InnerWidth(int boxWidthPx);
 
 // Display lines as UTF-8, each at most MaxLineChars characters. A paragraph that fits
 // gives one line, a wider one breaks between words (inside a word wider than the box),
-// an empty paragraph gives one empty line. Runs without a font of their own are drawn
-// in `boxFont`.
+// an empty paragraph gives one empty line, U+000A breaks the line. The spaces at a break
+// stay at the end of the earlier line. Runs without a font family or size of their own
+// take those of `boxFont`. Cost is linear in the text: each word is measured once.
 std::vector<std::string> LayOutLines(const Document& document, double innerWidth,
                                      const TextMeasurer& measurer, const FontSpec& boxFont);
 
