@@ -53,25 +53,29 @@ blue_pixels() {  # window, geometry
   import -window "$1" -crop "$2" +repage -depth 8 txt:- 2>/dev/null | grep -c '#0000FF' || true
 }
 
-start() {  # folder
-  (cd "$1" && exec "$testron") &
+start() {  # folder, arguments
+  local folder=$1
+  shift
+  (cd "$folder" && exec "$testron" "$@") &
   pid=$!
+  started=$(now)
 }
 
 echo "== the sample set: splash, test, results, close"
 mkdir "$work/sample"
 cp "$data"/ini "$data"/[1-5].rtf "$work/sample/"
-start "$work/sample"
+# The command line is ignored, Qt's own options too: were this one honoured, no window
+# would reach the X server.
+start "$work/sample" -platform offscreen
 splash=$(wait_for_window Form2 10) || fail "no splash window"
-splash_seen=$(now)
 [[ -z $(find_window Тестрон) ]] || fail "the test window came before the splash"
 import -window root "$shots/splash.png"
 
 test_window=$(wait_for_window Тестрон 15) || fail "no test window after the splash"
-waited=$(awk -v a="$(now)" -v b="$splash_seen" 'BEGIN { printf "%.1f", a - b }')
-later_than "$waited" 3 || fail "the test window came after ${waited}s, before the splash wait"
+waited=$(awk -v a="$(now)" -v b="$started" 'BEGIN { printf "%.2f", a - b }')
+later_than "$waited" 3.9 || fail "the test window came ${waited}s after start, within the splash wait"
 [[ -z $(find_window Form2) ]] || fail "the splash is still up under the test window"
-echo "test window after ${waited}s of splash"
+echo "test window ${waited}s after start"
 
 # The results' top line (Label2) lies at 52,80 in the window, 653 x 57.
 results_area=653x57+52+80
