@@ -25,7 +25,7 @@ namespace testron::app {
 
 inline constexpr std::chrono::seconds SplashSeconds{4};
 
-inline constexpr int ExitNormal = 0;
+// A failed start ends with this status; a test that ran ends with the loop's, 0.
 inline constexpr int ExitStartupFailed = 1;
 
 // The program-wide state: the test's data, its sources of time and chance, the measurer
@@ -49,8 +49,8 @@ struct TestWindowMaker {
 // The program's own test window over the program's data.
 TestWindowMaker Form1Maker();
 
-// Runs the sequence and the event loop. Returns ExitNormal once the test window has been
-// closed, ExitStartupFailed after a failure was shown. `splashWait` is SplashSeconds in
+// Runs the sequence and the event loop. Returns 0 once the test window has been closed,
+// ExitStartupFailed after a failure was shown. `splashWait` is SplashSeconds in
 // the program; tests pass zero.
 int RunStartup(ui::TApplication& app, Program& program, const TestWindowMaker& maker,
                std::chrono::milliseconds splashWait);
