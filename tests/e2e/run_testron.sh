@@ -68,6 +68,9 @@ cp "$data"/ini "$data"/[1-5].rtf "$work/sample/"
 # would reach the X server.
 start "$work/sample" -platform offscreen
 splash=$(wait_for_window Form2 10) || fail "no splash window"
+eval "$(xdotool getwindowgeometry --shell "$splash")"
+# Centred on the 1024 x 768 screen: ((1024 - 292) / 2, (768 - 273) / 2).
+[[ "$X,$Y $WIDTH x $HEIGHT" == "366,247 292 x 273" ]] || fail "splash at $X,$Y, $WIDTH x $HEIGHT"
 [[ -z $(find_window Тестрон) ]] || fail "the test window came before the splash"
 import -window root "$shots/splash.png"
 
@@ -81,6 +84,7 @@ echo "test window ${waited}s after start"
 results_area=653x57+52+80
 [[ $(blue_pixels "$test_window" $results_area) -eq 0 ]] || fail "results shown before the end"
 eval "$(xdotool getwindowgeometry --shell "$test_window")"
+[[ "$X,$Y" == "131,152" ]] || fail "test window at $X,$Y, not centred"
 # "Закончить тест": 217 x 25 at 176,40 on the panel at 160,368.
 xdotool mousemove $((X + 160 + 176 + 108)) $((Y + 368 + 40 + 12)) click 1
 shown=0
