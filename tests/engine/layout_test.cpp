@@ -96,6 +96,14 @@ TEST(Layout, MeasuresEachRunInItsOwnFontAndTheRestInTheBoxFont) {
               (std::vector<std::string>{"aaa ", "bbb"}));
 }
 
+TEST(Layout, TheSameWordInAnotherFontHasItsOwnWidth) {
+    // "ab " in the box font is 3 px, then "ab" in a 2-px font 4 px: 7 px in all.
+    const Document document{{Paragraph{{Chunk(U"ab "), Chunk(U"ab", FontSpec{"Big", 2})}}}};
+    const SizeMeasurer measurer;
+    EXPECT_EQ(LayOutLines(document, 7, measurer, BoxFont), (std::vector<std::string>{"ab ab"}));
+    EXPECT_EQ(LayOutLines(document, 6, measurer, BoxFont), (std::vector<std::string>{"ab ", "ab"}));
+}
+
 struct CapCase {
     const char* name;
     std::u32string text;
