@@ -37,6 +37,14 @@ wait_for_window() {  # name, seconds
   done
 }
 
+wait_until_gone() {  # name, seconds
+  local tries=$(($2 * 10))
+  while [[ -n $(find_window "$1") ]]; do
+    ((tries-- > 0)) || return 1
+    sleep 0.1
+  done
+}
+
 wait_for_exit() {  # seconds; sets status (run in this shell: only it can wait for pid)
   local tries=$(($1 * 10))
   while kill -0 "$pid" 2>/dev/null; do
@@ -77,7 +85,8 @@ import -window root "$shots/splash.png"
 test_window=$(wait_for_window Тестрон 15) || fail "no test window after the splash"
 waited=$(awk -v a="$(now)" -v b="$started" 'BEGIN { printf "%.2f", a - b }')
 later_than "$waited" 3.9 || fail "the test window came ${waited}s after start, within the splash wait"
-[[ -z $(find_window Form2) ]] || fail "the splash is still up under the test window"
+# The splash goes as the test window comes; the display server may take a moment.
+wait_until_gone Form2 5 || fail "the splash is still up under the test window"
 echo "test window ${waited}s after start"
 
 # The results' top line (Label2) lies at 52,80 in the window, 653 x 57.
