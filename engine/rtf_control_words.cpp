@@ -14,7 +14,8 @@ using enum RtfAction;
 // colours and styles, document properties, pictures and embedded objects (their
 // \result stays), headers and footers, notes, list definitions, field instructions,
 // bookmarks, revision and theme data, and the fallbacks that a reader of nested
-// tables and shapes leaves aside.
+// tables and shapes leaves aside. Of \upr's two renderings of the same text we read
+// the plain one and skip its Unicode twin, \ud.
 constexpr std::string_view SkippedDestinations[] = {
     "colortbl",
     "stylesheet",

@@ -1,5 +1,18 @@
 #pragma once
 // Reads a Rich Text Format document into paragraphs of text runs.
+//
+// What the student sees of a document:
+// - \par and a backslash before a line end end a paragraph; so does each table cell
+//   (\cell, \nestcell), so a row's cells are consecutive paragraphs. \row, \page and
+//   \sect end a paragraph only when it holds text: a break never adds an empty line.
+// - Text after the last paragraph end is the last paragraph.
+// - \line is U+000A inside a run, \tab and a raw tab U+0009.
+// - Only the text of the body: no font, colour or style tables, document properties,
+//   pictures, headers, footers, notes, field instructions or hidden (\v) text. Fields
+//   show their result, objects their \result, lists one rendered number per paragraph.
+// - \'hh bytes are read in the current font's charset, else the document's code page;
+//   a document that names none (\ansi alone) is taken as Windows-1251, the page of the
+//   Russian Windows the program is made for.
 
 #include <optional>
 #include <string_view>
