@@ -8,6 +8,7 @@
 // fontconfig maps them to the Liberation faces of the same metrics.
 
 #include <QFont>
+#include <QString>
 
 #include "document.h"
 
@@ -28,6 +29,9 @@ QFont WindowFont();
 
 // The same, as the engine's layout names it for text that brings no font of its own.
 FontSpec WindowFontSpec();
+
+// "Times New Roman Cyr" and the other script aliases of a Windows face: the face itself.
+QString BaseFamily(const QString& family);
 
 // The Qt font that draws an engine font.
 QFont ToQFont(const FontSpec& spec);
