@@ -4,8 +4,11 @@
 #include <QAccessible>
 #include <QFontMetrics>
 #include <QImage>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include "errors.h"
 #include "window_fixture.h"
@@ -30,6 +33,7 @@ class Unit1Test : public QObject {
     void loadFailureLeavesTheConstructor();
     void firstDisplay_data();
     void firstDisplay();
+    void longQuestionScrollsWithTheCaret();
     void layoutMatchesTheStoredForm_data();
     void layoutMatchesTheStoredForm();
     void noTextIsClipped();
@@ -113,6 +117,27 @@ void Unit1Test::firstDisplay() {
         QVERIFY2(w.Find<QWidget>(shown)->isVisible(), shown);
     }
     QCOMPARE(QApplication::focusWidget(), w.Find<QWidget>("Memo1"));
+}
+
+void Unit1Test::longQuestionScrollsWithTheCaret() {
+    // One line for the reader's layout (120 characters of 6 px), far wider than Memo1 in
+    // the window's real font.
+    const QString question(120, QChar(u'Ш'));
+    WindowUnderTest w;
+    QVERIFY(WriteQuestionFile(w.dir.filePath(QStringLiteral("3.rtf")), question));
+    QVERIFY(w.Open(false));
+    auto* memo = w.Find<QPlainTextEdit>("Memo1");
+    QCOMPARE(memo->toPlainText(), question);
+    QVERIFY(QFontMetrics(memo->font()).horizontalAdvance(question) > memo->viewport()->width());
+    QCOMPARE(memo->document()->firstBlock().layout()->lineCount(), 1);
+    QCOMPARE(memo->horizontalScrollBar()->value(), 0);
+    QVERIFY(!memo->horizontalScrollBar()->isVisible());
+    memo->setFocus();
+    w.PressKey(Qt::Key_End);
+    QVERIFY(memo->horizontalScrollBar()->value() > 0);
+    QCOMPARE(memo->toPlainText(), question);  // read-only: keys move the caret only
+    w.PressKey(Qt::Key_X);
+    QCOMPARE(memo->toPlainText(), question);
 }
 
 void Unit1Test::layoutMatchesTheStoredForm_data() {

@@ -77,10 +77,13 @@ inline QByteArray Windows1251(const QString& text) {
     return bytes;
 }
 
-inline bool WriteQuestionFile(const QString& path) {
+// `firstQuestion`, when given, stands in for the first question's text.
+inline bool WriteQuestionFile(const QString& path, const QString& firstQuestion = {}) {
     QByteArray content;
     for (int n = 0; n < QuestionCount; ++n) {
-        content += Windows1251(QuestionText(n)) + "\r\n";
+        const QString question =
+            n == 0 && !firstQuestion.isEmpty() ? firstQuestion : QuestionText(n);
+        content += Windows1251(question) + "\r\n";
         for (int k = 0; k < AnswersPerQuestion; ++k)
             content += Windows1251(AnswerText(n, k)) + "\r\n";
         content += Windows1251(AnswerText(n, RightAnswer[n])) + "\r\n";
