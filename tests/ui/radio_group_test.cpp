@@ -5,11 +5,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <stdexcept>
-
+#include "application.h"
+#include "errors.h"
 #include "fonts.h"
 #include "radio_group.h"
 
+using testron::ui::TApplication;
 using testron::ui::TRadioGroup;
 
 namespace {
@@ -211,24 +212,32 @@ void RadioGroupTest::handlerSeesTheNewSelection() {
 }
 
 void RadioGroupTest::throwingHandlerLeavesTheSelection() {
+    // A failing handler reaches the application's dispatch, which shows it; the
+    // selection made before the handler ran stands.
+    QStringList shown;
+    TApplication::Instance()->SetErrorBox(
+        [&](const QString&, const QString& text) { shown << text; });
     GroupWindow w;
     QVERIFY(w.Open());
     const auto connection = connect(w.group, &TRadioGroup::Click, w.group,
-                                    [] { throw std::runtime_error("handler failed"); });
-    bool thrown = false;
-    try {
-        QTest::mouseClick(w.group->Button(2), Qt::LeftButton);
-    } catch (const std::runtime_error&) {
-        thrown = true;
-    }
-    QVERIFY(thrown);
+                                    [] { throw testron::Exception("обработчик не справился"); });
+
+    QTest::mouseClick(w.group->Button(2), Qt::LeftButton);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown[0].contains(QStringLiteral("обработчик не справился")));
     QCOMPARE(w.group->ItemIndex(), 2);
     QVERIFY(w.SelectionIsShown());
 
-    thrown = false;
+    QTest::keyClick(&w.window, Qt::Key_4);
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(w.group->ItemIndex(), 3);
+    QVERIFY(w.SelectionIsShown());
+
+    // Set by the program, the failure goes to the caller.
+    bool thrown = false;
     try {
         w.group->SetItemIndex(0);
-    } catch (const std::runtime_error&) {
+    } catch (const testron::Exception&) {
         thrown = true;
     }
     QVERIFY(thrown);
@@ -237,11 +246,18 @@ void RadioGroupTest::throwingHandlerLeavesTheSelection() {
     // The group goes on working afterwards.
     disconnect(connection);
     QSignalSpy spy(w.group, &TRadioGroup::Click);
-    QTest::mouseClick(w.group->Button(3), Qt::LeftButton);
-    QCOMPARE(w.group->ItemIndex(), 3);
+    QTest::mouseClick(w.group->Button(4), Qt::LeftButton);
+    QCOMPARE(w.group->ItemIndex(), 4);
     QVERIFY(w.SelectionIsShown());
     QCOMPARE(spy.count(), 1);
+    QCOMPARE(shown.size(), 2);
 }
 
-QTEST_MAIN(RadioGroupTest)
+// The program's own application object, so that failures take the program's path.
+int main(int argc, char** argv) {
+    TApplication app("radio_group_test");
+    RadioGroupTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "radio_group_test.moc"
