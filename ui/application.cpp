@@ -64,9 +64,9 @@ void ReportFailure(std::exception_ptr failure, const QString& title,
     }
 }
 
-void RunCreationEvent(const std::function<void()>& creationEvent) {
+void DispatchEvent(const std::function<void()>& handler) {
     try {
-        creationEvent();
+        handler();
     } catch (...) {
         if (TApplication* app = TApplication::Instance()) {
             app->HandleException(std::current_exception());

@@ -64,8 +64,15 @@ std::string FailureMessage(std::exception_ptr failure);
 void ReportFailure(std::exception_ptr failure, const QString& title,
                    const TApplication::ErrorBox& errorBox);
 
+// Runs one of our event handlers. A failure is handed to the application's exception
+// handling right here, at the edge of our code: Qt's own widget code is not built to let
+// exceptions pass through it, so none may escape into it.
+void DispatchEvent(const std::function<void()>& handler);
+
 // Runs a window's creation event. A failure there is shown at once and dropped, and the
 // window's construction goes on as if nothing had happened.
-void RunCreationEvent(const std::function<void()>& creationEvent);
+inline void RunCreationEvent(const std::function<void()>& creationEvent) {
+    DispatchEvent(creationEvent);
+}
 
 }  // namespace testron::ui

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "application.h"
 #include "fonts.h"
 #include "question_file.h"
 #include "ui_Unit1.h"
@@ -77,12 +78,17 @@ void TForm1::ApplyStoredFonts() {
 }
 
 void TForm1::BindEvents() {
-    connect(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(ui_->Button1); });
-    connect(ui_->Button2, &QPushButton::clicked, this, [this] { Button2Click(ui_->Button2); });
-    connect(ui_->Button3, &QPushButton::clicked, this, [this] { Button3Click(ui_->Button3); });
+    // Each handler runs through the application's dispatch, which shows what it throws.
+    connect(ui_->Button1, &QPushButton::clicked, this,
+            [this] { DispatchEvent([this] { Button1Click(ui_->Button1); }); });
+    connect(ui_->Button2, &QPushButton::clicked, this,
+            [this] { DispatchEvent([this] { Button2Click(ui_->Button2); }); });
+    connect(ui_->Button3, &QPushButton::clicked, this,
+            [this] { DispatchEvent([this] { Button3Click(ui_->Button3); }); });
     connect(ui_->RadioGroup1, &TRadioGroup::Click, this,
-            [this] { RadioGroup1Click(ui_->RadioGroup1); });
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
+            [this] { DispatchEvent([this] { RadioGroup1Click(ui_->RadioGroup1); }); });
+    connect(Timer1, &QTimer::timeout, this,
+            [this] { DispatchEvent([this] { Timer1Timer(Timer1); }); });
 }
 
 void TForm1::FormCreate(QObject*) {
