@@ -235,13 +235,16 @@ double InnerWidth(int boxWidthPx) {
 }
 
 std::vector<std::string> LayOutLines(const Document& document, double innerWidth,
-                                     const TextMeasurer& measurer, const FontSpec& boxFont) {
+                                     const TextMeasurer& measurer, const FontSpec& boxFont,
+                                     std::vector<std::size_t>* paragraphFirstLines) {
     std::vector<std::string> lines;
     FontTable fontTable(boxFont);
     WidthCache widths(measurer, fontTable);
     LineFiller filler(innerWidth, widths, lines);
     std::vector<std::size_t> runFonts;
+    if (paragraphFirstLines) paragraphFirstLines->clear();
     for (const Paragraph& paragraph : document.paragraphs) {
+        if (paragraphFirstLines) paragraphFirstLines->push_back(lines.size());
         runFonts.clear();
         for (const TextRun& run : paragraph.runs) runFonts.push_back(fontTable.NumberOf(run.font));
         LayOutParagraph(paragraph, runFonts, filler);

@@ -22,7 +22,10 @@ double InnerWidth(int boxWidthPx);
 // an empty paragraph gives one empty line, U+000A breaks the line. The spaces at a break
 // stay at the end of the earlier line. Runs without a font family or size of their own
 // take those of `boxFont`. Cost is linear in the text: each word is measured once.
+// When `paragraphFirstLines` is given it receives, for each paragraph, the number of its
+// first display line: a paragraph whose next one starts more than one line later wrapped.
 std::vector<std::string> LayOutLines(const Document& document, double innerWidth,
-                                     const TextMeasurer& measurer, const FontSpec& boxFont);
+                                     const TextMeasurer& measurer, const FontSpec& boxFont,
+                                     std::vector<std::size_t>* paragraphFirstLines = nullptr);
 
 }  // namespace testron

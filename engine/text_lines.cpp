@@ -21,6 +21,7 @@ TextLines::TextLines(int boxWidthPx, FontSpec boxFont, const TextMeasurer& measu
 void TextLines::LoadFromFile(const std::string& name) {
     // Everything is read and laid out aside first, so a failure leaves the box as it was.
     std::vector<std::string> lines;
+    std::vector<std::size_t> paragraphFirstLines;
     DocumentFormat format = DocumentFormat::Rtf;
     try {
         const std::string bytes = ReadWholeFile(name);
@@ -31,7 +32,8 @@ void TextLines::LoadFromFile(const std::string& name) {
             document = ReadPlainText(bytes);
             format = DocumentFormat::PlainText;
         }
-        lines = LayOutLines(*document, InnerWidth(boxWidthPx_), measurer_, boxFont_);
+        lines = LayOutLines(*document, InnerWidth(boxWidthPx_), measurer_, boxFont_,
+                            &paragraphFirstLines);
     } catch (const std::bad_alloc&) {
         // A file too large to hold in memory is one that cannot be loaded.
         throw EOutOfResources("Failed to Load Stream");
@@ -40,6 +42,7 @@ void TextLines::LoadFromFile(const std::string& name) {
     }
     lines_ = std::move(lines);
     format_ = format;
+    paragraphFirstLines_ = std::move(paragraphFirstLines);
 }
 
 std::string TextLines::Strings(int n) const {

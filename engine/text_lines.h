@@ -31,12 +31,17 @@ class TextLines {
 
     DocumentFormat Format() const { return format_; }
 
+    // The number of each paragraph's first display line in the loaded document, in order;
+    // empty before the first load. Shows which paragraphs wrapped into several lines.
+    const std::vector<std::size_t>& ParagraphFirstLines() const { return paragraphFirstLines_; }
+
   private:
     int boxWidthPx_;
     FontSpec boxFont_;
     const TextMeasurer& measurer_;
     std::vector<std::string> lines_{"RichEdit1"};
     DocumentFormat format_ = DocumentFormat::PlainText;
+    std::vector<std::size_t> paragraphFirstLines_;
 };
 
 // A window's hidden reader box.
