@@ -13,10 +13,6 @@ static void LoadSplashPicture() {
 
 namespace testron::ui {
 
-namespace {
-constexpr int TitlePixels = 16;
-}
-
 TForm2::TForm2(const TextMeasurer& measurer, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ui_(std::make_unique<Ui::TForm2>()) {
     LoadSplashPicture();

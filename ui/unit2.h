@@ -25,6 +25,7 @@ class TForm2 : public QWidget {
     Q_OBJECT
   public:
     static constexpr const char* TitleFileName = "ini";
+    static constexpr int TitlePixels = 16;  // the title and the year: bold, this high
 
     // Builds the window from its stored form, still hidden, then runs FormCreate. A failure
     // in FormCreate is shown in the error box at once; the window is built all the same.
