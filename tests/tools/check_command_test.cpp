@@ -1,0 +1,204 @@
+// testron-check as a teacher or a script runs it: a real process, without a display.
+#include <QtTest>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "document.h"
+#include "fonts.h"
+#include "qt_text_measurer.h"
+#include "text_lines.h"
+
+namespace testron::check {
+
+namespace {
+
+const QString Fixtures = QStringLiteral(TESTRON_FIXTURES "/check");
+
+struct Run {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run RunCheck(const QStringList& arguments) {
+    QProcess process;
+    // No display and no platform chosen: the tool must select one that needs no screen.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TESTRON_CHECK), arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        return {};
+    }
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+bool Copy(const QString& fixture, const QString& dir, const QString& name) {
+    return QFile::copy(Fixtures + "/" + fixture, dir + "/" + name);
+}
+
+}  // namespace
+
+class CheckCommandTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void sampleSetIsClean();
+    void jsonReportOfAFaultyFolder();
+    void linesAreTheReadersLines_data();
+    void linesAreTheReadersLines();
+    void linesOfAMissingFile();
+    void usageError_data();
+    void usageError();
+    void help();
+
+  private:
+    ui::QtTextMeasurer measurer_;
+};
+
+void CheckCommandTest::sampleSetIsClean() {
+    const Run text = RunCheck({QStringLiteral(TESTRON_DATA)});
+    QCOMPARE(text.status, 0);
+    QVERIFY(!text.out.contains("! строка"));
+
+    const Run json = RunCheck({"--json", QStringLiteral(TESTRON_DATA)});
+    QCOMPARE(json.status, 0);
+    const QJsonObject root = QJsonDocument::fromJson(json.out).object();
+    QVERIFY(root.value("title").toObject().value("error").isNull());
+    QVERIFY(root.value("title").toObject().value("warnings").toArray().isEmpty());
+    const QJsonArray files = root.value("files").toArray();
+    QCOMPARE(files.size(), 5);
+    for (const QJsonValue& file : files) {
+        QVERIFY(file.toObject().value("error").isNull());
+        QVERIFY(file.toObject().value("warnings").toArray().isEmpty());
+    }
+}
+
+void CheckCommandTest::jsonReportOfAFaultyFolder() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(Copy("wrapped-question.rtf", dir.path(), "1.rtf"));
+    for (const char* name : {"2.rtf", "3.rtf", "4.rtf"})
+        QVERIFY(Copy("clean.rtf", dir.path(), name));
+    QVERIFY(Copy("title-too-wide.txt", dir.path(), "ini"));  // and no 5.rtf
+
+    const Run run = RunCheck({"--json", dir.path()});
+    QCOMPARE(run.status, 1);
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(run.out, &parseError);
+    QCOMPARE(parseError.error, QJsonParseError::NoError);
+    const QJsonObject root = document.object();
+    QCOMPARE(root.value("dir").toString(), dir.path());
+
+    const QJsonObject title = root.value("title").toObject();
+    QCOMPARE(title.value("name").toString(), "ini");
+    QVERIFY(title.value("error").isNull());
+    QCOMPARE(title.value("format").toString(), "plain");
+    QCOMPARE(title.value("lines").toInt(), 1);
+    QCOMPARE(title.value("text").toString(),
+             QStringLiteral("Контрольная работа по истории России"));
+    QCOMPARE(title.value("warnings").toArray().first().toObject().value("kind").toString(),
+             "title-too-wide");
+
+    const QJsonArray files = root.value("files").toArray();
+    QCOMPARE(files.size(), 5);
+    const QJsonObject wrapped = files.at(0).toObject();
+    QCOMPARE(wrapped.value("name").toString(), "1.rtf");
+    QVERIFY(wrapped.value("error").isNull());
+    QCOMPARE(wrapped.value("format").toString(), "rtf");
+    QCOMPARE(wrapped.value("lines").toInt(), 43);
+    const QJsonArray questions = wrapped.value("questions").toArray();
+    QCOMPARE(questions.size(), 6);
+    const QJsonObject second = questions.at(1).toObject();
+    QVERIFY(second.value("text").toString().startsWith(QStringLiteral("Вопрос 2 написан")));
+    QCOMPARE(second.value("answers").toArray().size(), 5);
+    QCOMPARE(second.value("answers").toArray().at(1).toString(), QStringLiteral("Ответ 2.1"));
+    QCOMPARE(second.value("right").toString(), QStringLiteral("Ответ 2.5"));
+    const QJsonObject first = wrapped.value("warnings").toArray().first().toObject();
+    QCOMPARE(first.value("line").toInt(), 8);
+    QCOMPARE(first.value("kind").toString(), "wrapped-paragraph");
+    QVERIFY(!first.value("message").toString().isEmpty());
+
+    const QJsonObject missing = files.at(4).toObject();
+    QCOMPARE(missing.value("name").toString(), "5.rtf");
+    QCOMPARE(missing.value("error").toString(), "Cannot open file 5.rtf");
+    QVERIFY(missing.value("format").isNull());
+    QVERIFY(missing.value("questions").toArray().isEmpty());
+}
+
+void CheckCommandTest::linesAreTheReadersLines_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("box");
+    QTest::addColumn<int>("width");  // of the window's reader box
+
+    QTest::newRow("test window, a wrapped question")
+        << "wrapped-question.rtf" << QStringList{} << 761;
+    QTest::newRow("test window, a line break")
+        << "line-break.rtf" << QStringList{"--box", "test"} << 761;
+    QTest::newRow("splash, a wrapped title")
+        << "title-wrapped.txt" << QStringList{"--box", "title"} << 249;
+}
+
+void CheckCommandTest::linesAreTheReadersLines() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, box);
+    QFETCH(int, width);
+
+    const QString path = Fixtures + "/" + file;
+    const Run run = RunCheck(QStringList{"--lines", path} + box);
+    QCOMPARE(run.status, 0);
+
+    RichTextBox reader(width, ui::WindowFontSpec(), measurer_);
+    reader.Lines.LoadFromFile(path.toStdString());
+    QByteArray expected;
+    for (int n = 0; n < reader.Lines.Count(); ++n) expected += reader.Lines.Strings(n) + '\n';
+    // Each fixture has a paragraph that takes several lines: the box's width shows.
+    QVERIFY(static_cast<std::size_t>(reader.Lines.Count()) >
+            reader.Lines.ParagraphFirstLines().size());
+    QCOMPARE(run.out, expected);
+}
+
+void CheckCommandTest::linesOfAMissingFile() {
+    const Run run = RunCheck({"--lines", "no-such-file.rtf"});
+    QCOMPARE(run.status, 1);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(run.err.contains("Cannot open file no-such-file.rtf"));
+}
+
+void CheckCommandTest::usageError_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("unknown option") << QStringList{"--verbose"};
+    QTest::newRow("two folders") << QStringList{TESTRON_DATA, TESTRON_DATA};
+    QTest::newRow("no such folder") << QStringList{"/no/such/folder"};
+    QTest::newRow("--lines without a file") << QStringList{"--lines"};
+    QTest::newRow("--box without --lines") << QStringList{"--box", "title", TESTRON_DATA};
+    QTest::newRow("unknown box") << QStringList{"--lines", "ini", "--box", "memo"};
+    QTest::newRow("--lines with --json") << QStringList{"--lines", "ini", "--json"};
+    QTest::newRow("--lines with a folder") << QStringList{"--lines", "ini", TESTRON_DATA};
+}
+
+void CheckCommandTest::usageError() {
+    QFETCH(QStringList, arguments);
+    const Run run = RunCheck(arguments);
+    QCOMPARE(run.status, 2);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(run.err.contains("testron-check --help"));
+}
+
+void CheckCommandTest::help() {
+    const Run run = RunCheck({"--help"});
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.out.contains("--lines"));
+    QVERIFY(run.out.contains("wrapped-paragraph"));
+}
+
+}  // namespace testron::check
+
+QTEST_MAIN(testron::check::CheckCommandTest)
+#include "check_command_test.moc"

@@ -1,0 +1,148 @@
+#include "command_line.h"
+
+#include <cstddef>
+
+namespace testron::check {
+
+namespace {
+
+struct Parser {
+    explicit Parser(const std::vector<std::string>& arguments) : args(arguments) {}
+
+    const std::vector<std::string>& args;
+    std::size_t next = 0;
+    Options options;
+    bool dirGiven = false;
+    bool linesGiven = false;
+    bool boxGiven = false;
+    bool onlyOperands = false;  // after "--"
+    std::string error;
+
+    bool Fail(std::string message) {
+        error = std::move(message);
+        return false;
+    }
+
+    // The argument an option takes; none when the command line ends first.
+    std::optional<std::string> Value() {
+        if (next >= args.size()) return std::nullopt;
+        return args[next++];
+    }
+
+    bool Operand(const std::string& arg) {
+        if (dirGiven) return Fail("лишний аргумент «" + arg + "»: папка уже указана");
+        options.dir = arg;
+        dirGiven = true;
+        return true;
+    }
+
+    bool Option(const std::string& arg) {
+        if (arg == "--json") {
+            options.json = true;
+        } else if (arg == "--lines") {
+            const std::optional<std::string> file = Value();
+            if (!file) return Fail("после --lines нужно имя файла");
+            if (linesGiven) return Fail("--lines указан дважды");
+            options.linesFile = *file;
+            linesGiven = true;
+        } else if (arg == "--box") {
+            const std::optional<std::string> box = Value();
+            if (!box) return Fail("после --box нужно title или test");
+            if (*box == "title") {
+                options.box = Box::Title;
+            } else if (*box == "test") {
+                options.box = Box::TestWindow;
+            } else {
+                return Fail("неизвестное поле «" + *box + "»: --box принимает title или test");
+            }
+            boxGiven = true;
+        } else {
+            return Fail("неизвестный параметр «" + arg + "»");
+        }
+        return true;
+    }
+
+    bool Argument(const std::string& arg) {
+        if (onlyOperands || arg.size() < 2 || arg[0] != '-') return Operand(arg);
+        if (arg == "--") {
+            onlyOperands = true;
+            return true;
+        }
+        return Option(arg);
+    }
+
+    bool Combination() {
+        if (boxGiven && !linesGiven) return Fail("--box действует только вместе с --lines");
+        if (linesGiven && options.json) return Fail("--lines и --json нельзя сочетать");
+        if (linesGiven && dirGiven) return Fail("с --lines папка не указывается");
+        if (linesGiven) options.mode = Mode::Lines;
+        return true;
+    }
+
+    bool Run() {
+        while (next < args.size()) {
+            if (!Argument(args[next++])) return false;
+        }
+        return Combination();
+    }
+};
+
+bool AsksForHelp(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--") return false;
+        if (arg == "--help" || arg == "-h") return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    if (AsksForHelp(args)) {
+        Options help;
+        help.mode = Mode::Help;
+        return {help, {}};
+    }
+    Parser parser(args);
+    if (!parser.Run()) return {std::nullopt, parser.error};
+    return {parser.options, {}};
+}
+
+std::string HelpText() {
+    return R"(Использование:
+  testron-check [ПАПКА]            проверить ini и 1.rtf … 5.rtf в папке (по умолчанию — текущей)
+  testron-check --json [ПАПКА]     то же в JSON, для программ
+  testron-check --lines ФАЙЛ [--box title|test]
+                                   вывести каждую строку ФАЙЛА так, как её держит поле окна
+                                   теста (test, по умолчанию) или заставки (title)
+  testron-check --help             эта справка
+
+testron-check читает файлы тем же способом, что и Тестрон, — тем же шрифтом, при той же
+ширине полей — и показывает вопрос за вопросом, что увидит ученик, и что в файлах не так.
+Файлы только читаются. Номера строк считаются с 1, в тексте и в JSON ("line").
+
+Код выхода: 0 — все файлы читаются без замечаний, 1 — есть ошибка или замечание,
+2 — неверная командная строка.
+
+Виды замечаний ("kind" в JSON):
+  empty-question                пустая формулировка вопроса
+  empty-answer                  пустой ответ
+  empty-right-answer            пустая строка правильного ответа
+  duplicate-answers             два одинаковых ответа
+  right-answer-no-match         правильный ответ не совпадает ни с одним ответом
+  right-answer-spaces           совпал бы, если убрать пробелы по краям строк
+  right-answer-case             совпал бы, если не различать заглавные и строчные буквы
+  right-answer-spaces-and-case  совпал бы только при обоих послаблениях
+  right-answer-several          правильный ответ совпадает с несколькими ответами
+  wrapped-paragraph             абзац занял несколько строк окна и сдвинул следующие вопросы
+  too-few-lines                 в файле меньше 42 строк
+  unread-content                текст после строки 42, который никогда не читается
+  empty-title                   пустая первая строка ini
+  title-wrapped                 первый абзац ini не умещается в строку заставки
+  title-too-wide                заголовок шире надписи на заставке
+Файл, который программа не сможет открыть или прочесть, — это ошибка ("error" в JSON)
+с тем же сообщением, что покажет программа.
+)";
+}
+
+}  // namespace testron::check

@@ -1,0 +1,26 @@
+#pragma once
+// The kinds of warning testron-check reports. Scripts match on these identifiers, so they
+// never change once published; a new fault gets a new identifier.
+
+namespace testron::check::kind {
+
+// Question files.
+inline constexpr const char* EmptyQuestion = "empty-question";
+inline constexpr const char* EmptyAnswer = "empty-answer";
+inline constexpr const char* EmptyRightAnswer = "empty-right-answer";
+inline constexpr const char* DuplicateAnswers = "duplicate-answers";
+inline constexpr const char* RightAnswerNoMatch = "right-answer-no-match";
+inline constexpr const char* RightAnswerSpaces = "right-answer-spaces";
+inline constexpr const char* RightAnswerCase = "right-answer-case";
+inline constexpr const char* RightAnswerSpacesAndCase = "right-answer-spaces-and-case";
+inline constexpr const char* RightAnswerSeveral = "right-answer-several";
+inline constexpr const char* WrappedParagraph = "wrapped-paragraph";
+inline constexpr const char* TooFewLines = "too-few-lines";
+inline constexpr const char* UnreadContent = "unread-content";
+
+// The title file.
+inline constexpr const char* EmptyTitle = "empty-title";
+inline constexpr const char* TitleWrapped = "title-wrapped";
+inline constexpr const char* TitleTooWide = "title-too-wide";
+
+}  // namespace testron::check::kind

@@ -1,0 +1,80 @@
+// testron-check: shows the author of a test how Тестрон will read its files.
+
+#include <QApplication>
+#include <QByteArray>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "errors.h"
+#include "folder_check.h"
+#include "json_report.h"
+#include "program_reading.h"
+#include "text_lines.h"
+#include "text_report.h"
+
+namespace {
+
+using namespace testron::check;
+
+int UsageError(const std::string& message) {
+    std::cerr << "testron-check: " << message << "\nСправка: testron-check --help\n";
+    return ExitUsage;
+}
+
+// Every display line of the file, one per output line, and nothing else.
+int PrintLines(const Options& options, const ReadingSetup& setup) {
+    const int width = options.box == Box::Title ? setup.titleBoxWidth : setup.questionBoxWidth;
+    testron::TextLines lines(width, setup.boxFont, setup.measurer);
+    try {
+        lines.LoadFromFile(options.linesFile);
+    } catch (const testron::Exception& failure) {
+        std::cerr << "testron-check: " << failure.Message() << "\n";
+        return ExitFindings;
+    }
+    for (int n = 0; n < lines.Count(); ++n) std::cout << lines.Strings(n) << '\n';
+    return ExitClean;
+}
+
+int PrintReport(const Options& options, const ReadingSetup& setup) {
+    const FolderReport report = CheckFolder(options.dir, setup);
+    if (options.json) {
+        const QByteArray json = JsonReport(report);
+        std::cout.write(json.constData(), json.size());
+    } else {
+        std::cout << TextReport(report);
+    }
+    return HasFindings(report) ? ExitFindings : ExitClean;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const ParsedCommandLine parsed = ParseCommandLine(args);
+    if (!parsed.options) return UsageError(parsed.error);
+    const Options& options = *parsed.options;
+    if (options.mode == Mode::Help) {
+        std::cout << HelpText();
+        return ExitClean;
+    }
+    std::error_code ignored;
+    if (options.mode == Mode::Report && !std::filesystem::is_directory(options.dir, ignored)) {
+        return UsageError("папка «" + options.dir + "» не найдена");
+    }
+
+    // Font metrics need a platform, but a check never needs a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Only the program's name reaches Qt, so none of Qt's own options apply.
+    char name[] = "testron-check";
+    char* qtArgv[] = {name, nullptr};
+    int qtArgc = 1;
+    QApplication app(qtArgc, qtArgv);
+    const ProgramReading reading;
+
+    if (options.mode == Mode::Lines) return PrintLines(options, reading.Setup());
+    return PrintReport(options, reading.Setup());
+}

@@ -1,0 +1,96 @@
+#include "text_report.h"
+
+#include <string_view>
+
+#include "question_file.h"
+
+namespace testron::check {
+
+namespace {
+
+std::string Num(int n) {
+    return std::to_string(n);
+}
+
+std::string Quoted(std::string_view text) {
+    return "“" + std::string(text) + "”";
+}
+
+// Line numbers right-aligned in a narrow column, so the texts line up.
+std::string LineColumn(int line) {
+    std::string number = Num(line);
+    return std::string(number.size() < 4 ? 4 - number.size() : 0, ' ') + number + "  ";
+}
+
+std::string FormatName(DocumentFormat format) {
+    return format == DocumentFormat::Rtf ? "RTF" : "обычный текст";
+}
+
+std::string Heading(const FileReport& file) {
+    if (file.error) return file.name + " — не читается: " + *file.error + "\n";
+    return file.name + " — " + FormatName(file.format) + ", строк: " + Num(file.lines) + "\n";
+}
+
+void AppendWarnings(const FileReport& file, std::string& out) {
+    for (const Warning& warning : file.warnings) {
+        out += "  ! строка " + Num(warning.line) + ": " + warning.message + "\n";
+    }
+}
+
+void AppendQuestion(const TQuestion& q, int index, std::string& out) {
+    const int first = index * LinesPerQuestion + 1;
+    out += "  Вопрос " + Num(index + 1) + "\n";
+    out += LineColumn(first) + "вопрос      " + Quoted(q.Text) + "\n";
+    for (int k = 0; k < AnswersPerQuestion; ++k) {
+        out += LineColumn(first + 1 + k) + "ответ " + Num(k + 1) + "     " + Quoted(q.Answers[k]);
+        if (q.Answers[k] == q.RightAnswer) out += "  ✓";
+        out += "\n";
+    }
+    out += LineColumn(first + 6) + "правильный  " + Quoted(q.RightAnswer) + "\n";
+}
+
+void AppendTitle(const TitleReport& title, std::string& out) {
+    out += Heading(title);
+    if (title.error) {
+        out += "  Программа покажет это сообщение, и на заставке не будет заголовка.\n";
+    } else {
+        out += "  Заголовок на заставке: " + Quoted(title.title) + "\n";
+    }
+    AppendWarnings(title, out);
+}
+
+void AppendQuestionFile(const QuestionFileReport& file, std::string& out) {
+    out += "\n" + Heading(file);
+    if (file.error) {
+        out += "  Если программа выберет этот файл, она покажет это сообщение и закроется.\n";
+        return;
+    }
+    for (std::size_t i = 0; i < file.questions.size(); ++i) {
+        AppendQuestion(file.questions[i], static_cast<int>(i), out);
+    }
+    AppendWarnings(file, out);
+}
+
+std::string Summary(const FolderReport& report) {
+    const int files = static_cast<int>(report.files.size()) + 1;
+    const int errors = ErrorCount(report);
+    const int warnings = WarningCount(report);
+    if (errors == 0 && warnings == 0) {
+        return "Итого: файлов: " + Num(files) + ", все читаются без замечаний.\n";
+    }
+    return "Итого: файлов: " + Num(files) + ", не читаются: " + Num(errors) +
+           ", замечаний: " + Num(warnings) + ".\n";
+}
+
+}  // namespace
+
+std::string TextReport(const FolderReport& report) {
+    std::string out = "Папка: " + report.dir + "\n";
+    out += "Строки считаются с 1, как их покажет окно теста; ✓ отмечает правильный ответ.\n\n";
+    AppendTitle(report.title, out);
+    for (const QuestionFileReport& file : report.files) AppendQuestionFile(file, out);
+    out += "\n" + Summary(report);
+    return out;
+}
+
+}  // namespace testron::check
