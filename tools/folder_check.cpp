@@ -85,7 +85,7 @@ QuestionFileReport CheckQuestionFile(const std::string& dir, const std::string& 
     report.warnings = CheckLineLayout(lines);
     for (int i = 0; i < QuestionCount; ++i) {
         report.questions.push_back(ReadQuestion(lines, i));
-        std::vector<Warning> found = CheckQuestion(report.questions.back(), i);
+        std::vector<Warning> found = CheckQuestion(report.questions.back(), i, report.lines);
         report.warnings.insert(report.warnings.end(), std::make_move_iterator(found.begin()),
                                std::make_move_iterator(found.end()));
     }

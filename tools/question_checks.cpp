@@ -34,6 +34,9 @@ bool IsBlank(std::string_view text) {
 // The lines of question `index`, counted from 1 as the report counts them.
 struct QuestionLines {
     int index;
+    int linesInFile;
+    // Lines past the end of the file are reported once, as too few lines.
+    bool InFile(int line) const { return line <= linesInFile; }
     int Wording() const { return index * LinesPerQuestion + 1; }
     int Answer(int k) const { return Wording() + 1 + k; }
     int Right() const { return Wording() + 6; }
@@ -60,12 +63,12 @@ std::string AnswerList(const std::vector<int>& answers) {
 }
 
 void CheckEmpty(const TQuestion& q, QuestionLines at, std::vector<Warning>& out) {
-    if (IsBlank(q.Text)) {
+    if (at.InFile(at.Wording()) && IsBlank(q.Text)) {
         out.push_back({at.Wording(), kind::EmptyQuestion,
                        at.Prefix() + "пустая формулировка вопроса.", at.index + 1});
     }
     for (int k = 0; k < AnswersPerQuestion; ++k) {
-        if (!IsBlank(q.Answers[k])) continue;
+        if (!at.InFile(at.Answer(k)) || !IsBlank(q.Answers[k])) continue;
         out.push_back({at.Answer(k), kind::EmptyAnswer,
                        at.Prefix() + "ответ " + Num(k + 1) + " пуст.", at.index + 1});
     }
@@ -95,6 +98,7 @@ struct NearMiss {
 void CheckRightAnswer(const TQuestion& q, QuestionLines at, std::vector<Warning>& out) {
     const std::string right = Quoted(q.RightAnswer);
     if (IsBlank(q.RightAnswer)) {
+        if (!at.InFile(at.Right())) return;
         out.push_back({at.Right(), kind::EmptyRightAnswer,
                        at.Prefix() + "строка правильного ответа пуста.", at.index + 1});
         return;
@@ -194,9 +198,9 @@ void CheckLength(const TextLines& lines, std::vector<Warning>& out) {
 
 }  // namespace
 
-std::vector<Warning> CheckQuestion(const TQuestion& question, int index) {
+std::vector<Warning> CheckQuestion(const TQuestion& question, int index, int linesInFile) {
     std::vector<Warning> found;
-    const QuestionLines at{index};
+    const QuestionLines at{index, linesInFile};
     CheckEmpty(question, at, found);
     CheckDuplicates(question, at, found);
     CheckRightAnswer(question, at, found);

@@ -91,9 +91,9 @@ void CheckFindingsTest::questionFileFault_data() {
     QTest::newRow("last line read wraps: nothing shifts, its end is never read")
         << "wrapped-last-line.rtf"
         << "wrapped-paragraph" << 42 << 0 << 3;
-    // Lines 41 and 42 read as empty: an empty answer and an empty right answer.
+    // Lines 41 and 42 read as empty; that is said once, not again as an empty answer.
     QTest::newRow("forty lines") << "forty-lines.rtf"
-                                 << "too-few-lines" << 41 << 6 << 3;
+                                 << "too-few-lines" << 41 << 6 << 1;
     // Line 43 is empty and harmless; line 44 holds text.
     QTest::newRow("text after line 42") << "unread-content.rtf"
                                         << "unread-content" << 44 << 0 << 1;
