@@ -1,5 +1,7 @@
 #include "layout.h"
 
+#include "codepage.h"
+
 #include <cmath>
 #include <functional>
 #include <span>
@@ -12,32 +14,6 @@ namespace {
 
 // The box's default tab stops: every half inch at 96 dpi.
 constexpr double TabStopPx = 48;
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-struct FontHash {
-    std::size_t operator()(const FontSpec& f) const {
-        return std::hash<std::string>()(f.family) ^ (std::hash<double>()(f.pixelSize) << 1) ^
-               (f.bold ? 0x9e3779b9u : 0u) ^ (f.italic ? 0x7f4a7c15u : 0u);
-    }
-};
 
 // The document's fonts, resolved against the box font and numbered once, so that a
 // width can be remembered per font number.
@@ -57,7 +33,7 @@ class FontTable {
 
   private:
     FontSpec boxFont_;
-    std::unordered_map<FontSpec, std::size_t, FontHash> numbers_;
+    std::unordered_map<FontSpec, std::size_t, FontSpecHash> numbers_;
     std::vector<FontSpec> fonts_;
 };
 
@@ -144,7 +120,7 @@ class LineFiller {
     void EndLine() {
         std::string utf8;
         utf8.reserve(line_.size());
-        for (char32_t c : line_) AppendUtf8(utf8, c);
+        for (char32_t c : line_) EncodeUtf8(utf8, c);
         lines_.push_back(std::move(utf8));
         line_.clear();
         x_ = 0;

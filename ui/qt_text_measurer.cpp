@@ -2,19 +2,14 @@
 
 #include <QString>
 
-#include <functional>
-
 #include "fonts.h"
 
 namespace testron::ui {
 
-QtTextMeasurer::QtTextMeasurer() { InstallFontSubstitutes(); }
-QtTextMeasurer::~QtTextMeasurer() = default;
-
-std::size_t QtTextMeasurer::FontHash::operator()(const FontSpec& f) const {
-    return std::hash<std::string>()(f.family) ^ (std::hash<double>()(f.pixelSize) << 1) ^
-           (f.bold ? 0x9e3779b9u : 0u) ^ (f.italic ? 0x7f4a7c15u : 0u);
+QtTextMeasurer::QtTextMeasurer() {
+    InstallFontSubstitutes();
 }
+QtTextMeasurer::~QtTextMeasurer() = default;
 
 const QFontMetricsF& QtTextMeasurer::MetricsFor(const FontSpec& font) const {
     auto found = cache_.find(font);

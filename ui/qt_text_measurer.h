@@ -11,19 +11,16 @@
 namespace testron::ui {
 
 class QtTextMeasurer final : public TextMeasurer {
-public:
+  public:
     QtTextMeasurer();
     ~QtTextMeasurer() override;
     double Width(std::u32string_view text, const FontSpec& font) const override;
 
-private:
+  private:
     const QFontMetricsF& MetricsFor(const FontSpec& font) const;
 
-    struct FontHash {
-        std::size_t operator()(const FontSpec& f) const;
-    };
     // Fonts are few (a document uses a handful); metrics are costly to make.
-    mutable std::unordered_map<FontSpec, std::unique_ptr<QFontMetricsF>, FontHash> cache_;
+    mutable std::unordered_map<FontSpec, std::unique_ptr<QFontMetricsF>, FontSpecHash> cache_;
 };
 
 }  // namespace testron::ui

@@ -16,17 +16,6 @@ using namespace testron;
 
 namespace {
 
-std::vector<std::string> ParagraphTexts(const Document& document) {
-    std::vector<std::string> texts;
-    for (const Paragraph& paragraph : document.paragraphs) {
-        std::string text;
-        for (const TextRun& run : paragraph.runs)
-            for (char32_t c : run.text) EncodeUtf8(text, c);
-        texts.push_back(text);
-    }
-    return texts;
-}
-
 std::vector<std::string> ReadTexts(const std::string& rtf) {
     const auto document = ReadRtf(rtf);
     if (!document) return {"<not RTF>"};
