@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
 cmake --preset release
-cmake --build --preset release --target testron
+cmake --build --preset release --target testron testron-check
 
 # The program reads its question files from the folder it is started in.
 cd data
