@@ -82,8 +82,16 @@ const ByteTable* SingleByteTable(int codePage) {
             built.emplace(page.codePage, BuildTable(page.iconvName));
         return built;
     }();
+    // Readers decode byte after byte in the same page, and a map look-up for every byte
+    // took a tenth of the time of reading a large RTF file: the last page found is asked first.
+    thread_local int lastPage = 0;
+    thread_local const ByteTable* lastTable = nullptr;
+    if (lastTable != nullptr && codePage == lastPage) return lastTable;
     const auto found = tables.find(codePage);
-    return found == tables.end() ? nullptr : &found->second;
+    if (found == tables.end()) return nullptr;
+    lastPage = codePage;
+    lastTable = &found->second;
+    return lastTable;
 }
 
 // iconv handles are not safe to share between threads, so each thread keeps its own

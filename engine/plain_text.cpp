@@ -9,6 +9,9 @@
 // typed, and a line must never be cut short by one.
 #include "plain_text.h"
 
+#include <algorithm>
+#include <array>
+
 #include "codepage.h"
 
 namespace testron {
@@ -25,20 +28,29 @@ void AddParagraph(Document& document, std::u32string&& text) {
 }  // namespace
 
 Document ReadPlainText(std::string_view bytes) {
+    // The page is decoded once into a table, and each line is made at its final length:
+    // a look-up and a growing string for every byte made large files slow.
+    std::array<char32_t, 256> page;
+    for (unsigned b = 0; b < page.size(); ++b)
+        page[b] = DecodeByte(SystemCodePage, static_cast<unsigned char>(b));
+
     Document document;
-    std::u32string line;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte == '\r' || byte == '\n') {
-            if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-            AddParagraph(document, std::move(line));
-            line.clear();
-            continue;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
+        const std::string_view raw = bytes.substr(start, end - start);
+        std::u32string line;
+        line.reserve(raw.size());
+        for (const char c : raw)
+            if (c != '\0') line += page[static_cast<unsigned char>(c)];
+        if (end == bytes.size()) {
+            if (!line.empty()) AddParagraph(document, std::move(line));
+            break;
         }
-        if (byte == 0) continue;
-        line += DecodeByte(SystemCodePage, byte);
+        AddParagraph(document, std::move(line));
+        start = end + 1;
+        if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
     }
-    if (!line.empty()) AddParagraph(document, std::move(line));
     return document;
 }
 
