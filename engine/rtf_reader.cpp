@@ -44,8 +44,14 @@ struct GroupState {
     bool hidden = false;
 };
 
+// Face names are at most 31 characters on the system these files are written on. A
+// longer name names no font, and kept whole it would be copied into every run drawn in
+// it: a megabyte name used in a hundred thousand runs would take a hundred gigabytes.
+constexpr std::size_t MaxFontNameChars = 31;
+
 struct FontEntry {
-    std::string name;  // UTF-8, as written up to its ';'
+    std::string name;  // UTF-8, as written up to its ';', at most MaxFontNameChars
+    std::size_t nameChars = 0;
     bool nameDone = false;
     std::int32_t charset = -1;  // -1: no \fcharset
     std::int32_t codePage = 0;  // \cpg, used only without \fcharset
@@ -55,6 +61,12 @@ std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     return text;
+}
+
+void AppendToFontName(FontEntry& entry, char32_t c) {
+    if (entry.nameChars >= MaxFontNameChars) return;
+    EncodeUtf8(entry.name, c);
+    ++entry.nameChars;
 }
 
 bool IsSymbolFont(const FontEntry& entry) {
@@ -418,7 +430,7 @@ void RtfReader::OnFontNameByte(unsigned char byte, bool raw) {
     int codePage = FontCodePage(*fontEntry_);
     if (codePage == 0 || codePage == SymbolCodePage) codePage = documentCodePage_;
     const auto c = nameDecoder_.Feed(byte, codePage);
-    if (c && *c >= 0x20) EncodeUtf8(fontEntry_->name, *c);
+    if (c && *c >= 0x20) AppendToFontName(*fontEntry_, *c);
 }
 
 // \uN is a signed 16-bit number (negative values count from 65536); values beyond
@@ -430,7 +442,7 @@ void RtfReader::OnUnicode(std::int32_t value) {
     char32_t c = (code < 0 || code > 0x10FFFF) ? Replacement : static_cast<char32_t>(code);
     if (state_.destination == Destination::FontTable) {
         if (fontEntry_ != nullptr && !fontEntry_->nameDone && c >= 0x20) {
-            EncodeUtf8(fontEntry_->name, c);
+            AppendToFontName(*fontEntry_, c);
             ++fontTableVersion_;
         }
         return;
