@@ -9,7 +9,6 @@
 // typed, and a line must never be cut short by one.
 #include "plain_text.h"
 
-#include <algorithm>
 #include <array>
 
 #include "codepage.h"
@@ -37,7 +36,8 @@ Document ReadPlainText(std::string_view bytes) {
     Document document;
     std::size_t start = 0;
     while (start < bytes.size()) {
-        const std::size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
+        std::size_t end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
         const std::string_view raw = bytes.substr(start, end - start);
         std::u32string line;
         line.reserve(raw.size());
