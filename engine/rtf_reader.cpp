@@ -131,7 +131,17 @@ class RtfReader {
     void DropLeadBytes();
     void Emit(char32_t c);
 
-    const FontEntry* CurrentFontEntry() const;
+    // The current font's table entry and the page its bytes are read in.
+    struct FontLookup {
+        bool valid = false;
+        std::optional<std::int32_t> index;
+        std::uint64_t tableVersion = 0;
+        int documentCodePage = 0;
+        const FontEntry* entry = nullptr;
+        int codePage = 0;
+    };
+    const FontLookup& Lookup() const;
+    const FontEntry* CurrentFontEntry() const { return Lookup().entry; }
     int FontCodePage(const FontEntry& entry) const;
     int CurrentCodePage() const;
     bool InSymbolFont() const;
@@ -149,8 +159,9 @@ class RtfReader {
     int documentCodePage_ = SystemCodePage;
     std::optional<std::int32_t> defaultFont_;
     std::unordered_map<std::int32_t, FontEntry> fonts_;
-    FontEntry* fontEntry_ = nullptr;  // the font table entry being read
-    std::uint64_t fontTableVersion_ = 0;
+    FontEntry* fontEntry_ = nullptr;      // the font table entry being read
+    std::uint64_t fontTableVersion_ = 0;  // changes with every change to the font table
+    mutable FontLookup lookup_;
 
     ByteDecoder textDecoder_;
     ByteDecoder nameDecoder_;
@@ -360,9 +371,11 @@ void RtfReader::OnFontTableWord(RtfAction action, const RtfToken& token) {
             return;
         case RtfAction::FontCharset:
             if (fontEntry_ != nullptr) fontEntry_->charset = token.param;
+            ++fontTableVersion_;
             return;
         case RtfAction::FontCodePage:
             if (fontEntry_ != nullptr) fontEntry_->codePage = token.param;
+            ++fontTableVersion_;
             return;
         default:
             return;
@@ -430,7 +443,10 @@ void RtfReader::OnFontNameByte(unsigned char byte, bool raw) {
     int codePage = FontCodePage(*fontEntry_);
     if (codePage == 0 || codePage == SymbolCodePage) codePage = documentCodePage_;
     const auto c = nameDecoder_.Feed(byte, codePage);
-    if (c && *c >= 0x20) AppendToFontName(*fontEntry_, *c);
+    if (c && *c >= 0x20) {
+        AppendToFontName(*fontEntry_, *c);
+        ++fontTableVersion_;
+    }
 }
 
 // \uN is a signed 16-bit number (negative values count from 65536); values beyond
@@ -470,11 +486,26 @@ void RtfReader::Emit(char32_t c) {
     builder_.Append(c, font, fontVersion_);
 }
 
-const FontEntry* RtfReader::CurrentFontEntry() const {
+// Found again only when the font, the font table or the document's page has changed:
+// finding them for every character took a fifth of the time of reading a large file.
+const RtfReader::FontLookup& RtfReader::Lookup() const {
     const auto index = state_.font ? state_.font : defaultFont_;
-    if (!index) return nullptr;
-    const auto found = fonts_.find(*index);
-    return found == fonts_.end() ? nullptr : &found->second;
+    if (lookup_.valid && lookup_.index == index && lookup_.tableVersion == fontTableVersion_ &&
+        lookup_.documentCodePage == documentCodePage_)
+        return lookup_;
+    const FontEntry* entry = nullptr;
+    if (index) {
+        const auto found = fonts_.find(*index);
+        if (found != fonts_.end()) entry = &found->second;
+    }
+    const int fontPage = entry != nullptr ? FontCodePage(*entry) : 0;
+    lookup_ = {true,
+               index,
+               fontTableVersion_,
+               documentCodePage_,
+               entry,
+               fontPage != 0 ? fontPage : documentCodePage_};
+    return lookup_;
 }
 
 // The page a font's own charset names, else its \cpg, else 0: the document's page.
@@ -491,9 +522,7 @@ int RtfReader::FontCodePage(const FontEntry& entry) const {
 }
 
 int RtfReader::CurrentCodePage() const {
-    const FontEntry* entry = CurrentFontEntry();
-    const int codePage = entry != nullptr ? FontCodePage(*entry) : 0;
-    return codePage != 0 ? codePage : documentCodePage_;
+    return Lookup().codePage;
 }
 
 bool RtfReader::InSymbolFont() const {
