@@ -43,7 +43,7 @@ names=(testron-check unrtf pandoc)
 commands=("$check --lines $doc" "unrtf --text $doc" "pandoc -f rtf -t plain --wrap=none $doc")
 declare -A russian
 for i in "${!names[@]}"; do
-  ${commands[$i]} >"$out/${names[$i]}.txt" 2>/dev/null || true
+  /usr/bin/time -f %M -o "$out/${names[$i]}.rss" ${commands[$i]} >"$out/${names[$i]}.txt" 2>/dev/null || true
   if grep -qF -- "$first" "$out/${names[$i]}.txt" && grep -qF -- "$last" "$out/${names[$i]}.txt"; then
     russian[${names[$i]}]=yes
   else
@@ -55,25 +55,51 @@ hyperfine -N --warmup 2 --runs "$runs" --export-json "$out/fast.json" \
   -n testron-check "${commands[0]}" -n unrtf "${commands[1]}"
 hyperfine -N --runs "$pandoc_runs" --export-json "$out/pandoc.json" -n pandoc "${commands[2]}"
 
-python3 - "$out/fast.json" "$out/pandoc.json" "${russian[testron-check]}" "${russian[unrtf]}" \
-  "${russian[pandoc]}" <<'EOF'
+# Whole runs of testron-check on 1, 10 and 100 MB: ten times the input should cost about
+# ten times the time.
+scaling=()
+for megabytes in 1 10 100; do
+  scaling+=(-n "${megabytes} MB" "$check --lines $("$maker" rtf "$megabytes")")
+done
+hyperfine -N --warmup 1 --runs 3 --export-json "$out/scaling.json" "${scaling[@]}"
+
+python3 - "$out" "${russian[testron-check]}" "${russian[unrtf]}" "${russian[pandoc]}" <<'EOF'
 import json, sys
+folder = sys.argv[1]
 results = {}
-for path in sys.argv[1:3]:
-    for r in json.load(open(path))["results"]:
+for part in ["fast", "pandoc"]:
+    for r in json.load(open(f"{folder}/{part}.json"))["results"]:
         results[r["command"]] = r
-russian = dict(zip(["testron-check", "unrtf", "pandoc"], sys.argv[3:6]))
-ours = results["testron-check"]["mean"]
+names = ["testron-check", "unrtf", "pandoc"]
+russian = dict(zip(names, sys.argv[2:5]))
+rss = {name: int(open(f"{folder}/{name}.rss").read().split()[-1]) / 1024 for name in names}
+# On a busy machine the wall time mostly measures waiting for a core; the CPU time a
+# reader used is the steadier figure, so ratios are given for both.
+cpu = lambda r: r["user"] + r["system"]
+ours = results["testron-check"]
 print()
-print(f"{'reader':<14} {'mean s':>8} {'± s':>7} {'max RSS':>9} {'reads Russian':>14} {'testron-check is':>18}")
-for name in ["testron-check", "unrtf", "pandoc"]:
+print(f"{'reader':<14} {'mean s':>8} {'± s':>7} {'CPU s':>7} {'peak RSS':>9} {'reads Russian':>14} "
+      f"{'testron-check is':>24}")
+for name in names:
     r = results[name]
-    ratio = "" if name == "testron-check" else f"{r['mean'] / ours:.1f}x faster"
-    rss = max(r.get("memory_usage_byte", [0]) or [0]) / 2**20
-    rss_text = f"{rss:.0f} MB" if rss else "-"
-    print(f"{name:<14} {r['mean']:8.3f} {r['stddev'] or 0:7.3f} {rss_text:>9} {russian[name]:>14} {ratio:>18}")
-goal = results["unrtf"]["mean"] / ours
+    ratio = "" if name == names[0] else \
+        f"{r['mean'] / ours['mean']:.1f}x faster ({cpu(r) / cpu(ours):.1f}x CPU)"
+    print(f"{name:<14} {r['mean']:8.3f} {r['stddev'] or 0:7.3f} {cpu(r):7.3f} {rss[name]:6.0f} MB "
+          f"{russian[name]:>14} {ratio:>24}")
+wall = results["unrtf"]["mean"] / ours["mean"]
+by_cpu = cpu(results["unrtf"]) / cpu(ours)
+met = min(wall, by_cpu) >= 10 and russian["testron-check"] == "yes"
 print()
-print(f"goal: at least 10x faster than unrtf, reading Russian right: "
-      f"{goal:.1f}x, Russian {russian['testron-check']} -> {'met' if goal >= 10 and russian['testron-check'] == 'yes' else 'NOT met'}")
+print(f"goal: at least 10x faster than unrtf, reading Russian right: {wall:.1f}x "
+      f"({by_cpu:.1f}x CPU), Russian {russian['testron-check']}: {'met' if met else 'NOT met'}")
+
+sizes = {r["command"]: r for r in json.load(open(f"{folder}/scaling.json"))["results"]}
+print()
+print(f"{'testron-check --lines':<22} {'mean s':>8} {'CPU s':>7} {'x previous':>11}")
+previous = None
+for name in ["1 MB", "10 MB", "100 MB"]:
+    r = sizes[name]
+    step = f"{cpu(r) / cpu(previous):.1f}" if previous else ""
+    print(f"{name:<22} {r['mean']:8.3f} {cpu(r):7.3f} {step:>11}")
+    previous = r
 EOF
