@@ -8,6 +8,7 @@
 #   scripts/fuzz.sh 300 rtf_reader_fuzz    one target for 300 s
 #   FUZZ_ARGS="-runs=10000000" scripts/fuzz.sh 0 layout_fuzz     a long run by count
 #   FUZZ_LOGS=<folder>                     where the logs go (default build/fuzz/logs)
+#   FUZZ_PARALLEL=<n>                      targets run at once (default: one per core)
 #
 # Inputs that reach new code are kept in fuzz/corpus-run/<target>/ (not committed), so a
 # later run starts where the last one stopped.
@@ -49,16 +50,31 @@ mkdir -p "$findings" "$logs"
 scratch=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
+# One target per core at a time: each still gets its full time.
+run_target() {
+  local target=$1
+  local corpus=$root/fuzz/corpus-run/$target
+  mkdir -p "$corpus"
+  local status=0
+  # shellcheck disable=SC2046,SC2086
+  TMPDIR=$scratch "$root/build/fuzz/fuzz/$target" \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+    -print_final_stats=1 -artifact_prefix="$findings/$target-" $(dict_of "$target") \
+    ${FUZZ_ARGS:-} "$corpus" $(seeds_of "$target") >"$logs/$target.log" 2>&1 || status=$?
+  echo "$status" >"$logs/$target.status"
+}
+
+parallel=${FUZZ_PARALLEL:-$(nproc)}
+for target in "${targets[@]}"; do
+  while (($(jobs -rp | wc -l) >= parallel)); do wait -n || true; done
+  echo "fuzz: $target for ${seconds}s ${FUZZ_ARGS:-}"
+  run_target "$target" &
+done
+wait
+
 status=0
 for target in "${targets[@]}"; do
-  corpus=$root/fuzz/corpus-run/$target
-  mkdir -p "$corpus"
-  echo "fuzz: $target for ${seconds}s ${FUZZ_ARGS:-}"
-  # shellcheck disable=SC2046,SC2086
-  if ! TMPDIR=$scratch "$root/build/fuzz/fuzz/$target" \
-      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
-      -print_final_stats=1 -artifact_prefix="$findings/$target-" $(dict_of "$target") \
-      ${FUZZ_ARGS:-} "$corpus" $(seeds_of "$target") >"$logs/$target.log" 2>&1; then
+  if [[ $(cat "$logs/$target.status") != 0 ]]; then
     echo "fuzz: $target FOUND A FAULT; see $logs/$target.log and $findings/" >&2
     tail -n 40 "$logs/$target.log" >&2
     status=1
