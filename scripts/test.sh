@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
-# CI=true builds with warnings as errors.
+# CI=true builds with AddressSanitizer, UBSan and warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
