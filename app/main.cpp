@@ -7,11 +7,11 @@
 
 int main(int argc, char** argv) {
     // The command line is ignored; only the program's name reaches the application.
-    testron::ui::TApplication app(argc > 0 ? argv[0] : nullptr);
+    testron::ui::Application app(argc > 0 ? argv[0] : nullptr);
     testron::SteadyClock clock;
     testron::MersenneRandom random = testron::MersenneRandom::SeededFromClock();
     testron::ui::QtTextMeasurer measurer;
     testron::app::Program program{{}, clock, random, measurer, nullptr, nullptr};
-    return testron::app::RunStartup(app, program, testron::app::Form1Maker(),
+    return testron::app::RunStartup(app, program, testron::app::ProgramTestWindowMaker(),
                                     testron::app::SplashSeconds);
 }

@@ -51,22 +51,22 @@ void ShowCentred(QWidget& window) {
 
 }  // namespace
 
-int RunStartup(ui::TApplication& app, Program& program, const TestWindowMaker& maker,
+int RunStartup(ui::Application& app, Program& program, const TestWindowMaker& maker,
                std::chrono::milliseconds splashWait) {
     try {
-        program.form2 = std::make_unique<ui::TForm2>(program.measurer);
-        ShowCentred(*program.form2);
-        PaintCompletely(*program.form2);
+        program.splash = std::make_unique<ui::SplashWindow>(program.measurer);
+        ShowCentred(*program.splash);
+        PaintCompletely(*program.splash);
         // Blocks the GUI thread on purpose: the splash takes no input and is not repainted.
         std::this_thread::sleep_for(splashWait);
 
-        program.form1 = maker.construct(program);
-        ui::RunCreationEvent([&] { maker.creationEvent(*program.form1); });
-        ShowCentred(*program.form1);
+        program.testWindow = maker.construct(program);
+        ui::DispatchEvent([&] { maker.creationEvent(*program.testWindow); });
+        ShowCentred(*program.testWindow);
 
-        program.form2.reset();
-        ApplyLaunchShowState(*program.form1, ProcessLaunchShowState());
-        program.form1->show();
+        program.splash.reset();
+        ApplyLaunchShowState(*program.testWindow, ProcessLaunchShowState());
+        program.testWindow->show();
         // Closing the test window, the last window that may end the program, ends the loop.
         return app.exec();
     } catch (...) {

@@ -17,9 +17,9 @@
 #include "application.h"
 #include "clock.h"
 #include "random_source.h"
+#include "splash_window.h"
 #include "test_data.h"
 #include "text_width.h"
-#include "unit2.h"
 
 namespace testron::app {
 
@@ -35,8 +35,8 @@ struct Program {
     const Clock& clock;
     RandomSource& random;
     const TextMeasurer& measurer;
-    std::unique_ptr<ui::TForm2> form2;  // the splash, until the test window stands over it
-    std::unique_ptr<QWidget> form1;     // the test window, the program's main window
+    std::unique_ptr<ui::SplashWindow> splash;  // the splash, until the test window stands over it
+    std::unique_ptr<QWidget> testWindow;       // the test window, the program's main window
 };
 
 // How the sequence builds the test window: its constructor (which assembles the test and
@@ -47,12 +47,12 @@ struct TestWindowMaker {
 };
 
 // The program's own test window over the program's data.
-TestWindowMaker Form1Maker();
+TestWindowMaker ProgramTestWindowMaker();
 
 // Runs the sequence and the event loop. Returns 0 once the test window has been closed,
 // ExitStartupFailed after a failure was shown. `splashWait` is SplashSeconds in
 // the program; tests pass zero.
-int RunStartup(ui::TApplication& app, Program& program, const TestWindowMaker& maker,
+int RunStartup(ui::Application& app, Program& program, const TestWindowMaker& maker,
                std::chrono::milliseconds splashWait);
 
 }  // namespace testron::app

@@ -1,19 +1,16 @@
 #include "startup.h"
 #include "test_environment.h"
-#include "unit1.h"
+#include "test_window.h"
 
 namespace testron::app {
 
-TestWindowMaker Form1Maker() {
+TestWindowMaker ProgramTestWindowMaker() {
     return {
         [](Program& program) -> std::unique_ptr<QWidget> {
-            return std::make_unique<ui::TForm1>(
+            return std::make_unique<ui::TestWindow>(
                 ui::TestEnvironment{program.data, program.clock, program.random, program.measurer});
         },
-        [](QWidget& window) {
-            auto& form1 = static_cast<ui::TForm1&>(window);
-            form1.FormCreate(&form1);
-        },
+        [](QWidget& window) { static_cast<ui::TestWindow&>(window).ShowFirstQuestion(); },
     };
 }
 

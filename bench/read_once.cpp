@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {argv[0], nullptr};
     QGuiApplication app(qtArgc, qtArgv);
     const testron::ui::QtTextMeasurer measurer;
-    testron::RichTextBox box(761, testron::ui::WindowFontSpec(), measurer);
-    box.Lines.LoadFromFile(path);
-    std::printf("%d lines\n", box.Lines.Count());
+    testron::TextLines box(761, testron::ui::WindowFontSpec(), measurer);
+    box.LoadFromFile(path);
+    std::printf("%d lines\n", box.Count());
     return 0;
 }

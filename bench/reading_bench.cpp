@@ -111,13 +111,13 @@ void BM_LayOutQt(benchmark::State& state) {
 void BM_LoadFromFile(benchmark::State& state) {
     const std::string path =
         GeneratedFile(GeneratedKind::WordRtf, static_cast<std::size_t>(state.range(0)));
-    testron::RichTextBox box(QuestionBoxWidthPx, testron::ui::WindowFontSpec(), Measurer());
+    testron::TextLines box(QuestionBoxWidthPx, testron::ui::WindowFontSpec(), Measurer());
     for (auto _ : state) {
-        box.Lines.LoadFromFile(path);
-        benchmark::DoNotOptimize(box.Lines.Count());
+        box.LoadFromFile(path);
+        benchmark::DoNotOptimize(box.Count());
     }
-    CheckRussian(state, box.Lines.Strings(0), box.Lines.Strings(box.Lines.Count() - 1));
-    state.counters["lines"] = box.Lines.Count();
+    CheckRussian(state, box.Line(0), box.Line(box.Count() - 1));
+    state.counters["lines"] = box.Count();
     SetThroughput(state, std::filesystem::file_size(path));
 }
 
@@ -127,9 +127,9 @@ void LoadQuestionsIn(benchmark::State& state, const std::filesystem::path& folde
     std::filesystem::current_path(folder);
     testron::MersenneRandom random(1);
     testron::TestData data;
-    testron::RichTextBox box(QuestionBoxWidthPx, testron::ui::WindowFontSpec(), Measurer());
+    testron::TextLines box(QuestionBoxWidthPx, testron::ui::WindowFontSpec(), Measurer());
     for (auto _ : state) {
-        testron::LoadQuestions(data, box.Lines, random);
+        testron::LoadQuestions(data, box, random);
         benchmark::DoNotOptimize(data.Questions[5].RightAnswer);
     }
     std::filesystem::current_path(before);

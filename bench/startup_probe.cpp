@@ -12,7 +12,7 @@
 #include "startup.h"
 
 int main(int argc, char** argv) {
-    testron::ui::TApplication app(argc > 0 ? argv[0] : nullptr);
+    testron::ui::Application app(argc > 0 ? argv[0] : nullptr);
     // A failure is printed, never shown in a box that would wait for a click.
     app.SetErrorBox([](const QString& caption, const QString& text) {
         std::fprintf(stderr, "%s: %s\n", qUtf8Printable(caption), qUtf8Printable(text));
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     testron::app::Program program{{}, clock, random, measurer, nullptr, nullptr};
 
     testron::bench::QuitOnFirstPaint quitter;
-    const testron::app::TestWindowMaker real = testron::app::Form1Maker();
+    const testron::app::TestWindowMaker real = testron::app::ProgramTestWindowMaker();
     const testron::app::TestWindowMaker probe{
         [&](testron::app::Program& p) {
             std::unique_ptr<QWidget> window = real.construct(p);

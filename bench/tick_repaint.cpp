@@ -15,7 +15,7 @@
 #include "fonts.h"
 #include "qt_text_measurer.h"
 #include "random_source.h"
-#include "unit1.h"
+#include "test_window.h"
 
 namespace {
 
@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
     SteppedClock clock;
     testron::MersenneRandom random(1);
     const testron::ui::QtTextMeasurer measurer;
-    testron::ui::TForm1 window({data, clock, random, measurer});
-    window.FormCreate(&window);
+    testron::ui::TestWindow window({data, clock, random, measurer});
+    window.ShowFirstQuestion();
     window.show();
     Settle();
 
@@ -84,11 +84,11 @@ int main(int argc, char** argv) {
     std::printf("test window %d x %d = %d px\n", window.width(), window.height(),
                 window.width() * window.height());
     clock.now += std::chrono::seconds(2);
-    window.Timer1Timer(&window);
+    window.Tick();
     Settle();
     log.Print("a tick that moves the clock by one degree (1 degree at start -> 2 s)");
     clock.now += std::chrono::milliseconds(300);
-    window.Timer1Timer(&window);
+    window.Tick();
     Settle();
     log.Print("a tick in the same second (2 s -> 2.3 s)");
     return 0;

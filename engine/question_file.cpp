@@ -2,21 +2,23 @@
 
 namespace testron {
 
-std::string QuestionFileName(int number) { return std::to_string(number) + ".rtf"; }
+std::string QuestionFileName(int number) {
+    return std::to_string(number) + ".rtf";
+}
 
-TQuestion ReadQuestion(const TextLines& lines, int index) {
-    TQuestion q;
+Question ReadQuestion(const TextLines& lines, int index) {
+    Question q;
     const int first = index * LinesPerQuestion;
-    q.Text = lines.Strings(first);
-    for (int k = 0; k < AnswersPerQuestion; ++k) q.Answers[k] = lines.Strings(first + 1 + k);
-    q.RightAnswer = lines.Strings(first + 6);
+    q.Text = lines.Line(first);
+    for (int k = 0; k < AnswersPerQuestion; ++k) q.Answers[k] = lines.Line(first + 1 + k);
+    q.RightAnswer = lines.Line(first + 6);
     return q;
 }
 
 void LoadQuestions(TestData& data, TextLines& reader, RandomSource& random) {
     reader.LoadFromFile(QuestionFileName(random.Draw(1, QuestionFileCount)));
     for (int i = 0; i < QuestionCount; ++i) {
-        TQuestion& q = data.Questions[i];
+        Question& q = data.Questions[i];
         q = ReadQuestion(reader, i);
         q.Chosen = NoPick;
         q.Order = random.Draw(0, OrderRowCount - 1);

@@ -17,7 +17,7 @@ std::string QuestionFileName(int number);
 
 // Question `index` (0 … 5) as lines 7·index … 7·index + 6 of `lines` give it: wording,
 // five answers, right answer. Pick, order and judgement keep their defaults.
-TQuestion ReadQuestion(const TextLines& lines, int index);
+Question ReadQuestion(const TextLines& lines, int index);
 
 // Draws the file (1 … 5), loads it through `reader`, fills the six records from lines
 // 0 … 41 and draws each question's answer order. A failure to load leaves `data` untouched.

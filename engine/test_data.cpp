@@ -33,20 +33,20 @@ void SavePick(TestData& data, int selectedPosition) {
 
 void CountAnswered(TestData& data, int pickedPosition) {
     const auto saved = std::count_if(data.Questions.begin(), data.Questions.end(),
-                                     [](const TQuestion& q) { return q.Chosen != NoPick; });
+                                     [](const Question& q) { return q.Chosen != NoPick; });
     const bool newlyAnswered =
         data.Questions[data.CurrentQuestion].Chosen == NoPick && pickedPosition != NoPick;
     data.AnsweredCount = static_cast<std::int32_t>(saved) + (newlyAnswered ? 1 : 0);
 }
 
 void JudgePick(TestData& data, const std::string& pickedText) {
-    TQuestion& current = data.Questions[data.CurrentQuestion];
+    Question& current = data.Questions[data.CurrentQuestion];
     current.IsRight = pickedText == current.RightAnswer;
 }
 
 int RightCount(const TestData& data) {
     return static_cast<int>(std::count_if(data.Questions.begin(), data.Questions.end(),
-                                          [](const TQuestion& q) { return q.IsRight; }));
+                                          [](const Question& q) { return q.IsRight; }));
 }
 
 int ElapsedSeconds(MonotonicTime start, MonotonicTime now) {

@@ -18,7 +18,7 @@ inline constexpr int TimeLimitSeconds = 360;
 inline constexpr int NoPick = -1;  // no answer picked, on screen and in saved picks alike
 
 // Strings are UTF-8. Characters outside Windows-1251 are kept rather than turned into "?".
-struct TQuestion {
+struct Question {
     std::string Text;
     std::array<std::string, AnswersPerQuestion> Answers;
     std::string RightAnswer;
@@ -33,7 +33,7 @@ using AnswerOrderRow = std::array<std::int32_t, AnswersPerQuestion>;
 extern const std::array<AnswerOrderRow, OrderRowCount> AnswerOrder;
 
 struct TestData {
-    std::array<TQuestion, QuestionCount> Questions{};
+    std::array<Question, QuestionCount> Questions{};
     std::int32_t CurrentQuestion = 0;
     std::int32_t AnsweredCount = 0;
     MonotonicTime StartTime{};  // when the test window was built
@@ -58,6 +58,8 @@ int RightCount(const TestData& data);
 int ElapsedSeconds(MonotonicTime start, MonotonicTime now);
 
 // The test runs while the elapsed seconds are at most the limit: 360 goes on, 361 ends.
-inline bool IsTimeUp(int elapsedSeconds) { return elapsedSeconds > TimeLimitSeconds; }
+inline bool IsTimeUp(int elapsedSeconds) {
+    return elapsedSeconds > TimeLimitSeconds;
+}
 
 }  // namespace testron

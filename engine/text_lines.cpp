@@ -45,7 +45,7 @@ void TextLines::LoadFromFile(const std::string& name) {
     paragraphFirstLines_ = std::move(paragraphFirstLines);
 }
 
-std::string TextLines::Strings(int n) const {
+std::string TextLines::Line(int n) const {
     if (n < 0 || n >= Count()) return {};
     return lines_[static_cast<std::size_t>(n)];
 }

@@ -2,9 +2,9 @@
 // The hidden rich-text box through which the program reads every text file: a file is
 // loaded, laid out at the box's width and read back as numbered display lines.
 //
-//   RichTextBox RichEdit1(761, windowFont, measurer);
-//   RichEdit1.Lines.LoadFromFile("3.rtf");
-//   std::string line = RichEdit1.Lines.Strings(7);
+//   TextLines lines(761, windowFont, measurer);
+//   lines.LoadFromFile("3.rtf");
+//   std::string line = lines.Line(7);
 
 #include <string>
 #include <utility>
@@ -26,7 +26,7 @@ class TextLines {
     void LoadFromFile(const std::string& name);
 
     // Display line n (from 0) as UTF-8; "" at or past the end, never a failure.
-    std::string Strings(int n) const;
+    std::string Line(int n) const;
     int Count() const;
 
     DocumentFormat Format() const { return format_; }
@@ -39,17 +39,10 @@ class TextLines {
     int boxWidthPx_;
     FontSpec boxFont_;
     const TextMeasurer& measurer_;
+    // Until the first load the box holds the one line its stored form gives it: its name.
     std::vector<std::string> lines_{"RichEdit1"};
     DocumentFormat format_ = DocumentFormat::PlainText;
     std::vector<std::size_t> paragraphFirstLines_;
-};
-
-// A window's hidden reader box.
-class RichTextBox {
-  public:
-    RichTextBox(int boxWidthPx, FontSpec boxFont, const TextMeasurer& measurer)
-        : Lines(boxWidthPx, std::move(boxFont), measurer) {}
-    TextLines Lines;
 };
 
 }  // namespace testron

@@ -86,8 +86,8 @@ void WriteFile(const std::uint8_t* data, std::size_t size) {
 }
 
 void CheckLines(const TextLines& lines) {
-    for (int n = 0; n < lines.Count(); ++n) fuzz::CheckLine(lines.Strings(n));
-    fuzz::Require(lines.Strings(-1).empty() && lines.Strings(lines.Count()).empty(),
+    for (int n = 0; n < lines.Count(); ++n) fuzz::CheckLine(lines.Line(n));
+    fuzz::Require(lines.Line(-1).empty() && lines.Line(lines.Count()).empty(),
                   "lines outside the content are empty");
 }
 
@@ -99,12 +99,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SizeMeasurer measurer;
     const FontSpec windowFont{"Box Sans", 11, false, false};
 
-    RichTextBox testBox(761, windowFont, measurer);
+    TextLines testBox(761, windowFont, measurer);
     TestData test;
     FirstFile random;
-    LoadQuestions(test, testBox.Lines, random);
-    CheckLines(testBox.Lines);
-    for (const TQuestion& question : test.Questions) {
+    LoadQuestions(test, testBox, random);
+    CheckLines(testBox);
+    for (const Question& question : test.Questions) {
         fuzz::CheckLine(question.Text);
         for (const std::string& answer : question.Answers) fuzz::CheckLine(answer);
         fuzz::CheckLine(question.RightAnswer);

@@ -101,7 +101,7 @@ TitleReport CheckTitleFile(const std::string& dir, const std::string& name,
     report.name = name;
     TextLines lines(setup.titleBoxWidth, setup.boxFont, setup.measurer);
     if (!Load(lines, dir, report)) return report;
-    report.title = lines.Strings(0);
+    report.title = lines.Line(0);
     CheckTitle(lines, setup, report);
     return report;
 }

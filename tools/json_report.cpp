@@ -35,7 +35,7 @@ QJsonObject FileObject(const FileReport& file) {
                        {"warnings", Warnings(file)}};
 }
 
-QJsonObject Question(const TQuestion& q) {
+QJsonObject QuestionObject(const Question& q) {
     QJsonArray answers;
     for (const std::string& answer : q.Answers) answers.append(Text(answer));
     return QJsonObject{
@@ -51,7 +51,7 @@ QByteArray JsonReport(const FolderReport& report) {
     for (const QuestionFileReport& file : report.files) {
         QJsonObject object = FileObject(file);
         QJsonArray questions;
-        for (const TQuestion& q : file.questions) questions.append(Question(q));
+        for (const Question& q : file.questions) questions.append(QuestionObject(q));
         object.insert("questions", questions);
         files.append(object);
     }

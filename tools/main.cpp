@@ -35,7 +35,7 @@ int PrintLines(const Options& options, const ReadingSetup& setup) {
         std::cerr << "testron-check: " << failure.Message() << "\n";
         return ExitFindings;
     }
-    for (int n = 0; n < lines.Count(); ++n) std::cout << lines.Strings(n) << '\n';
+    for (int n = 0; n < lines.Count(); ++n) std::cout << lines.Line(n) << '\n';
     return ExitClean;
 }
 

@@ -4,8 +4,8 @@
 #include <QString>
 
 #include "fonts.h"
+#include "splash_window.h"
 #include "stored_forms.h"
-#include "unit2.h"
 
 namespace testron::check {
 
@@ -16,7 +16,7 @@ ReadingSetup MakeSetup(const TextMeasurer& measurer) {
     const QFontMetrics title(ui::SplashTitleFont());
     return ReadingSetup{
         measurer,
-        ui::TForm2::TitleFileName,
+        ui::SplashWindow::TitleFileName,
         ui::WindowFontSpec(),
         boxes.testWindowBox,
         boxes.splashBox,

@@ -45,7 +45,7 @@ struct QuestionLines {
 
 // Answers (from 0) for which `same` holds against the right answer.
 template <typename Same>
-std::vector<int> Matching(const TQuestion& q, Same same) {
+std::vector<int> Matching(const Question& q, Same same) {
     std::vector<int> found;
     for (int k = 0; k < AnswersPerQuestion; ++k) {
         if (same(q.Answers[k], q.RightAnswer)) found.push_back(k);
@@ -62,7 +62,7 @@ std::string AnswerList(const std::vector<int>& answers) {
     return (answers.size() == 1 ? "ответом " : "ответами ") + list;
 }
 
-void CheckEmpty(const TQuestion& q, QuestionLines at, std::vector<Warning>& out) {
+void CheckEmpty(const Question& q, QuestionLines at, std::vector<Warning>& out) {
     if (at.InFile(at.Wording()) && IsBlank(q.Text)) {
         out.push_back({at.Wording(), kind::EmptyQuestion,
                        at.Prefix() + "пустая формулировка вопроса.", at.index + 1});
@@ -74,7 +74,7 @@ void CheckEmpty(const TQuestion& q, QuestionLines at, std::vector<Warning>& out)
     }
 }
 
-void CheckDuplicates(const TQuestion& q, QuestionLines at, std::vector<Warning>& out) {
+void CheckDuplicates(const Question& q, QuestionLines at, std::vector<Warning>& out) {
     for (int later = 1; later < AnswersPerQuestion; ++later) {
         const std::string& text = q.Answers[later];
         // Empty answers are reported as such; copies of the right answer as several matches.
@@ -95,7 +95,7 @@ struct NearMiss {
     const char* how;
 };
 
-void CheckRightAnswer(const TQuestion& q, QuestionLines at, std::vector<Warning>& out) {
+void CheckRightAnswer(const Question& q, QuestionLines at, std::vector<Warning>& out) {
     const std::string right = Quoted(q.RightAnswer);
     if (IsBlank(q.RightAnswer)) {
         if (!at.InFile(at.Right())) return;
@@ -185,7 +185,7 @@ void CheckLength(const TextLines& lines, std::vector<Warning>& out) {
         return;
     }
     for (int n = LinesRead; n < count; ++n) {
-        if (IsBlank(lines.Strings(n))) continue;
+        if (IsBlank(lines.Line(n))) continue;
         out.push_back({n + 1, kind::UnreadContent,
                        "Со строки " + Num(static_cast<std::size_t>(n + 1)) +
                            " идёт текст, который программа никогда не прочтёт: она читает "
@@ -198,7 +198,7 @@ void CheckLength(const TextLines& lines, std::vector<Warning>& out) {
 
 }  // namespace
 
-std::vector<Warning> CheckQuestion(const TQuestion& question, int index, int linesInFile) {
+std::vector<Warning> CheckQuestion(const Question& question, int index, int linesInFile) {
     std::vector<Warning> found;
     const QuestionLines at{index, linesInFile};
     CheckEmpty(question, at, found);

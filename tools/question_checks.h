@@ -13,7 +13,7 @@ namespace testron::check {
 // Question `index` (from 0) as read: empty texts, equal answers, and a right answer that
 // matches none of the answers, several of them, or one only after trimming spaces or
 // ignoring case. Lines past `linesInFile` are left to CheckLineLayout: it reports them once.
-std::vector<Warning> CheckQuestion(const TQuestion& question, int index, int linesInFile);
+std::vector<Warning> CheckQuestion(const Question& question, int index, int linesInFile);
 
 // The file's lines as a whole: paragraphs among the lines read that wrapped into several
 // display lines, fewer lines than a test reads, and text after them that is never read.

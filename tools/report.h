@@ -32,7 +32,7 @@ struct FileReport {
 };
 
 struct QuestionFileReport : FileReport {
-    std::vector<TQuestion> questions;  // six when the file was read, none after an error
+    std::vector<Question> questions;  // six when the file was read, none after an error
 };
 
 struct TitleReport : FileReport {

@@ -37,7 +37,7 @@ void AppendWarnings(const FileReport& file, std::string& out) {
     }
 }
 
-void AppendQuestion(const TQuestion& q, int index, std::string& out) {
+void AppendQuestion(const Question& q, int index, std::string& out) {
     const int first = index * LinesPerQuestion + 1;
     out += "  Вопрос " + Num(index + 1) + "\n";
     out += LineColumn(first) + "вопрос      " + Quoted(q.Text) + "\n";

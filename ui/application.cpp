@@ -14,17 +14,17 @@ ProgramNameOnly::ProgramNameOnly(const char* programName)
 }
 }  // namespace detail
 
-TApplication::TApplication(const char* programName)
+Application::Application(const char* programName)
     : ProgramNameOnly(programName),
       QApplication(argc, argv),
       title_(ApplicationTitle(QCoreApplication::applicationFilePath())),
       errorBox_(ShowStandardErrorBox) {}
 
-TApplication* TApplication::Instance() {
-    return dynamic_cast<TApplication*>(QCoreApplication::instance());
+Application* Application::Instance() {
+    return dynamic_cast<Application*>(QCoreApplication::instance());
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* event) {
+bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
@@ -33,11 +33,11 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     }
 }
 
-void TApplication::HandleException(std::exception_ptr failure) {
+void Application::HandleException(std::exception_ptr failure) {
     ReportFailure(failure, title_, errorBox_);
 }
 
-void TApplication::ShowException(std::exception_ptr failure) {
+void Application::ShowException(std::exception_ptr failure) {
     errorBox_(title_, ErrorBoxText(FailureMessage(failure)));
 }
 
@@ -52,7 +52,7 @@ std::string FailureMessage(std::exception_ptr failure) {
 }
 
 void ReportFailure(std::exception_ptr failure, const QString& title,
-                   const TApplication::ErrorBox& errorBox) {
+                   const Application::ErrorBox& errorBox) {
     // A control left holding the mouse would swallow every later click.
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     try {
@@ -68,7 +68,7 @@ void DispatchEvent(const std::function<void()>& handler) {
     try {
         handler();
     } catch (...) {
-        if (TApplication* app = TApplication::Instance()) {
+        if (Application* app = Application::Instance()) {
             app->HandleException(std::current_exception());
         } else {
             ReportFailure(std::current_exception(),

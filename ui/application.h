@@ -27,15 +27,15 @@ struct ProgramNameOnly {
 }  // namespace detail
 
 // No Q_OBJECT: moc wants QObject as the first base, and the class adds no signals.
-class TApplication : private detail::ProgramNameOnly, public QApplication {
+class Application : private detail::ProgramNameOnly, public QApplication {
   public:
     // Shows a finished text under a caption and returns once the user has answered.
     using ErrorBox = std::function<void(const QString& caption, const QString& text)>;
 
-    explicit TApplication(const char* programName);
+    explicit Application(const char* programName);
 
-    // The running TApplication, or null when the application object is a plain one.
-    static TApplication* Instance();
+    // The running Application, or null when the application object is a plain one.
+    static Application* Instance();
 
     // Made once from the executable's file name; the caption of every error box.
     const QString& Title() const { return title_; }
@@ -62,17 +62,12 @@ std::string FailureMessage(std::exception_ptr failure);
 
 // Releases the mouse grab, drops an EAbort and shows anything else under `title`.
 void ReportFailure(std::exception_ptr failure, const QString& title,
-                   const TApplication::ErrorBox& errorBox);
+                   const Application::ErrorBox& errorBox);
 
-// Runs one of our event handlers. A failure is handed to the application's exception
-// handling right here, at the edge of our code: Qt's own widget code is not built to let
-// exceptions pass through it, so none may escape into it.
+// Runs one of our event handlers or a window's creation event. A failure is handed to the
+// application's exception handling right here, at the edge of our code: Qt's own widget
+// code is not built to let exceptions pass through it, so none may escape into it. A
+// failure is shown at once and dropped, and whatever called the handler goes on.
 void DispatchEvent(const std::function<void()>& handler);
-
-// Runs a window's creation event. A failure there is shown at once and dropped, and the
-// window's construction goes on as if nothing had happened.
-inline void RunCreationEvent(const std::function<void()>& creationEvent) {
-    DispatchEvent(creationEvent);
-}
 
 }  // namespace testron::ui

@@ -3,27 +3,27 @@
 #include <QWidget>
 
 #include "fonts.h"
-#include "rich_edit.h"
-#include "tlabel.h"
-#include "ui_Unit1.h"
-#include "ui_Unit2.h"
-#include "unit2.h"
+#include "overlay_label.h"
+#include "reader_box.h"
+#include "splash_window.h"
+#include "ui_splash_window.h"
+#include "ui_test_window.h"
 
 namespace testron::ui {
 
 ReaderBoxes StoredReaderBoxes() {
     // Only the stored forms are built, not the windows: those would read their files.
     QWidget testWindow;
-    ::Ui::TForm1 testForm;
+    ::Ui::TestWindowForm testForm;
     testForm.setupUi(&testWindow);
     QWidget splash;
-    ::Ui::TForm2 splashForm;
+    ::Ui::SplashWindowForm splashForm;
     splashForm.setupUi(&splash);
     return {testForm.RichEdit1->width(), splashForm.RichEdit1->width(), splashForm.Label1->width()};
 }
 
 QFont SplashTitleFont() {
-    return DesignFont(TForm2::TitlePixels, true);
+    return DesignFont(SplashWindow::TitlePixels, true);
 }
 
 }  // namespace testron::ui

@@ -8,9 +8,9 @@
 namespace testron::ui {
 
 struct ReaderBoxes {
-    int testWindowBox = 0;  // TForm1's RichEdit1: where question lines wrap
-    int splashBox = 0;      // TForm2's RichEdit1: where the title line wraps
-    int splashTitle = 0;    // TForm2's Label1: the width the title is drawn in
+    int testWindowBox = 0;  // TestWindow's RichEdit1: where question lines wrap
+    int splashBox = 0;      // SplashWindow's RichEdit1: where the title line wraps
+    int splashTitle = 0;    // SplashWindow's Label1: the width the title is drawn in
 };
 
 // Builds a scratch copy of each stored form (never shown) and reads the widths from it.

@@ -63,7 +63,7 @@ std::string FixtureBytes(const std::string& path) {
 
 std::vector<std::string> AllLines(const TextLines& lines) {
     std::vector<std::string> all;
-    for (int n = 0; n < lines.Count(); ++n) all.push_back(lines.Strings(n));
+    for (int n = 0; n < lines.Count(); ++n) all.push_back(lines.Line(n));
     return all;
 }
 
@@ -115,10 +115,10 @@ TEST_P(HugeLine, BreaksEveryBoxWidth) {
 
     const std::size_t fullLines = letters / LineChars;
     ASSERT_EQ(lines.Count(), static_cast<int>(fullLines + 1));
-    EXPECT_EQ(lines.Strings(0), Utf8Repeat(GetParam().letter, LineChars));
-    EXPECT_EQ(lines.Strings(static_cast<int>(fullLines) - 1),
+    EXPECT_EQ(lines.Line(0), Utf8Repeat(GetParam().letter, LineChars));
+    EXPECT_EQ(lines.Line(static_cast<int>(fullLines) - 1),
               Utf8Repeat(GetParam().letter, LineChars));
-    EXPECT_EQ(lines.Strings(static_cast<int>(fullLines)),
+    EXPECT_EQ(lines.Line(static_cast<int>(fullLines)),
               Utf8Repeat(GetParam().letter, letters - fullLines * LineChars));
 }
 
@@ -134,14 +134,14 @@ TEST_F(HostileFile, MillionsOfEmptyParagraphsAreMillionsOfEmptyLines) {
     constexpr std::size_t rtfCount = 2'000'000;
     Put("{\\rtf1 " + Repeat("\\par ", rtfCount) + "end}");
     ASSERT_EQ(lines.Count(), static_cast<int>(rtfCount + 1));
-    EXPECT_EQ(lines.Strings(static_cast<int>(rtfCount) - 1), "");
-    EXPECT_EQ(lines.Strings(static_cast<int>(rtfCount)), "end");
+    EXPECT_EQ(lines.Line(static_cast<int>(rtfCount) - 1), "");
+    EXPECT_EQ(lines.Line(static_cast<int>(rtfCount)), "end");
 
     constexpr std::size_t plainCount = 3'000'000;
     Put(std::string(plainCount, '\n') + "end");
     ASSERT_EQ(lines.Count(), static_cast<int>(plainCount + 1));
-    EXPECT_EQ(lines.Strings(static_cast<int>(plainCount) - 1), "");
-    EXPECT_EQ(lines.Strings(static_cast<int>(plainCount)), "end");
+    EXPECT_EQ(lines.Line(static_cast<int>(plainCount) - 1), "");
+    EXPECT_EQ(lines.Line(static_cast<int>(plainCount)), "end");
 }
 
 // Each letter in a font of its own: the layout keeps 200,000 fonts apart and still
@@ -503,17 +503,17 @@ TEST(NothingIsWritten, ReadingTheSampleSetLeavesItsFolderAsItWas) {
     {
         const InFolder inFolder(folder.Path());
         const FixedWidthMeasurer measurer(7);
-        RichTextBox splash(249, BoxFont, measurer);
-        splash.Lines.LoadFromFile("ini");
-        EXPECT_NE(splash.Lines.Strings(0), "");
-        RichTextBox window(761, BoxFont, measurer);
+        TextLines splash(249, BoxFont, measurer);
+        splash.LoadFromFile("ini");
+        EXPECT_NE(splash.Line(0), "");
+        TextLines window(761, BoxFont, measurer);
         for (int file = 1; file <= QuestionFileCount; ++file) {
             TestData data;
             DrawsFile random(file);
-            LoadQuestions(data, window.Lines, random);
+            LoadQuestions(data, window, random);
             EXPECT_NE(data.Questions[0].Text, "") << file;
         }
-        EXPECT_THROW(window.Lines.LoadFromFile("6.rtf"), EFOpenError);
+        EXPECT_THROW(window.LoadFromFile("6.rtf"), EFOpenError);
     }
     const FolderState after = StateOf(folder.Path());
     EXPECT_EQ(after.entries, before.entries);

@@ -59,8 +59,8 @@ std::vector<std::string> First42(std::vector<std::string> lines) {
 // A record that assembly must overwrite in full.
 TestData Scribbled() {
     TestData data;
-    for (TQuestion& q : data.Questions) {
-        q = TQuestion{"старое", {"a", "b", "c", "d", "e"}, "a", 3, 7, true};
+    for (Question& q : data.Questions) {
+        q = Question{"старое", {"a", "b", "c", "d", "e"}, "a", 3, 7, true};
     }
     return data;
 }
@@ -99,7 +99,7 @@ TEST_P(Assembly, FillsTheRecordsFromTheFirst42Lines) {
 
     for (int i = 0; i < QuestionCount; ++i) {
         SCOPED_TRACE(i);
-        const TQuestion& q = data.Questions[i];
+        const Question& q = data.Questions[i];
         const auto line = [&](int k) { return c.lines[i * LinesPerQuestion + k]; };
         EXPECT_EQ(q.Text, line(0));
         for (int k = 0; k < AnswersPerQuestion; ++k) EXPECT_EQ(q.Answers[k], line(1 + k));
@@ -108,7 +108,7 @@ TEST_P(Assembly, FillsTheRecordsFromTheFirst42Lines) {
         EXPECT_FALSE(q.IsRight);
     }
     std::vector<int> orders;
-    for (const TQuestion& q : data.Questions) orders.push_back(q.Order);
+    for (const Question& q : data.Questions) orders.push_back(q.Order);
     EXPECT_EQ(orders, (std::vector<int>{18, 0, 5, 5, 9, 1}));
 }
 
@@ -173,8 +173,8 @@ TEST(Assembly, AMissingFileFailsWithItsNameAndTouchesNoRecord) {
     } catch (const EFOpenError& e) {
         EXPECT_EQ(e.Message(), "Cannot open file 5.rtf");
     }
-    const TQuestion untouched = Scribbled().Questions[0];
-    for (const TQuestion& q : data.Questions) {
+    const Question untouched = Scribbled().Questions[0];
+    for (const Question& q : data.Questions) {
         EXPECT_EQ(q.Text, untouched.Text);
         EXPECT_EQ(q.Answers, untouched.Answers);
         EXPECT_EQ(q.RightAnswer, untouched.RightAnswer);
@@ -210,7 +210,7 @@ TEST(Assembly, DrawsFilesAndOrderRowsUniformly) {
         TestData data;
         LoadQuestions(data, reader, random);
         ++files.at(std::stoul(data.Questions[0].Text) - 1);
-        for (const TQuestion& q : data.Questions) ++rows.at(q.Order);
+        for (const Question& q : data.Questions) ++rows.at(q.Order);
     }
 
     // Generous bounds: a fair draw passes them but for odds of about one in a million

@@ -15,7 +15,7 @@ namespace {
 TestData AssembledTest() {
     TestData data;
     for (int i = 0; i < QuestionCount; ++i) {
-        TQuestion& q = data.Questions[i];
+        Question& q = data.Questions[i];
         q.Text = "Вопрос " + std::to_string(i);
         q.Answers = {"а", "б", "в", "г", "д"};
         q.RightAnswer = "в";
@@ -101,15 +101,16 @@ TEST_P(Elapsed, TruncatesToWholeSecondsAndEndsPastTheLimit) {
     EXPECT_EQ(IsTimeUp(s), c.timeUp);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Elapsed,
-    testing::Values(ElapsedCase{"Zero", 0ms, 0, false},
-                    ElapsedCase{"JustUnderOneSecond", 999ms, 0, false},
-                    ElapsedCase{"AtTheLimit", 360s, 360, false},
-                    ElapsedCase{"AlmostPastTheLimit", 360900ms, 360, false},
-                    ElapsedCase{"PastTheLimit", 361s, 361, true},
-                    ElapsedCase{"LongAfter", 24h, 86400, true}),
-    [](const testing::TestParamInfo<ElapsedCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, Elapsed,
+                         testing::Values(ElapsedCase{"Zero", 0ms, 0, false},
+                                         ElapsedCase{"JustUnderOneSecond", 999ms, 0, false},
+                                         ElapsedCase{"AtTheLimit", 360s, 360, false},
+                                         ElapsedCase{"AlmostPastTheLimit", 360900ms, 360, false},
+                                         ElapsedCase{"PastTheLimit", 361s, 361, true},
+                                         ElapsedCase{"LongAfter", 24h, 86400, true}),
+                         [](const testing::TestParamInfo<ElapsedCase>& row) {
+                             return row.param.name;
+                         });
 
 TEST(Elapsed, MidnightAndWallClockChangesDoNotCount) {
     // A monotonic clock keeps running through midnight and ignores the system clock:

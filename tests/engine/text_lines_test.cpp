@@ -27,7 +27,7 @@ const FontSpec BoxFont{"Box Sans", 11, false, false};
 
 std::vector<std::string> AllLines(const TextLines& lines) {
     std::vector<std::string> all;
-    for (int n = 0; n < lines.Count(); ++n) all.push_back(lines.Strings(n));
+    for (int n = 0; n < lines.Count(); ++n) all.push_back(lines.Line(n));
     return all;
 }
 
@@ -44,7 +44,7 @@ TEST_F(TextLinesTest, HoldsItsFormLineUntilLoaded) {
 }
 
 TEST_F(TextLinesTest, LinesOutsideTheContentAreEmpty) {
-    for (int n : {-1, 1, 2, 1000, INT_MAX, INT_MIN}) EXPECT_EQ(lines.Strings(n), "") << n;
+    for (int n : {-1, 1, 2, 1000, INT_MAX, INT_MIN}) EXPECT_EQ(lines.Line(n), "") << n;
 }
 
 TEST_F(TextLinesTest, ReadsRichTextAndPlainTextAlike) {

@@ -154,13 +154,12 @@ void CheckCommandTest::linesAreTheReadersLines() {
     const Run run = RunCheck(QStringList{"--lines", path} + box);
     QCOMPARE(run.status, 0);
 
-    RichTextBox reader(width, ui::WindowFontSpec(), measurer_);
-    reader.Lines.LoadFromFile(path.toStdString());
+    TextLines reader(width, ui::WindowFontSpec(), measurer_);
+    reader.LoadFromFile(path.toStdString());
     QByteArray expected;
-    for (int n = 0; n < reader.Lines.Count(); ++n) expected += reader.Lines.Strings(n) + '\n';
+    for (int n = 0; n < reader.Count(); ++n) expected += reader.Line(n) + '\n';
     // Each fixture has a paragraph that takes several lines: the box's width shows.
-    QVERIFY(static_cast<std::size_t>(reader.Lines.Count()) >
-            reader.Lines.ParagraphFirstLines().size());
+    QVERIFY(static_cast<std::size_t>(reader.Count()) > reader.ParagraphFirstLines().size());
     QCOMPARE(run.out, expected);
 }
 

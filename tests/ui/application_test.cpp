@@ -12,7 +12,7 @@
 #include "error_box.h"
 #include "errors.h"
 
-using testron::ui::TApplication;
+using testron::ui::Application;
 
 namespace {
 
@@ -26,11 +26,11 @@ struct ShownBox {
 class BoxRecorder {
   public:
     BoxRecorder() {
-        TApplication::Instance()->SetErrorBox([this](const QString& caption, const QString& text) {
+        Application::Instance()->SetErrorBox([this](const QString& caption, const QString& text) {
             shown.push_back({caption, text});
         });
     }
-    ~BoxRecorder() { TApplication::Instance()->SetErrorBox(testron::ui::ShowStandardErrorBox); }
+    ~BoxRecorder() { Application::Instance()->SetErrorBox(testron::ui::ShowStandardErrorBox); }
     QList<ShownBox> shown;
 };
 
@@ -212,7 +212,7 @@ class ApplicationTest : public QObject {
 };
 
 int main(int argc, char** argv) {
-    TApplication app(argv[0]);
+    Application app(argv[0]);
     ApplicationTest test;
     return QTest::qExec(&test, argc, argv);
 }

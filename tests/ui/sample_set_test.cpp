@@ -49,20 +49,20 @@ void SampleSetTest::eachFileHoldsSixSoundQuestionsOnUnwrappedLines() {
     const std::optional<Document> document = ReadRtf(ReadWholeFile(path));
     QVERIFY(document.has_value());
 
-    RichTextBox box(761, WindowFontSpec(), measurer_);
-    box.Lines.LoadFromFile(path);
-    QCOMPARE(box.Lines.Format(), DocumentFormat::Rtf);
+    TextLines box(761, WindowFontSpec(), measurer_);
+    box.LoadFromFile(path);
+    QCOMPARE(box.Format(), DocumentFormat::Rtf);
     // One display line a paragraph: no line of the file wraps.
-    QCOMPARE(box.Lines.Count(), static_cast<int>(document->paragraphs.size()));
-    QVERIFY(box.Lines.Count() >= QuestionCount * LinesPerQuestion);
+    QCOMPARE(box.Count(), static_cast<int>(document->paragraphs.size()));
+    QVERIFY(box.Count() >= QuestionCount * LinesPerQuestion);
 
     for (int i = 0; i < QuestionCount; ++i) {
         const int first = i * LinesPerQuestion;
-        QVERIFY2(!box.Lines.Strings(first).empty(), "question " + QByteArray::number(i));
+        QVERIFY2(!box.Line(first).empty(), "question " + QByteArray::number(i));
         int matches = 0;
         for (int k = 1; k <= AnswersPerQuestion; ++k) {
-            QVERIFY(!box.Lines.Strings(first + k).empty());
-            if (box.Lines.Strings(first + k) == box.Lines.Strings(first + 6)) ++matches;
+            QVERIFY(!box.Line(first + k).empty());
+            if (box.Line(first + k) == box.Line(first + 6)) ++matches;
         }
         QCOMPARE(matches, 1);
     }
@@ -96,18 +96,18 @@ void SampleSetTest::linesReadAsWritten() {
     QFETCH(QString, file);
     QFETCH(int, line);
     QFETCH(QString, text);
-    RichTextBox box(761, WindowFontSpec(), measurer_);
-    box.Lines.LoadFromFile(DataFile(file.toUtf8().constData()));
-    QCOMPARE(QString::fromStdString(box.Lines.Strings(line)), text);
+    TextLines box(761, WindowFontSpec(), measurer_);
+    box.LoadFromFile(DataFile(file.toUtf8().constData()));
+    QCOMPARE(QString::fromStdString(box.Line(line)), text);
 }
 
 void SampleSetTest::titleFitsTheSplashLine() {
-    RichTextBox box(249, WindowFontSpec(), measurer_);
-    box.Lines.LoadFromFile(DataFile("ini"));
-    const QString title = QString::fromStdString(box.Lines.Strings(0));
+    TextLines box(249, WindowFontSpec(), measurer_);
+    box.LoadFromFile(DataFile("ini"));
+    const QString title = QString::fromStdString(box.Line(0));
     QCOMPARE(title, QStringLiteral("Тестрон: школьная викторина"));
     // Anything after the title line is empty: the title did not wrap.
-    QCOMPARE(QString::fromStdString(box.Lines.Strings(1)), QString());
+    QCOMPARE(QString::fromStdString(box.Line(1)), QString());
     const std::u32string wide = title.toStdU32String();
     QVERIFY(measurer_.Width(wide, WindowFontSpec()) <= InnerWidth(249));
 }

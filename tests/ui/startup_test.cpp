@@ -13,13 +13,13 @@
 #include "clock.h"
 #include "error_box.h"
 #include "errors.h"
+#include "overlay_label.h"
 #include "qt_text_measurer.h"
 #include "startup.h"
-#include "tlabel.h"
 
 using testron::app::Program;
 using testron::app::TestWindowMaker;
-using testron::ui::TApplication;
+using testron::ui::Application;
 
 namespace {
 
@@ -56,27 +56,27 @@ TestWindowMaker FailingMaker(const QString& how) {
 class Observer : public QObject {
   public:
     explicit Observer(Program& program) : program_(program) {
-        TApplication::Instance()->SetErrorBox([this](const QString&, const QString& text) {
+        Application::Instance()->SetErrorBox([this](const QString&, const QString& text) {
             log << QStringLiteral("box \"%1\" over: %2").arg(text, OnScreen());
         });
         qApp->installEventFilter(this);
     }
     ~Observer() override {
-        TApplication::Instance()->SetErrorBox(testron::ui::ShowStandardErrorBox);
+        Application::Instance()->SetErrorBox(testron::ui::ShowStandardErrorBox);
     }
     QStringList log;
 
   protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         if (event->type() != QEvent::Show || !object->isWidgetType()) return false;
-        if (object == program_.form2.get()) {
-            log << "splash: " + program_.form2->Label1()->text();
-        } else if (object == program_.form1.get()) {
+        if (object == program_.splash.get()) {
+            log << "splash: " + program_.splash->TitleLabel()->text();
+        } else if (object == program_.testWindow.get()) {
             log << "test window";
             // Runs once the event loop has started.
-            QTimer::singleShot(0, program_.form1.get(), [this] {
+            QTimer::singleShot(0, program_.testWindow.get(), [this] {
                 log << "loop runs, on screen: " + OnScreen();
-                program_.form1->close();
+                program_.testWindow->close();
             });
         }
         return false;
@@ -87,9 +87,9 @@ class Observer : public QObject {
         QStringList names;
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (!window->isVisible()) continue;
-            names << (window == program_.form2.get()   ? "splash"
-                      : window == program_.form1.get() ? "test window"
-                                                       : window->metaObject()->className());
+            names << (window == program_.splash.get()       ? "splash"
+                      : window == program_.testWindow.get() ? "test window"
+                                                            : window->metaObject()->className());
         }
         return names.isEmpty() ? "nothing" : names.join(", ");
     }
@@ -158,14 +158,14 @@ class StartupTest : public QObject {
         Program program{{}, clock, random, measurer, nullptr, nullptr};
         Observer observer(program);
         const TestWindowMaker maker =
-            window == "Form1" ? testron::app::Form1Maker() : FailingMaker(window);
+            window == "Form1" ? testron::app::ProgramTestWindowMaker() : FailingMaker(window);
 
-        const int status = testron::app::RunStartup(*TApplication::Instance(), program, maker,
+        const int status = testron::app::RunStartup(*Application::Instance(), program, maker,
                                                     std::chrono::milliseconds(0));
         QDir::setCurrent(previous);
         QCOMPARE(observer.log, seen);
         QCOMPARE(status, exitStatus);
-        QCOMPARE(program.form1 == nullptr, exitStatus != 0);
+        QCOMPARE(program.testWindow == nullptr, exitStatus != 0);
     }
 
   private:
@@ -177,7 +177,7 @@ class StartupTest : public QObject {
 };
 
 int main(int argc, char** argv) {
-    TApplication app(argv[0]);
+    Application app(argv[0]);
     StartupTest test;
     return QTest::qExec(&test, argc, argv);
 }

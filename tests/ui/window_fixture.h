@@ -19,11 +19,11 @@
 #include <memory>
 #include <string>
 
-#include "pie.h"
-#include "radio_group.h"
-#include "rich_edit.h"
+#include "answer_group.h"
+#include "pie_clock.h"
+#include "reader_box.h"
+#include "test_window.h"
 #include "text_width.h"
-#include "unit1.h"
 
 namespace testron::ui::testing {
 
@@ -116,7 +116,7 @@ class WindowUnderTest {
         if (!dir.isValid()) return false;
         if (writeFile && !WriteQuestionFile(dir.filePath(QStringLiteral("3.rtf")))) return false;
         Build();
-        form->FormCreate(form.get());
+        form->ShowFirstQuestion();
         form->show();
         form->activateWindow();
         return QTest::qWaitForWindowActive(form.get());
@@ -130,23 +130,23 @@ class WindowUnderTest {
             QString path;
             ~Restore() { QDir::setCurrent(path); }
         } restore{previous};
-        form = std::make_unique<TForm1>(TestEnvironment{data, clock, random, measurer});
+        form = std::make_unique<TestWindow>(TestEnvironment{data, clock, random, measurer});
     }
 
     template <typename T>
     T* Find(const char* name) const {
         return form->findChild<T*>(QString::fromLatin1(name));
     }
-    TRadioGroup* Group() const { return Find<TRadioGroup>("RadioGroup1"); }
+    AnswerGroup* Group() const { return Find<AnswerGroup>("RadioGroup1"); }
     QRadioButton* Answer(int position) const { return Group()->Button(position); }
     QLabel* Counter() const { return Find<QLabel>("StaticText1"); }
-    TPie* Pie() const { return Find<TPie>("Pie2"); }
+    PieClock* Pie() const { return Find<PieClock>("Pie2"); }
     QTimer* Timer() const { return Find<QTimer>("Timer1"); }
 
     // The tick the timer would run, with `elapsedMs` gone since the window was built.
     void TickAt(std::int64_t elapsedMs) {
         clock.now = data.StartTime + std::chrono::milliseconds(elapsedMs);
-        form->Timer1Timer(Timer());
+        form->Tick();
     }
 
     // Drives the window as a user does, one token at a time:
@@ -180,7 +180,7 @@ class WindowUnderTest {
     FakeClock clock;
     ScriptedRandom random;
     FixedWidthMeasurer measurer{6.0};
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TestWindow> form;
 };
 
 }  // namespace testron::ui::testing

@@ -25,7 +25,7 @@ QString CounterText(int answered) {
 
 }  // namespace
 
-class Unit1Test : public QObject {
+class TestWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
@@ -53,15 +53,15 @@ class Unit1Test : public QObject {
     void screenReaderNames();
 };
 
-void Unit1Test::constructionBeforeTheCreationEvent() {
+void TestWindowTest::constructionBeforeTheCreationEvent() {
     WindowUnderTest w;
     QVERIFY(WriteQuestionFile(w.dir.filePath(QStringLiteral("3.rtf"))));
     w.clock.now = std::chrono::seconds(1234);
     w.Build();
 
     QCOMPARE(w.data.StartTime, MonotonicTime(std::chrono::seconds(1234)));
-    QCOMPARE(w.Pie()->Angles().StartAngle(), 0);
-    QCOMPARE(w.Pie()->Angles().EndAngle(), 1);
+    QCOMPARE(w.Pie()->StartAngle(), 0);
+    QCOMPARE(w.Pie()->EndAngle(), 1);
     QVERIFY(w.Timer()->isActive());
     QCOMPARE(w.Timer()->interval(), 1000);
     QVERIFY(!w.Find<QPushButton>("Button2")->isEnabled());
@@ -73,7 +73,7 @@ void Unit1Test::constructionBeforeTheCreationEvent() {
     QVERIFY(!w.form->isVisible());
 }
 
-void Unit1Test::loadFailureLeavesTheConstructor() {
+void TestWindowTest::loadFailureLeavesTheConstructor() {
     WindowUnderTest w;  // no question file written
     try {
         w.Build();
@@ -85,7 +85,7 @@ void Unit1Test::loadFailureLeavesTheConstructor() {
     QVERIFY(w.data.Questions[0].Text.empty());
 }
 
-void Unit1Test::firstDisplay_data() {
+void TestWindowTest::firstDisplay_data() {
     QTest::addColumn<int>("orderRow");
     QTest::addColumn<QList<int>>("answerAtPosition");  // file index of the answer shown at 0 … 4
     QTest::newRow("row 8 keeps file order") << 8 << QList<int>{0, 1, 2, 3, 4};
@@ -93,7 +93,7 @@ void Unit1Test::firstDisplay_data() {
     QTest::newRow("row 18") << 18 << QList<int>{2, 3, 4, 0, 1};
 }
 
-void Unit1Test::firstDisplay() {
+void TestWindowTest::firstDisplay() {
     QFETCH(int, orderRow);
     QFETCH(QList<int>, answerAtPosition);
     WindowUnderTest w({orderRow, 8, 8, 8, 8, 8});
@@ -101,7 +101,7 @@ void Unit1Test::firstDisplay() {
 
     QCOMPARE(w.form->windowTitle(), QStringLiteral("Тестрон"));
     QCOMPARE(w.Find<QPlainTextEdit>("Memo1")->toPlainText(), QuestionText(0));
-    for (int p = 0; p < TRadioGroup::ItemCount; ++p) {
+    for (int p = 0; p < AnswerGroup::ItemCount; ++p) {
         QCOMPARE(w.Answer(p)->text(), AnswerText(0, answerAtPosition[p]));
         QVERIFY(!w.Answer(p)->isChecked());
     }
@@ -119,7 +119,7 @@ void Unit1Test::firstDisplay() {
     QCOMPARE(QApplication::focusWidget(), w.Find<QWidget>("Memo1"));
 }
 
-void Unit1Test::longQuestionScrollsWithTheCaret() {
+void TestWindowTest::longQuestionScrollsWithTheCaret() {
     // One line for the reader's layout (120 characters of 6 px), far wider than Memo1 in
     // the window's real font.
     const QString question(120, QChar(u'Ш'));
@@ -140,7 +140,7 @@ void Unit1Test::longQuestionScrollsWithTheCaret() {
     QCOMPARE(memo->toPlainText(), question);
 }
 
-void Unit1Test::layoutMatchesTheStoredForm_data() {
+void TestWindowTest::layoutMatchesTheStoredForm_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("geometry");
@@ -160,14 +160,14 @@ void Unit1Test::layoutMatchesTheStoredForm_data() {
     QTest::newRow("Button3") << "Button3" << panel << QRect(176, 40, 217, 25);
     QTest::newRow("StaticText1") << "StaticText1" << panel << QRect(160, 8, 249, 25);
     // The answer buttons follow from the group's size and its font's text height.
-    for (int p = 0; p < TRadioGroup::ItemCount; ++p) {
+    for (int p = 0; p < AnswerGroup::ItemCount; ++p) {
         const QByteArray item = "Item" + QByteArray::number(p);
         QTest::newRow(item) << QString::fromLatin1(item) << QStringLiteral("RadioGroup1")
                             << QRect(8, 14 + 43 * p, 751, 43);
     }
 }
 
-void Unit1Test::layoutMatchesTheStoredForm() {
+void TestWindowTest::layoutMatchesTheStoredForm() {
     QFETCH(QString, name);
     QFETCH(QString, parent);
     QFETCH(QRect, geometry);
@@ -183,7 +183,7 @@ void Unit1Test::layoutMatchesTheStoredForm() {
     QVERIFY(w.form->windowFlags() & Qt::WindowMinimizeButtonHint);
 }
 
-void Unit1Test::noTextIsClipped() {
+void TestWindowTest::noTextIsClipped() {
     // The longest texts each control shows, in the fonts the window gives them.
     WindowUnderTest w;
     QVERIFY(w.Open());
@@ -208,7 +208,7 @@ void Unit1Test::noTextIsClipped() {
     }
 }
 
-void Unit1Test::navigationEnablesButtons_data() {
+void TestWindowTest::navigationEnablesButtons_data() {
     QTest::addColumn<QString>("script");
     QTest::addColumn<int>("question");
     QTest::addColumn<bool>("forwardEnabled");
@@ -223,7 +223,7 @@ void Unit1Test::navigationEnablesButtons_data() {
     QTest::newRow("back to the first") << "F F B B" << 0 << true << false;
 }
 
-void Unit1Test::navigationEnablesButtons() {
+void TestWindowTest::navigationEnablesButtons() {
     QFETCH(QString, script);
     QFETCH(int, question);
     QFETCH(bool, forwardEnabled);
@@ -238,7 +238,7 @@ void Unit1Test::navigationEnablesButtons() {
     QCOMPARE(w.Find<QPushButton>("Button2")->isEnabled(), backEnabled);
 }
 
-void Unit1Test::picksAreSavedRestoredAndCounted_data() {
+void TestWindowTest::picksAreSavedRestoredAndCounted_data() {
     QTest::addColumn<QString>("script");
     QTest::addColumn<int>("selected");
     QTest::addColumn<QString>("counter");
@@ -260,24 +260,24 @@ void Unit1Test::picksAreSavedRestoredAndCounted_data() {
     QTest::newRow("all six") << "p0 F p1 F p2 F p3 F p4 F p0" << 0 << CounterText(6) << 6;
 }
 
-void Unit1Test::picksAreSavedRestoredAndCounted() {
+void TestWindowTest::picksAreSavedRestoredAndCounted() {
     QFETCH(QString, script);
     QFETCH(int, selected);
     QFETCH(QString, counter);
     QFETCH(int, answerEvents);
     WindowUnderTest w;
     QVERIFY(w.Open());
-    QSignalSpy events(w.Group(), &TRadioGroup::Click);
+    QSignalSpy events(w.Group(), &AnswerGroup::Click);
     w.Run(script);
     QCOMPARE(w.Group()->ItemIndex(), selected);
-    for (int p = 0; p < TRadioGroup::ItemCount; ++p)
+    for (int p = 0; p < AnswerGroup::ItemCount; ++p)
         QCOMPARE(w.Answer(p)->isChecked(), p == selected);
     QCOMPARE(w.Counter()->text(), counter);
     if (!counter.isEmpty()) QCOMPARE(CounterText(w.data.AnsweredCount), counter);
     QCOMPARE(events.count(), answerEvents);
 }
 
-void Unit1Test::results_data() {
+void TestWindowTest::results_data() {
     // Order row 8 throughout: position k shows answer k, and RightAnswer is 1, 3, 0, 4, 2, 1.
     QTest::addColumn<QString>("script");
     QTest::addColumn<int>("answered");
@@ -292,7 +292,7 @@ void Unit1Test::results_data() {
     QTest::newRow("skipped questions") << "F F p0 F F p0 E" << 2 << 1;
 }
 
-void Unit1Test::results() {
+void TestWindowTest::results() {
     QFETCH(QString, script);
     QFETCH(int, answered);
     QFETCH(int, right);
@@ -306,7 +306,7 @@ void Unit1Test::results() {
              QStringLiteral("Количество правильных ответов: %1").arg(right));
 }
 
-void Unit1Test::resultsScreenLeavesNothingToUse() {
+void TestWindowTest::resultsScreenLeavesNothingToUse() {
     WindowUnderTest w;
     QVERIFY(w.Open());
     w.Run(QStringLiteral("p1 E"));
@@ -318,7 +318,7 @@ void Unit1Test::resultsScreenLeavesNothingToUse() {
         QVERIFY2(w.Find<QWidget>(shown)->isVisible(), shown);
     }
     // Number keys, Tab and Space reach nothing any more.
-    QSignalSpy events(w.Group(), &TRadioGroup::Click);
+    QSignalSpy events(w.Group(), &AnswerGroup::Click);
     for (Qt::Key key : {Qt::Key_3, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Down, Qt::Key_5})
         w.PressKey(key);
     QCOMPARE(events.count(), 0);
@@ -326,7 +326,7 @@ void Unit1Test::resultsScreenLeavesNothingToUse() {
     QCOMPARE(w.data.CurrentQuestion, 0);
 }
 
-void Unit1Test::ticks_data() {
+void TestWindowTest::ticks_data() {
     QTest::addColumn<QList<int>>("elapsedMs");  // one tick each
     QTest::addColumn<int>("endAngle");
     QTest::addColumn<bool>("timedOut");
@@ -341,7 +341,7 @@ void Unit1Test::ticks_data() {
     QTest::newRow("359 straight past the end") << QList<int>{359000, 362000} << 360 << true;
 }
 
-void Unit1Test::ticks() {
+void TestWindowTest::ticks() {
     QFETCH(QList<int>, elapsedMs);
     QFETCH(int, endAngle);
     QFETCH(bool, timedOut);
@@ -350,24 +350,24 @@ void Unit1Test::ticks() {
     w.Timer()->stop();  // ticks come from the test alone
     w.Timer()->start();
     for (int ms : elapsedMs) w.TickAt(ms);
-    QCOMPARE(w.Pie()->Angles().EndAngle(), endAngle);
-    QCOMPARE(w.Pie()->Angles().StartAngle(), 0);
+    QCOMPARE(w.Pie()->EndAngle(), endAngle);
+    QCOMPARE(w.Pie()->StartAngle(), 0);
     QCOMPARE(w.Timer()->isActive(), !timedOut);
     QCOMPARE(w.Find<QWidget>("Label2")->isVisible(), timedOut);
     QCOMPARE(w.Find<QWidget>("RadioGroup1")->isVisible(), !timedOut);
 }
 
-void Unit1Test::timerIsBoundToTheTick() {
+void TestWindowTest::timerIsBoundToTheTick() {
     WindowUnderTest w;
     QVERIFY(w.Open());
     w.clock.now = w.data.StartTime + std::chrono::seconds(42);
-    QTRY_COMPARE(w.Pie()->Angles().EndAngle(), 42);
+    QTRY_COMPARE(w.Pie()->EndAngle(), 42);
     w.clock.now = w.data.StartTime + std::chrono::seconds(400);
     QTRY_VERIFY(w.Find<QWidget>("Label3")->isVisible());
     QVERIFY(!w.Timer()->isActive());
 }
 
-void Unit1Test::finishingEarlyThenTimingOutChangesNothing() {
+void TestWindowTest::finishingEarlyThenTimingOutChangesNothing() {
     WindowUnderTest w;
     QVERIFY(w.Open());
     w.Run(QStringLiteral("p1 F p2 E"));
@@ -380,7 +380,7 @@ void Unit1Test::finishingEarlyThenTimingOutChangesNothing() {
     QCOMPARE(w.form->grab().toImage(), finished);
 }
 
-void Unit1Test::tabOrder() {
+void TestWindowTest::tabOrder() {
     WindowUnderTest w;
     QVERIFY(w.Open());
     const auto focusAfterTabs = [&](const QList<const char*>& expected) {
@@ -402,10 +402,10 @@ void Unit1Test::tabOrder() {
     QCOMPARE(focusAfterTabs({"Item3", "Button1", "Button2", "Button3", "Memo1"}), QString());
 }
 
-void Unit1Test::wholeTestWithoutMouse() {
+void TestWindowTest::wholeTestWithoutMouse() {
     WindowUnderTest w;
     QVERIFY(w.Open());
-    QSignalSpy events(w.Group(), &TRadioGroup::Click);
+    QSignalSpy events(w.Group(), &AnswerGroup::Click);
     w.PressKey(Qt::Key_2);  // question 1: answer at position 1, the right one
     QCOMPARE(QApplication::focusWidget(), w.Answer(1));
     w.PressKey(Qt::Key_Down);  // position 2
@@ -437,7 +437,7 @@ void Unit1Test::wholeTestWithoutMouse() {
     QCOMPARE(w.Find<QLabel>("Label4")->text(), QStringLiteral("Количество правильных ответов: 1"));
 }
 
-void Unit1Test::screenReaderNames() {
+void TestWindowTest::screenReaderNames() {
     WindowUnderTest w;
     QVERIFY(w.Open());
     const auto name = [](QWidget* control) {
@@ -447,7 +447,7 @@ void Unit1Test::screenReaderNames() {
     QCOMPARE(
         QAccessible::queryAccessibleInterface(w.Find<QWidget>("Memo1"))->text(QAccessible::Value),
         QuestionText(0));
-    for (int p = 0; p < TRadioGroup::ItemCount; ++p) QCOMPARE(name(w.Answer(p)), AnswerText(0, p));
+    for (int p = 0; p < AnswerGroup::ItemCount; ++p) QCOMPARE(name(w.Answer(p)), AnswerText(0, p));
     w.Run(QStringLiteral("p1 F"));
     QCOMPARE(name(w.Answer(4)), AnswerText(1, 4));
     QCOMPARE(name(w.Counter()), CounterText(1));
@@ -459,5 +459,5 @@ void Unit1Test::screenReaderNames() {
     QCOMPARE(name(w.Find<QWidget>("Label4")), QStringLiteral("Количество правильных ответов: 1"));
 }
 
-QTEST_MAIN(Unit1Test)
-#include "unit1_test.moc"
+QTEST_MAIN(TestWindowTest)
+#include "test_window_test.moc"

@@ -23,7 +23,7 @@ class QRadioButton;
 
 namespace testron::ui {
 
-class TRadioGroup : public QGroupBox {
+class AnswerGroup : public QGroupBox {
     Q_OBJECT
     Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
@@ -32,7 +32,7 @@ class TRadioGroup : public QGroupBox {
     static constexpr int ItemCount = 5;
     static constexpr int NoItem = -1;
 
-    explicit TRadioGroup(QWidget* parent = nullptr);
+    explicit AnswerGroup(QWidget* parent = nullptr);
 
     int ItemIndex() const { return itemIndex_; }
     void SetItemIndex(int position);

@@ -97,7 +97,7 @@ class Run {
         if (w_.Counter()->text() != counter) return "counter text";
         if (w_.Find<QWidget>("Label3")->isVisible() != model_.finished) return "results shown";
         if (w_.Group()->isVisible() == model_.finished) return "answers shown";
-        if (w_.Pie()->Angles().EndAngle() != model_.endAngle) return "clock";
+        if (w_.Pie()->EndAngle() != model_.endAngle) return "clock";
         if (w_.Timer()->isActive() != model_.timerOn) return "timer";
         if (!model_.finished) {
             if (w_.Find<QWidget>("Button1")->isEnabled() != (model_.current != 5))
@@ -200,14 +200,14 @@ class Run {
 
 }  // namespace
 
-class Unit1RandomRunTest : public QObject {
+class TestWindowRandomRunTest : public QObject {
     Q_OBJECT
 
   private slots:
     void randomRunAgreesWithTheRules();
 };
 
-void Unit1RandomRunTest::randomRunAgreesWithTheRules() {
+void TestWindowRandomRunTest::randomRunAgreesWithTheRules() {
     constexpr int Sessions = 40;
     constexpr int EventsPerSession = 200;
     std::mt19937 rng(20040101);
@@ -245,5 +245,5 @@ void Unit1RandomRunTest::randomRunAgreesWithTheRules() {
     QVERIFY(finishedEarly > 0);
 }
 
-QTEST_MAIN(Unit1RandomRunTest)
-#include "unit1_random_run_test.moc"
+QTEST_MAIN(TestWindowRandomRunTest)
+#include "test_window_random_run_test.moc"

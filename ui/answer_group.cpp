@@ -1,4 +1,4 @@
-#include "radio_group.h"
+#include "answer_group.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -16,7 +16,7 @@ namespace {
 // click on the selected button cannot clear it and every selection takes one path.
 class AnswerButton final : public QRadioButton {
   public:
-    AnswerButton(TRadioGroup& group, int position)
+    AnswerButton(AnswerGroup& group, int position)
         : QRadioButton(&group), group_(group), position_(position) {
         setAutoExclusive(false);
     }
@@ -47,16 +47,16 @@ class AnswerButton final : public QRadioButton {
     // Arrows stop at the first and the last button, as Qt's own radio groups do.
     void MoveBy(int step) {
         const int target = position_ + step;
-        if (target >= 0 && target < TRadioGroup::ItemCount) group_.SelectByUser(target);
+        if (target >= 0 && target < AnswerGroup::ItemCount) group_.SelectByUser(target);
     }
 
-    TRadioGroup& group_;
+    AnswerGroup& group_;
     int position_;
 };
 
 }  // namespace
 
-TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {
+AnswerGroup::AnswerGroup(QWidget* parent) : QGroupBox(parent) {
     for (int p = 0; p < ItemCount; ++p) {
         auto* button = new AnswerButton(*this, p);
         button->setObjectName(QStringLiteral("Item%1").arg(p));
@@ -70,7 +70,7 @@ TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {
     UpdateTabStop();
 }
 
-void TRadioGroup::CreateNumberKeys() {
+void AnswerGroup::CreateNumberKeys() {
     // Keys 1–5 pick the answer at that place from the top. The shortcuts belong to the
     // group, so they stop working when the group is hidden by the results screen.
     for (int p = 0; p < ItemCount; ++p) {
@@ -80,7 +80,7 @@ void TRadioGroup::CreateNumberKeys() {
     }
 }
 
-void TRadioGroup::SetItemIndex(int position) {
+void AnswerGroup::SetItemIndex(int position) {
     position = std::clamp(position, NoItem, ItemCount - 1);
     if (position == itemIndex_) return;
     itemIndex_ = position;
@@ -91,40 +91,40 @@ void TRadioGroup::SetItemIndex(int position) {
     if (position != NoItem) emit Click();
 }
 
-void TRadioGroup::SelectByUser(int position) {
+void AnswerGroup::SelectByUser(int position) {
     if (position < 0 || position >= ItemCount) return;
     buttons_[position]->setFocus(Qt::OtherFocusReason);
     SetItemIndex(position);
 }
 
-QString TRadioGroup::Item(int position) const {
+QString AnswerGroup::Item(int position) const {
     if (position < 0 || position >= ItemCount) return {};
     return buttons_[position]->text();
 }
 
-void TRadioGroup::SetItem(int position, const QString& text) {
+void AnswerGroup::SetItem(int position, const QString& text) {
     if (position < 0 || position >= ItemCount) return;
     buttons_[position]->setText(text);
     // A screen reader reads the answer itself.
     buttons_[position]->setAccessibleName(text);
 }
 
-QStringList TRadioGroup::Items() const {
+QStringList AnswerGroup::Items() const {
     QStringList texts;
     for (const QRadioButton* button : buttons_) texts << button->text();
     return texts;
 }
 
-void TRadioGroup::SetItems(const QStringList& texts) {
+void AnswerGroup::SetItems(const QStringList& texts) {
     for (int p = 0; p < ItemCount; ++p) SetItem(p, p < texts.size() ? texts[p] : QString());
 }
 
-QRadioButton* TRadioGroup::Button(int position) const {
+QRadioButton* AnswerGroup::Button(int position) const {
     if (position < 0 || position >= ItemCount) return nullptr;
     return buttons_[position];
 }
 
-QRect TRadioGroup::ButtonGeometry(QSize groupSize, int textHeight, int position) {
+QRect AnswerGroup::ButtonGeometry(QSize groupSize, int textHeight, int position) {
     // Five equal rows below the caption; the pixels left over are split above and below.
     const int free = std::max(0, groupSize.height() - textHeight - 5);
     const int height = free / ItemCount;
@@ -132,17 +132,17 @@ QRect TRadioGroup::ButtonGeometry(QSize groupSize, int textHeight, int position)
     return {8, top, std::max(0, groupSize.width() - 10), height};
 }
 
-void TRadioGroup::resizeEvent(QResizeEvent* event) {
+void AnswerGroup::resizeEvent(QResizeEvent* event) {
     QGroupBox::resizeEvent(event);
     LayOutButtons();
 }
 
-void TRadioGroup::changeEvent(QEvent* event) {
+void AnswerGroup::changeEvent(QEvent* event) {
     QGroupBox::changeEvent(event);
     if (event->type() == QEvent::FontChange) LayOutButtons();
 }
 
-void TRadioGroup::LayOutButtons() {
+void AnswerGroup::LayOutButtons() {
     // Whole pixels, rounded up: the rows are sized so that a line of text always fits.
     const int textHeight = static_cast<int>(std::ceil(QFontMetricsF(font()).height()));
     for (int p = 0; p < ItemCount; ++p) {
@@ -150,7 +150,7 @@ void TRadioGroup::LayOutButtons() {
     }
 }
 
-void TRadioGroup::UpdateTabStop() {
+void AnswerGroup::UpdateTabStop() {
     // The group is one stop in the tab order: the selected button, or the first one when
     // nothing is selected. The others are reached with the arrow keys.
     const int stop = itemIndex_ == NoItem ? 0 : itemIndex_;

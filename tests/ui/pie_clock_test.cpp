@@ -5,11 +5,11 @@
 #include <QPainter>
 #include <QTest>
 
-#include "pie.h"
+#include "pie_clock.h"
 
 using testron::ui::ComputePieFigure;
+using testron::ui::PieClock;
 using testron::ui::PieFigure;
-using testron::ui::TPie;
 
 namespace {
 
@@ -33,7 +33,7 @@ bool IsRed(QRgb pixel) {
 
 }  // namespace
 
-class PieTest : public QObject {
+class PieClockTest : public QObject {
     Q_OBJECT
 
   private slots:
@@ -44,7 +44,7 @@ class PieTest : public QObject {
     void repaintsOnlyOnChange();
 };
 
-void PieTest::figure_data() {
+void PieClockTest::figure_data() {
     QTest::addColumn<int>("startAngle");
     QTest::addColumn<int>("endAngle");
     QTest::addColumn<QPoint>("startPoint");
@@ -68,7 +68,7 @@ void PieTest::figure_data() {
         << 180 << 1 << QPoint(-68, 32) << QPoint(132, 30) << 180.0 << 181.1458;
 }
 
-void PieTest::figure() {
+void PieClockTest::figure() {
     QFETCH(int, startAngle);
     QFETCH(int, endAngle);
     QFETCH(QPoint, startPoint);
@@ -85,7 +85,7 @@ void PieTest::figure() {
              qPrintable(QString::number(figure.sweepDegrees)));
 }
 
-void PieTest::painting_data() {
+void PieClockTest::painting_data() {
     QTest::addColumn<int>("endAngle");
     QTest::addColumn<QList<bool>>(
         "redQuarters");  // upper right, upper left, lower left, lower right
@@ -98,14 +98,14 @@ void PieTest::painting_data() {
     QTest::newRow("360: whole disc") << 360 << QList<bool>{true, true, true, true};
 }
 
-void PieTest::painting() {
+void PieClockTest::painting() {
     QFETCH(int, endAngle);
     QFETCH(QList<bool>, redQuarters);
-    TPie pie;
+    PieClock pie;
     pie.resize(ClockSize);
     pie.SetBrushColor(Qt::red);
-    pie.Angles().SetStartAngle(0);
-    pie.Angles().SetEndAngle(endAngle);
+    pie.SetStartAngle(0);
+    pie.SetEndAngle(endAngle);
     QImage image(ClockSize, QImage::Format_ARGB32);
     image.fill(Qt::white);
     pie.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);  // the pie alone, no face
@@ -122,34 +122,34 @@ void PieTest::painting() {
     QCOMPARE(qGray(image.pixel(0, 31)) < 64, bool(redQuarters[1]));
 }
 
-void PieTest::repaintsOnlyOnChange() {
+void PieClockTest::repaintsOnlyOnChange() {
     QWidget window;
-    auto* pie = new TPie(&window);
+    auto* pie = new PieClock(&window);
     pie->setGeometry(QRect(QPoint(10, 10), ClockSize));
     window.resize(100, 100);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(pie->Angles().EndAngle() == 0);
+    QTRY_VERIFY(pie->EndAngle() == 0);
     QCoreApplication::processEvents();
     PaintCounter counter;
     pie->installEventFilter(&counter);
 
-    pie->Angles().SetEndAngle(0);
-    pie->Angles().SetStartAngle(0);
+    pie->SetEndAngle(0);
+    pie->SetStartAngle(0);
     QCoreApplication::processEvents();
     QCOMPARE(counter.paints, 0);
 
-    pie->Angles().SetEndAngle(17);
+    pie->SetEndAngle(17);
     QTRY_COMPARE(counter.paints, 1);
     QCoreApplication::processEvents();
     QCOMPARE(counter.paints, 1);
 
     pie->hide();
-    pie->Angles().SetEndAngle(18);
+    pie->SetEndAngle(18);
     QCoreApplication::processEvents();
     QCOMPARE(counter.paints, 1);
-    QCOMPARE(pie->Angles().EndAngle(), 18);
+    QCOMPARE(pie->EndAngle(), 18);
 }
 
-QTEST_MAIN(PieTest)
-#include "pie_test.moc"
+QTEST_MAIN(PieClockTest)
+#include "pie_clock_test.moc"

@@ -1,18 +1,18 @@
-#include "tlabel.h"
+#include "overlay_label.h"
 
 #include <QPainter>
 
 namespace testron::ui {
 
-TLabel::TLabel(QWidget* parent) : QWidget(parent) {}
+OverlayLabel::OverlayLabel(QWidget* parent) : QWidget(parent) {}
 
-void TLabel::setText(const QString& text) {
+void OverlayLabel::setText(const QString& text) {
     if (text == text_) return;
     text_ = text;
     update();
 }
 
-void TLabel::paintEvent(QPaintEvent*) {
+void OverlayLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
     // The painter clips to the widget, so a text wider than the label loses both ends.

@@ -5,13 +5,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "answer_group.h"
 #include "application.h"
 #include "errors.h"
 #include "fonts.h"
-#include "radio_group.h"
 
-using testron::ui::TApplication;
-using testron::ui::TRadioGroup;
+using testron::ui::AnswerGroup;
+using testron::ui::Application;
 
 namespace {
 
@@ -19,7 +19,7 @@ namespace {
 struct GroupWindow {
     GroupWindow() {
         window.setFont(testron::ui::WindowFont());
-        group = new TRadioGroup(&window);
+        group = new AnswerGroup(&window);
         group->setTitle(QStringLiteral("Варианты ответов"));
         group->setGeometry(0, 0, 761, 233);
         group->SetItems({"A", "B", "C", "D", "E"});
@@ -31,19 +31,19 @@ struct GroupWindow {
         return QTest::qWaitForWindowActive(&window);
     }
     bool SelectionIsShown() const {
-        for (int p = 0; p < TRadioGroup::ItemCount; ++p) {
+        for (int p = 0; p < AnswerGroup::ItemCount; ++p) {
             if (group->Button(p)->isChecked() != (p == group->ItemIndex())) return false;
         }
         return true;
     }
 
     QWidget window;
-    TRadioGroup* group = nullptr;
+    AnswerGroup* group = nullptr;
 };
 
 }  // namespace
 
-class RadioGroupTest : public QObject {
+class AnswerGroupTest : public QObject {
     Q_OBJECT
 
   private slots:
@@ -59,7 +59,7 @@ class RadioGroupTest : public QObject {
     void throwingHandlerLeavesTheSelection();
 };
 
-void RadioGroupTest::buttonGeometry_data() {
+void AnswerGroupTest::buttonGeometry_data() {
     QTest::addColumn<QSize>("group");
     QTest::addColumn<int>("textHeight");
     QTest::addColumn<QList<int>>("tops");
@@ -73,18 +73,18 @@ void RadioGroupTest::buttonGeometry_data() {
         << QSize(5, 10) << 13 << QList<int>{14, 14, 14, 14, 14} << QSize(0, 0);
 }
 
-void RadioGroupTest::buttonGeometry() {
+void AnswerGroupTest::buttonGeometry() {
     QFETCH(QSize, group);
     QFETCH(int, textHeight);
     QFETCH(QList<int>, tops);
     QFETCH(QSize, button);
-    for (int p = 0; p < TRadioGroup::ItemCount; ++p) {
-        QCOMPARE(TRadioGroup::ButtonGeometry(group, textHeight, p),
+    for (int p = 0; p < AnswerGroup::ItemCount; ++p) {
+        QCOMPARE(AnswerGroup::ButtonGeometry(group, textHeight, p),
                  QRect(QPoint(8, tops[p]), button));
     }
 }
 
-void RadioGroupTest::settingItemIndex_data() {
+void AnswerGroupTest::settingItemIndex_data() {
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::addColumn<int>("selected");
@@ -100,21 +100,21 @@ void RadioGroupTest::settingItemIndex_data() {
     QTest::newRow("below -1 is limited") << 3 << -7 << -1 << 0;
 }
 
-void RadioGroupTest::settingItemIndex() {
+void AnswerGroupTest::settingItemIndex() {
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(int, selected);
     QFETCH(int, clicks);
     GroupWindow w;
     w.group->SetItemIndex(from);
-    QSignalSpy spy(w.group, &TRadioGroup::Click);
+    QSignalSpy spy(w.group, &AnswerGroup::Click);
     w.group->SetItemIndex(to);
     QCOMPARE(w.group->ItemIndex(), selected);
     QVERIFY(w.SelectionIsShown());
     QCOMPARE(spy.count(), clicks);
 }
 
-void RadioGroupTest::userSelection_data() {
+void AnswerGroupTest::userSelection_data() {
     QTest::addColumn<int>("from");
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("position");  // the button acted on, where there is one
@@ -137,7 +137,7 @@ void RadioGroupTest::userSelection_data() {
     QTest::newRow("number key of the selected") << 4 << "key" << 4 << 4 << 0;
 }
 
-void RadioGroupTest::userSelection() {
+void AnswerGroupTest::userSelection() {
     QFETCH(int, from);
     QFETCH(QString, action);
     QFETCH(int, position);
@@ -146,7 +146,7 @@ void RadioGroupTest::userSelection() {
     GroupWindow w;
     QVERIFY(w.Open());
     w.group->SetItemIndex(from);
-    QSignalSpy spy(w.group, &TRadioGroup::Click);
+    QSignalSpy spy(w.group, &AnswerGroup::Click);
     QWidget* button = position >= 0 ? w.group->Button(position) : nullptr;
     const QHash<QString, Qt::Key> keys = {{"space", Qt::Key_Space},
                                           {"down", Qt::Key_Down},
@@ -173,10 +173,10 @@ void RadioGroupTest::userSelection() {
     if (clicks > 0) QCOMPARE(QApplication::focusWidget(), w.group->Button(selected));
 }
 
-void RadioGroupTest::replacingTextsKeepsTheSelection() {
+void AnswerGroupTest::replacingTextsKeepsTheSelection() {
     GroupWindow w;
     w.group->SetItemIndex(3);
-    QSignalSpy spy(w.group, &TRadioGroup::Click);
+    QSignalSpy spy(w.group, &AnswerGroup::Click);
     w.group->SetItems({"1", "2", "", "4", "5"});
     w.group->SetItem(3, QStringLiteral("четыре"));
     QCOMPARE(w.group->ItemIndex(), 3);
@@ -186,20 +186,20 @@ void RadioGroupTest::replacingTextsKeepsTheSelection() {
     QCOMPARE(spy.count(), 0);
 }
 
-void RadioGroupTest::handlerSeesTheNewSelection_data() {
+void AnswerGroupTest::handlerSeesTheNewSelection_data() {
     QTest::addColumn<bool>("byUser");
     QTest::newRow("selected by the user") << true;
     QTest::newRow("selected by the program") << false;
 }
 
-void RadioGroupTest::handlerSeesTheNewSelection() {
+void AnswerGroupTest::handlerSeesTheNewSelection() {
     QFETCH(bool, byUser);
     GroupWindow w;
     QVERIFY(w.Open());
     w.group->SetItemIndex(1);
     int seenIndex = -2;
     bool seenShown = false;
-    connect(w.group, &TRadioGroup::Click, w.group, [&] {
+    connect(w.group, &AnswerGroup::Click, w.group, [&] {
         seenIndex = w.group->ItemIndex();
         seenShown = w.SelectionIsShown();
     });
@@ -211,15 +211,15 @@ void RadioGroupTest::handlerSeesTheNewSelection() {
     QVERIFY(seenShown);
 }
 
-void RadioGroupTest::throwingHandlerLeavesTheSelection() {
+void AnswerGroupTest::throwingHandlerLeavesTheSelection() {
     // A failing handler reaches the application's dispatch, which shows it; the
     // selection made before the handler ran stands.
     QStringList shown;
-    TApplication::Instance()->SetErrorBox(
+    Application::Instance()->SetErrorBox(
         [&](const QString&, const QString& text) { shown << text; });
     GroupWindow w;
     QVERIFY(w.Open());
-    const auto connection = connect(w.group, &TRadioGroup::Click, w.group,
+    const auto connection = connect(w.group, &AnswerGroup::Click, w.group,
                                     [] { throw testron::Exception("обработчик не справился"); });
 
     QTest::mouseClick(w.group->Button(2), Qt::LeftButton);
@@ -245,7 +245,7 @@ void RadioGroupTest::throwingHandlerLeavesTheSelection() {
 
     // The group goes on working afterwards.
     disconnect(connection);
-    QSignalSpy spy(w.group, &TRadioGroup::Click);
+    QSignalSpy spy(w.group, &AnswerGroup::Click);
     QTest::mouseClick(w.group->Button(4), Qt::LeftButton);
     QCOMPARE(w.group->ItemIndex(), 4);
     QVERIFY(w.SelectionIsShown());
@@ -255,9 +255,9 @@ void RadioGroupTest::throwingHandlerLeavesTheSelection() {
 
 // The program's own application object, so that failures take the program's path.
 int main(int argc, char** argv) {
-    TApplication app("radio_group_test");
-    RadioGroupTest test;
+    Application app("answer_group_test");
+    AnswerGroupTest test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "radio_group_test.moc"
+#include "answer_group_test.moc"

@@ -1,4 +1,4 @@
-#include "pie.h"
+#include "pie_clock.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -63,30 +63,29 @@ void PaintPie(QPainter& painter, QSize size, const PieFigure& figure, const QCol
     painter.drawPath(path);
 }
 
-void TAngles::SetStartAngle(int degrees) {
+PieClock::PieClock(QWidget* parent) : QWidget(parent) {}
+
+void PieClock::SetStartAngle(int degrees) {
     if (degrees == start_) return;
     start_ = degrees;
-    pie_.update();
+    update();
 }
 
-void TAngles::SetEndAngle(int degrees) {
+void PieClock::SetEndAngle(int degrees) {
     if (degrees == end_) return;
     end_ = degrees;
-    pie_.update();
+    update();
 }
 
-TPie::TPie(QWidget* parent) : QWidget(parent) {}
-
-void TPie::SetBrushColor(const QColor& colour) {
+void PieClock::SetBrushColor(const QColor& colour) {
     if (colour == brush_) return;
     brush_ = colour;
     update();
 }
 
-void TPie::paintEvent(QPaintEvent*) {
+void PieClock::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    PaintPie(painter, size(), ComputePieFigure(size(), angles_.StartAngle(), angles_.EndAngle()),
-             brush_);
+    PaintPie(painter, size(), ComputePieFigure(size(), start_, end_), brush_);
 }
 
 }  // namespace testron::ui

@@ -1,4 +1,4 @@
-#include "unit1.h"
+#include "test_window.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -8,7 +8,7 @@
 #include "application.h"
 #include "fonts.h"
 #include "question_file.h"
-#include "ui_Unit1.h"
+#include "ui_test_window.h"
 
 namespace testron::ui {
 namespace {
@@ -40,21 +40,21 @@ void UseFont(QWidget& widget, const QFont& font, QPalette::ColorRole textRole) {
 
 }  // namespace
 
-TForm1::TForm1(TestEnvironment env, QWidget* parent)
-    : QWidget(parent, TestWindowFlags), ui_(std::make_unique<::Ui::TForm1>()), env_(env) {
+TestWindow::TestWindow(TestEnvironment env, QWidget* parent)
+    : QWidget(parent, TestWindowFlags), ui_(std::make_unique<::Ui::TestWindowForm>()), env_(env) {
     // The stored form, and with it the timer, which counts from here.
     ui_->setupUi(this);
     setFixedSize(size());
     ApplyStoredFonts();
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(TimerIntervalMs);
+    tickTimer_ = new QTimer(this);
+    tickTimer_->setObjectName(QStringLiteral("Timer1"));
+    tickTimer_->setInterval(TimerIntervalMs);
     BindEvents();
-    Timer1->start();
+    tickTimer_->start();
 
     // The stored start angle is never drawn: the clock grows from 3 o'clock.
-    ui_->Pie2->Angles().SetStartAngle(0);
-    ui_->Pie2->Angles().SetEndAngle(1);
+    ui_->Pie2->SetStartAngle(0);
+    ui_->Pie2->SetEndAngle(1);
 
     env_.data.StartTime = env_.clock.Now();
     // env_.random was seeded from the clock by whoever made it.
@@ -64,9 +64,9 @@ TForm1::TForm1(TestEnvironment env, QWidget* parent)
     ui_->Button2->setEnabled(false);
 }
 
-TForm1::~TForm1() = default;
+TestWindow::~TestWindow() = default;
 
-void TForm1::ApplyStoredFonts() {
+void TestWindow::ApplyStoredFonts() {
     setFont(WindowFont());
     const QFont large = DesignFont(24, true);
     const QFont small = DesignFont(WindowFontPixels, true);
@@ -77,26 +77,25 @@ void TForm1::ApplyStoredFonts() {
     UseFont(*ui_->Button3, small, QPalette::ButtonText);
 }
 
-void TForm1::BindEvents() {
+void TestWindow::BindEvents() {
     // Each handler runs through the application's dispatch, which shows what it throws.
     connect(ui_->Button1, &QPushButton::clicked, this,
-            [this] { DispatchEvent([this] { Button1Click(ui_->Button1); }); });
+            [this] { DispatchEvent([this] { Go(Forward); }); });
     connect(ui_->Button2, &QPushButton::clicked, this,
-            [this] { DispatchEvent([this] { Button2Click(ui_->Button2); }); });
+            [this] { DispatchEvent([this] { Go(Back); }); });
     connect(ui_->Button3, &QPushButton::clicked, this,
-            [this] { DispatchEvent([this] { Button3Click(ui_->Button3); }); });
-    connect(ui_->RadioGroup1, &TRadioGroup::Click, this,
-            [this] { DispatchEvent([this] { RadioGroup1Click(ui_->RadioGroup1); }); });
-    connect(Timer1, &QTimer::timeout, this,
-            [this] { DispatchEvent([this] { Timer1Timer(Timer1); }); });
+            [this] { DispatchEvent([this] { Finish(); }); });
+    connect(ui_->RadioGroup1, &AnswerGroup::Click, this,
+            [this] { DispatchEvent([this] { AnswerPicked(); }); });
+    connect(tickTimer_, &QTimer::timeout, this, [this] { DispatchEvent([this] { Tick(); }); });
 }
 
-void TForm1::FormCreate(QObject*) {
+void TestWindow::ShowFirstQuestion() {
     ShowQuestion(env_.data.CurrentQuestion);
 }
 
-void TForm1::ShowQuestion(int index) {
-    const TQuestion& question = env_.data.Questions[index];
+void TestWindow::ShowQuestion(int index) {
+    const Question& question = env_.data.Questions[index];
     ui_->Memo1->setPlainText(FromEngine(question.Text));
     const AnswerOrderRow& places = AnswerOrder[question.Order];
     for (int k = 0; k < AnswersPerQuestion; ++k) {
@@ -106,25 +105,24 @@ void TForm1::ShowQuestion(int index) {
     ui_->RadioGroup1->SetItemIndex(question.Chosen);
 }
 
-void TForm1::Button1Click(QObject*) {
+void TestWindow::Go(int step) {
     TestData& test = env_.data;
+    const int target = test.CurrentQuestion + step;
+    if (target < 0 || target > LastQuestion) return;
     SavePick(test, ui_->RadioGroup1->ItemIndex());
-    ++test.CurrentQuestion;
+    test.CurrentQuestion = target;
     ShowQuestion(test.CurrentQuestion);
-    ui_->Button1->setEnabled(test.CurrentQuestion != LastQuestion);
-    ui_->Button2->setEnabled(test.CurrentQuestion != 0);
+    ShowNavigationState();
 }
 
-void TForm1::Button2Click(QObject*) {
-    TestData& test = env_.data;
-    SavePick(test, ui_->RadioGroup1->ItemIndex());
-    --test.CurrentQuestion;
-    ShowQuestion(test.CurrentQuestion);
-    ui_->Button2->setEnabled(test.CurrentQuestion != 0);
-    ui_->Button1->setEnabled(test.CurrentQuestion != LastQuestion);
+void TestWindow::ShowNavigationState() {
+    // A button disabled under the keyboard focus passes it on along the tab order.
+    const int current = env_.data.CurrentQuestion;
+    ui_->Button1->setEnabled(current != LastQuestion);
+    ui_->Button2->setEnabled(current != 0);
 }
 
-void TForm1::RadioGroup1Click(QObject*) {
+void TestWindow::AnswerPicked() {
     TestData& test = env_.data;
     const int picked = ui_->RadioGroup1->ItemIndex();
     CountAnswered(test, picked);
@@ -134,11 +132,11 @@ void TForm1::RadioGroup1Click(QObject*) {
     JudgePick(test, ui_->RadioGroup1->Item(picked).toStdString());
 }
 
-void TForm1::Button3Click(QObject*) {
+void TestWindow::Finish() {
     ShowResults();
 }
 
-void TForm1::ShowResults() {
+void TestWindow::ShowResults() {
     for (QWidget* control :
          std::initializer_list<QWidget*>{ui_->Memo1, ui_->RadioGroup1, ui_->Button1, ui_->Button2,
                                          ui_->Panel1, ui_->Pie2, ui_->Button3, ui_->StaticText1}) {
@@ -153,15 +151,15 @@ void TForm1::ShowResults() {
     ui_->Label4->show();
 }
 
-void TForm1::Timer1Timer(QObject*) {
+void TestWindow::Tick() {
     // The clock is set from the time elapsed, never counted up: a late tick skips degrees.
     const int seconds = ElapsedSeconds(env_.data.StartTime, env_.clock.Now());
     if (!IsTimeUp(seconds)) {
-        ui_->Pie2->Angles().SetEndAngle(seconds);
+        ui_->Pie2->SetEndAngle(seconds);
         return;
     }
-    Timer1->stop();
-    ui_->Pie2->Angles().SetEndAngle(TimeLimitSeconds);
+    tickTimer_->stop();
+    ui_->Pie2->SetEndAngle(TimeLimitSeconds);
     ShowResults();
 }
 

@@ -1,10 +1,10 @@
-#include "unit2.h"
+#include "splash_window.h"
 
 #include "application.h"
 #include "fonts.h"
-#include "rich_edit.h"
-#include "tlabel.h"
-#include "ui_Unit2.h"
+#include "overlay_label.h"
+#include "reader_box.h"
+#include "ui_splash_window.h"
 
 // The picture is compiled into this static library; nothing else would pull it in.
 static void LoadSplashPicture() {
@@ -13,8 +13,9 @@ static void LoadSplashPicture() {
 
 namespace testron::ui {
 
-TForm2::TForm2(const TextMeasurer& measurer, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ui_(std::make_unique<Ui::TForm2>()) {
+SplashWindow::SplashWindow(const TextMeasurer& measurer, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      ui_(std::make_unique<::Ui::SplashWindowForm>()) {
     LoadSplashPicture();
     ui_->setupUi(this);
     // Designer stores fonts in points; the form was drawn in pixels.
@@ -24,25 +25,21 @@ TForm2::TForm2(const TextMeasurer& measurer, QWidget* parent)
     ui_->RichEdit1->Open(measurer);
     // Only the test window may end the program by being closed.
     setAttribute(Qt::WA_QuitOnClose, false);
-    RunCreationEvent([this] { FormCreate(this); });
+    DispatchEvent([this] { ShowTitle(); });
 }
 
-TForm2::~TForm2() = default;
+SplashWindow::~SplashWindow() = default;
 
-void TForm2::FormCreate(QObject*) {
+void SplashWindow::ShowTitle() {
     TextLines& lines = ui_->RichEdit1->Lines();
     lines.LoadFromFile(TitleFileName);
-    ui_->Label1->setText(QString::fromStdString(lines.Strings(0)));
+    ui_->Label1->setText(QString::fromStdString(lines.Line(0)));
 }
 
-TLabel* TForm2::Label1() const {
+OverlayLabel* SplashWindow::TitleLabel() const {
     return ui_->Label1;
 }
-TLabel* TForm2::Label2() const {
+OverlayLabel* SplashWindow::YearLabel() const {
     return ui_->Label2;
 }
-TRichEdit* TForm2::RichEdit1() const {
-    return ui_->RichEdit1;
-}
-
 }  // namespace testron::ui

@@ -11,11 +11,11 @@
 
 namespace testron::ui {
 
-class TRichEdit : public QWidget {
+class ReaderBox : public QWidget {
     Q_OBJECT
 
   public:
-    explicit TRichEdit(QWidget* parent = nullptr);
+    explicit ReaderBox(QWidget* parent = nullptr);
 
     // Makes the reader at the box's present width in the window font. The form sets the
     // width, so this comes after the form is built; the measurer must outlive the box.
@@ -26,7 +26,7 @@ class TRichEdit : public QWidget {
     const TextLines& Lines() const;
 
   private:
-    std::optional<RichTextBox> box_;
+    std::optional<TextLines> lines_;
 };
 
 }  // namespace testron::ui

@@ -13,34 +13,32 @@
 #include "text_width.h"
 
 namespace Ui {
-class TForm2;
+class SplashWindowForm;
 }
 
 namespace testron::ui {
 
-class TLabel;
-class TRichEdit;
+class OverlayLabel;
 
-class TForm2 : public QWidget {
+class SplashWindow : public QWidget {
     Q_OBJECT
   public:
     static constexpr const char* TitleFileName = "ini";
     static constexpr int TitlePixels = 16;  // the title and the year: bold, this high
 
-    // Builds the window from its stored form, still hidden, then runs FormCreate. A failure
-    // in FormCreate is shown in the error box at once; the window is built all the same.
-    explicit TForm2(const TextMeasurer& measurer, QWidget* parent = nullptr);
-    ~TForm2() override;
+    // Builds the window from its stored form, still hidden, then shows the title. A failure
+    // to read the title is shown in the error box at once; the window is built all the same.
+    explicit SplashWindow(const TextMeasurer& measurer, QWidget* parent = nullptr);
+    ~SplashWindow() override;
 
-    // The creation event: Label1 gets line 0 of the title file.
-    void FormCreate(QObject* sender);
+    // The title label (Label1 in the form) gets line 0 of the title file.
+    void ShowTitle();
 
-    TLabel* Label1() const;
-    TLabel* Label2() const;
-    TRichEdit* RichEdit1() const;  // the hidden reader, 249 px: where title lines wrap
+    OverlayLabel* TitleLabel() const;
+    OverlayLabel* YearLabel() const;
 
   private:
-    std::unique_ptr<Ui::TForm2> ui_;
+    std::unique_ptr<::Ui::SplashWindowForm> ui_;
 };
 
 }  // namespace testron::ui

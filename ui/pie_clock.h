@@ -18,12 +18,12 @@ namespace testron::ui {
 
 struct PieFigure {
     QPoint centre;
-    QPoint startPoint;    // first radial point
-    QPoint endPoint;      // second radial point
-    double startDegrees;  // direction of the first radius, 0 ≤ d < 360, counterclockwise from 3
-                          // o'clock
-    double sweepDegrees;  // counterclockwise from the first radius, 0 < s ≤ 360; 360 is the whole
-                          // ellipse
+    QPoint startPoint;  // first radial point
+    QPoint endPoint;    // second radial point
+    // Direction of the first radius, 0 ≤ d < 360, counterclockwise from 3 o'clock.
+    double startDegrees;
+    // Counterclockwise from the first radius, 0 < s ≤ 360; 360 is the whole ellipse.
+    double sweepDegrees;
     bool WholeEllipse() const { return sweepDegrees >= 360.0; }
 };
 
@@ -33,42 +33,21 @@ PieFigure ComputePieFigure(QSize size, int startAngle, int endAngle);
 // Draws `figure` filling the control's rectangle: brush inside, 1-px black outline.
 void PaintPie(QPainter& painter, QSize size, const PieFigure& figure, const QColor& brush);
 
-class TPie;
-
-// The pie's two angles. Setting one to the value it holds does nothing; another value
-// schedules one repaint.
-class TAngles {
-  public:
-    int StartAngle() const { return start_; }
-    void SetStartAngle(int degrees);
-    int EndAngle() const { return end_; }
-    void SetEndAngle(int degrees);
-
-  private:
-    friend class TPie;
-    explicit TAngles(TPie& pie) : pie_(pie) {}
-
-    TPie& pie_;
-    int start_ = 0;
-    int end_ = 0;
-};
-
-class TPie : public QWidget {
+class PieClock : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int StartAngle READ StartAngle WRITE SetStartAngle)
     Q_PROPERTY(int EndAngle READ EndAngle WRITE SetEndAngle)
     Q_PROPERTY(QColor BrushColor READ BrushColor WRITE SetBrushColor)
 
   public:
-    explicit TPie(QWidget* parent = nullptr);
+    explicit PieClock(QWidget* parent = nullptr);
 
-    TAngles& Angles() { return angles_; }
-    const TAngles& Angles() const { return angles_; }
-
-    int StartAngle() const { return angles_.StartAngle(); }
-    void SetStartAngle(int degrees) { angles_.SetStartAngle(degrees); }
-    int EndAngle() const { return angles_.EndAngle(); }
-    void SetEndAngle(int degrees) { angles_.SetEndAngle(degrees); }
+    // The two angles in degrees. Setting one to the value it holds does nothing; another
+    // value schedules one repaint.
+    int StartAngle() const { return start_; }
+    void SetStartAngle(int degrees);
+    int EndAngle() const { return end_; }
+    void SetEndAngle(int degrees);
 
     QColor BrushColor() const { return brush_; }
     void SetBrushColor(const QColor& colour);
@@ -77,7 +56,8 @@ class TPie : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    TAngles angles_{*this};
+    int start_ = 0;
+    int end_ = 0;
     QColor brush_{Qt::white};
 };
 

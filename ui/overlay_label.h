@@ -11,11 +11,11 @@
 
 namespace testron::ui {
 
-class TLabel : public QWidget {
+class OverlayLabel : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText)
   public:
-    explicit TLabel(QWidget* parent = nullptr);
+    explicit OverlayLabel(QWidget* parent = nullptr);
 
     QString text() const { return text_; }
     void setText(const QString& text);

@@ -10,14 +10,14 @@
 #include "application.h"
 #include "error_box.h"
 #include "fonts.h"
+#include "overlay_label.h"
 #include "qt_text_measurer.h"
+#include "splash_window.h"
 #include "text_width.h"
-#include "tlabel.h"
-#include "unit2.h"
 
-using testron::ui::TApplication;
-using testron::ui::TForm2;
-using testron::ui::TLabel;
+using testron::ui::Application;
+using testron::ui::OverlayLabel;
+using testron::ui::SplashWindow;
 
 namespace {
 
@@ -40,10 +40,10 @@ class ScratchFolder {
 class BoxRecorder {
   public:
     BoxRecorder() {
-        TApplication::Instance()->SetErrorBox(
+        Application::Instance()->SetErrorBox(
             [this](const QString&, const QString& text) { texts << text; });
     }
-    ~BoxRecorder() { TApplication::Instance()->SetErrorBox(testron::ui::ShowStandardErrorBox); }
+    ~BoxRecorder() { Application::Instance()->SetErrorBox(testron::ui::ShowStandardErrorBox); }
     QStringList texts;
 };
 
@@ -64,7 +64,7 @@ QImage DrawLabel(const QString& text, QSize size) {
     white.setAutoFillBackground(true);
     white.setPalette(QPalette(Qt::white));
     white.resize(size);
-    TLabel label(&white);
+    OverlayLabel label(&white);
     label.setFont(testron::ui::DesignFont(16, true));
     label.setGeometry(QRect(QPoint(0, 0), size));
     label.setText(text);
@@ -104,7 +104,7 @@ Span InkSpan(const QImage& image, int top, int bottom) {
 
 }  // namespace
 
-class Unit2Test : public QObject {
+class SplashWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
@@ -141,10 +141,10 @@ class Unit2Test : public QObject {
         BoxRecorder recorder;
         testron::ui::QtTextMeasurer measurer;
 
-        TForm2 splash(measurer);
+        SplashWindow splash(measurer);
         QCOMPARE(recorder.texts, boxes);
-        QCOMPARE(splash.Label1()->text(), title);
-        QCOMPARE(splash.Label2()->text(), "2004");
+        QCOMPARE(splash.TitleLabel()->text(), title);
+        QCOMPARE(splash.YearLabel()->text(), "2004");
         QVERIFY(!splash.isVisible());
     }
 
@@ -156,8 +156,8 @@ class Unit2Test : public QObject {
         folder.Write("ini", Cp1251(words));
         testron::FixedWidthMeasurer tenPixels(10);
 
-        TForm2 splash(tenPixels);
-        const QString title = splash.Label1()->text().trimmed();
+        SplashWindow splash(tenPixels);
+        const QString title = splash.TitleLabel()->text().trimmed();
         QVERIFY2(!title.isEmpty() && title.size() < paragraph.size(), qPrintable(title));
         QVERIFY2(paragraph.startsWith(title), qPrintable(title));
         QCOMPARE(paragraph.at(title.size()), QChar(' '));
@@ -169,7 +169,7 @@ class Unit2Test : public QObject {
         ScratchFolder folder;
         folder.Write("ini", "");
         testron::ui::QtTextMeasurer measurer;
-        TForm2 splash(measurer);
+        SplashWindow splash(measurer);
         const QImage shown = splash.grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage picture = QImage(":/splash/splash.png").convertToFormat(QImage::Format_RGB32);
         QCOMPARE(picture.size(), QSize(300, 300));
@@ -238,9 +238,9 @@ class Unit2Test : public QObject {
 };
 
 int main(int argc, char** argv) {
-    TApplication app(argv[0]);
-    Unit2Test test;
+    Application app(argv[0]);
+    SplashWindowTest test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "unit2_test.moc"
+#include "splash_window_test.moc"

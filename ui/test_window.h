@@ -1,0 +1,60 @@
+#pragma once
+// The test window: one question at a time with its five answers, "Назад" and "Вперед",
+// the answered counter, the pie clock and "Закончить тест"; at the end the same window
+// turns into the results screen.
+//
+// The window is built from its stored form (test_window.ui), whose object names
+// (Button1, Memo1, RadioGroup1 …) are the controls' names for tests and screen readers.
+// Building the window also starts the clock and assembles the test; a question file that
+// cannot be read leaves the constructor by exception and no window exists. Handlers run
+// on the GUI thread through the application's event dispatch, which shows what they throw.
+
+#include <QWidget>
+
+#include <memory>
+
+#include "test_environment.h"
+
+class QTimer;
+
+namespace Ui {
+class TestWindowForm;
+}
+
+namespace testron::ui {
+
+class TestWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr int Forward = +1;
+    static constexpr int Back = -1;
+
+    explicit TestWindow(TestEnvironment env, QWidget* parent = nullptr);
+    ~TestWindow() override;
+
+    // Puts the first question on screen. The creator calls it once, after construction
+    // and before showing the window.
+    void ShowFirstQuestion();
+
+    // "Вперед" (Forward) and "Назад" (Back): saves the pick on screen and shows the
+    // question `step` away. A step off either end does nothing.
+    void Go(int step);
+    void AnswerPicked();  // an answer became selected
+    void Finish();        // "Закончить тест"
+    void Tick();          // about once a second
+
+    void ShowQuestion(int index);
+    void ShowResults();
+
+  private:
+    void ApplyStoredFonts();
+    void BindEvents();
+    void ShowNavigationState();
+
+    std::unique_ptr<::Ui::TestWindowForm> ui_;
+    QTimer* tickTimer_ = nullptr;
+    TestEnvironment env_;
+};
+
+}  // namespace testron::ui
