@@ -24,7 +24,9 @@ constexpr char32_t Replacement = 0xFFFD;
 
 // Real documents nest a few dozen groups deep. Past this depth braces are still counted,
 // so the document's end is still found, but no more state is saved: a hostile file of a
-// million opening braces costs no more memory than this.
+// million opening braces costs no more memory than this. Leaving the groups past it
+// restores the state the first of them opened in, so the text around them is read as
+// if no cap existed.
 constexpr std::size_t MaxSavedGroups = 4096;
 
 // \fs is in half-points; the largest size word processors offer is 1638 points.
@@ -119,6 +121,8 @@ class RtfReader {
   private:
     void OpenGroup();
     bool CloseGroup();
+    void NoteDeepSkip();
+    void CloseDeepGroup();
     void OnControlWord(const RtfToken& token);
     void OnDestinationWord(RtfAction action);
     void OnFormattingWord(RtfAction action, const RtfToken& token);
@@ -150,7 +154,9 @@ class RtfReader {
     RtfScanner scanner_;
     GroupState state_;
     std::vector<GroupState> saved_;
-    std::size_t unsavedDepth_ = 0;
+    std::size_t unsavedDepth_ = 0;   // groups open past MaxSavedGroups
+    GroupState deepEntryState_;      // the state the first of them opened in
+    std::size_t deepSkipDepth_ = 0;  // the one of them a skipped destination began in; 0: none
     std::int64_t fallbackToSkip_ = 0;
     bool atGroupStart_ = false;   // nothing read yet since the last '{'
     bool ignorableNext_ = false;  // the group began with \*
@@ -232,9 +238,26 @@ void RtfReader::OpenGroup() {
     atGroupStart_ = true;
     if (saved_.size() < MaxSavedGroups) {
         saved_.push_back(state_);
-    } else {
-        ++unsavedDepth_;
+        return;
     }
+    if (unsavedDepth_ == 0) deepEntryState_ = state_;
+    NoteDeepSkip();
+    ++unsavedDepth_;
+}
+
+// A destination turns to Skip only between braces, so a skip first seen at a brace
+// began in the group that brace belongs to.
+void RtfReader::NoteDeepSkip() {
+    if (unsavedDepth_ > 0 && deepSkipDepth_ == 0 && state_.destination == Destination::Skip)
+        deepSkipDepth_ = unsavedDepth_;
+}
+
+void RtfReader::CloseDeepGroup() {
+    NoteDeepSkip();
+    if (deepSkipDepth_ == unsavedDepth_) deepSkipDepth_ = 0;
+    --unsavedDepth_;
+    state_ = deepEntryState_;
+    if (deepSkipDepth_ != 0) state_.destination = Destination::Skip;
 }
 
 // True when the outermost group has closed.
@@ -242,7 +265,7 @@ bool RtfReader::CloseGroup() {
     fallbackToSkip_ = 0;
     ignorableNext_ = false;
     if (unsavedDepth_ > 0) {
-        --unsavedDepth_;
+        CloseDeepGroup();
         return false;
     }
     if (saved_.empty()) return true;

@@ -13,6 +13,11 @@
 // - \'hh bytes are read in the current font's charset, else the document's code page;
 //   a document that names none (\ansi alone) is taken as Windows-1251, the page of the
 //   Russian Windows the program is made for.
+// - Groups nest to any depth. The state of 4,096 levels is kept; deeper groups are
+//   counted, and a closing brace there returns to the state the first of them opened
+//   in: their text is read in that formatting plus whatever was set since the last
+//   brace, while a skipped destination (a picture, \*\word) stays skipped until its own
+//   group closes. Text outside them is read as if no limit existed.
 
 #include <optional>
 #include <string_view>

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "codepage.h"
@@ -260,6 +262,44 @@ TEST(RtfHostile, AMillionNestedGroupsNeitherOverflowNorLoseTheEnd) {
                         "}shown}after"),
               (std::vector<std::string>{"shown"}));
 }
+
+// Groups past the saved depth still close: the text after them is read by the state
+// that was current before they opened, at every depth around the cap and far past it.
+class RtfDeepGroups : public testing::TestWithParam<std::size_t> {
+  protected:
+    static std::optional<Document> ReadWrapped(const std::string& inner) {
+        const std::size_t depth = GetParam();
+        return ReadRtf("{\\rtf1\\i " + std::string(depth, '{') + inner + std::string(depth, '}') +
+                       "}");
+    }
+};
+
+TEST_P(RtfDeepGroups, ClosingBraceRestoresHiddenAndSkippedText) {
+    for (const auto& [inner, text] :
+         std::vector<std::pair<std::string, std::string>>{{R"({\v hidden}visible)", "visible"},
+                                                          {R"({\pict {\x}6162}cd)", "cd"},
+                                                          {R"({\*\generator {x}y;}z)", "z"},
+                                                          {R"(a{{\*\unknown {{b}}c}d}e)", "ade"}}) {
+        const auto document = ReadWrapped(inner);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(ParagraphTexts(*document), (std::vector<std::string>{text})) << inner;
+    }
+}
+
+TEST_P(RtfDeepGroups, ClosingBraceRestoresTheFont) {
+    const auto document = ReadWrapped(R"({\b\fs72 big}normal)");
+    ASSERT_TRUE(document);
+    const auto& runs = document->paragraphs.at(0).runs;
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, U"big");
+    EXPECT_EQ(runs[0].font, (FontSpec{"", 48, true, true}));
+    EXPECT_EQ(runs[1].text, U"normal");
+    EXPECT_EQ(runs[1].font, (FontSpec{"", 0, false, true}));
+}
+
+// 4,095 wrapping groups and the document's own fill the saved depth exactly.
+INSTANTIATE_TEST_SUITE_P(Depths, RtfDeepGroups,
+                         testing::Values(1, 4094, 4095, 4096, 4097, 100'000));
 
 TEST(RtfHostile, HugeWordsParagraphsAndTablesStayCorrect) {
     EXPECT_EQ(ReadTexts("{\\rtf1 a\\" + std::string(10'000'000, 'x') + " b}"),
