@@ -13,6 +13,8 @@
 //
 // Qt's exclusive radio buttons cannot be cleared by the program and emit nothing for a
 // selection made by code, so the group keeps ItemIndex itself and checks the buttons.
+// Keys 1–5, the arrows and the mouse move the focus to the button they select; the
+// focused answer always shows its focus frame, however the focus came.
 
 #include <QGroupBox>
 #include <QStringList>
@@ -31,6 +33,7 @@ class AnswerGroup : public QGroupBox {
   public:
     static constexpr int ItemCount = 5;
     static constexpr int NoItem = -1;
+    static constexpr int CaptionInset = 8;  // from the left edge to the caption
 
     explicit AnswerGroup(QWidget* parent = nullptr);
 
@@ -48,6 +51,10 @@ class AnswerGroup : public QGroupBox {
     // A selection as the user makes it: focus moves to the button, then it is selected.
     void SelectByUser(int position);
 
+    // Gives the keyboard focus to the group's stop in the tab order: the selected button,
+    // or the top one when nothing is selected. Selects nothing.
+    void FocusTabStop();
+
     // Button geometry for a group of `groupSize` whose font is `textHeight` pixels high.
     static QRect ButtonGeometry(QSize groupSize, int textHeight, int position);
 
@@ -55,11 +62,15 @@ class AnswerGroup : public QGroupBox {
     void Click();
 
   protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
   private:
+    int TextHeight() const;
     void LayOutButtons();
+    void ShowSelection();
+    int TabStop() const;
     void UpdateTabStop();
     void CreateNumberKeys();
 

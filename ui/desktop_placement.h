@@ -15,6 +15,9 @@ namespace testron::ui {
 QPoint DesktopCentredTopLeft(QSize desktop, QSize window);
 
 // Moves `window` (its frame, title bar included) to the centre of the virtual desktop.
+// Called before the window is first shown, when no frame is known yet, it centres the
+// client area and centres the window again by its frame once the window manager reports
+// one.
 void CentreOnDesktop(QWidget& window);
 
 }  // namespace testron::ui

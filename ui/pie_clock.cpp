@@ -1,5 +1,7 @@
 #include "pie_clock.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -28,6 +30,30 @@ double DegreesToward(QPoint centre, QPoint point) {
     const double degrees =
         std::atan2(centre.y() - point.y(), point.x() - centre.x()) * 180.0 / std::numbers::pi;
     return degrees < 0 ? degrees + 360.0 : degrees;
+}
+
+// A generic widget has no role and no value for a screen reader: the clock gets both.
+class PieClockAccessible final : public QAccessibleWidget {
+  public:
+    explicit PieClockAccessible(PieClock* clock) : QAccessibleWidget(clock, QAccessible::Clock) {}
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) return static_cast<const PieClock*>(widget())->ValueText();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* PieClockAccessibleFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String(PieClock::staticMetaObject.className())) return nullptr;
+    auto* clock = qobject_cast<PieClock*>(object);
+    return clock != nullptr ? new PieClockAccessible(clock) : nullptr;
+}
+
+void InstallAccessibleFactoryOnce() {
+    static const bool installed = [] {
+        QAccessible::installFactory(PieClockAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 }  // namespace
@@ -63,7 +89,9 @@ void PaintPie(QPainter& painter, QSize size, const PieFigure& figure, const QCol
     painter.drawPath(path);
 }
 
-PieClock::PieClock(QWidget* parent) : QWidget(parent) {}
+PieClock::PieClock(QWidget* parent) : QWidget(parent) {
+    InstallAccessibleFactoryOnce();
+}
 
 void PieClock::SetStartAngle(int degrees) {
     if (degrees == start_) return;
@@ -81,6 +109,13 @@ void PieClock::SetBrushColor(const QColor& colour) {
     if (colour == brush_) return;
     brush_ = colour;
     update();
+}
+
+void PieClock::SetValueText(const QString& text) {
+    if (text == valueText_) return;
+    valueText_ = text;
+    QAccessibleValueChangeEvent changed(this, text);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void PieClock::paintEvent(QPaintEvent*) {

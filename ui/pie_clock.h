@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QPoint>
 #include <QSize>
+#include <QString>
 #include <QWidget>
 
 class QPainter;
@@ -38,6 +39,7 @@ class PieClock : public QWidget {
     Q_PROPERTY(int StartAngle READ StartAngle WRITE SetStartAngle)
     Q_PROPERTY(int EndAngle READ EndAngle WRITE SetEndAngle)
     Q_PROPERTY(QColor BrushColor READ BrushColor WRITE SetBrushColor)
+    Q_PROPERTY(QString ValueText READ ValueText WRITE SetValueText)
 
   public:
     explicit PieClock(QWidget* parent = nullptr);
@@ -52,6 +54,11 @@ class PieClock : public QWidget {
     QColor BrushColor() const { return brush_; }
     void SetBrushColor(const QColor& colour);
 
+    // What a screen reader reads as the clock's value; the picture alone says nothing to
+    // a student who cannot see it. The clock is exposed with the clock role.
+    QString ValueText() const { return valueText_; }
+    void SetValueText(const QString& text);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -59,6 +66,7 @@ class PieClock : public QWidget {
     int start_ = 0;
     int end_ = 0;
     QColor brush_{Qt::white};
+    QString valueText_;
 };
 
 }  // namespace testron::ui

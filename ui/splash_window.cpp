@@ -12,10 +12,16 @@ static void LoadSplashPicture() {
 }
 
 namespace testron::ui {
+namespace {
+
+// A splash-type window: no frame, and no entry of its own in the task bar or the window
+// list, where the program has one, the test window's.
+constexpr Qt::WindowFlags SplashWindowFlags = Qt::SplashScreen | Qt::FramelessWindowHint;
+
+}  // namespace
 
 SplashWindow::SplashWindow(const TextMeasurer& measurer, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      ui_(std::make_unique<::Ui::SplashWindowForm>()) {
+    : QWidget(parent, SplashWindowFlags), ui_(std::make_unique<::Ui::SplashWindowForm>()) {
     LoadSplashPicture();
     ui_->setupUi(this);
     // Designer stores fonts in points; the form was drawn in pixels.

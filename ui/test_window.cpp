@@ -5,7 +5,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "application.h"
+#include "enter_key_press.h"
 #include "fonts.h"
 #include "question_file.h"
 #include "ui_test_window.h"
@@ -31,6 +34,17 @@ void SetCaption(QLabel& label, const QString& text) {
     label.setAccessibleName(text);
 }
 
+QString MinutesAndSeconds(int seconds) {
+    return QStringLiteral("%1 мин %2 с").arg(seconds / 60).arg(seconds % 60);
+}
+
+// The clock's value for a screen reader: the time used and the time left.
+QString TimeUsedAndLeft(int elapsedSeconds) {
+    const int used = std::clamp(elapsedSeconds, 0, TimeLimitSeconds);
+    return QStringLiteral("Прошло %1, осталось %2")
+        .arg(MinutesAndSeconds(used), MinutesAndSeconds(TimeLimitSeconds - used));
+}
+
 void UseFont(QWidget& widget, const QFont& font, QPalette::ColorRole textRole) {
     widget.setFont(font);
     QPalette palette = widget.palette();
@@ -49,12 +63,16 @@ TestWindow::TestWindow(TestEnvironment env, QWidget* parent)
     tickTimer_ = new QTimer(this);
     tickTimer_->setObjectName(QStringLiteral("Timer1"));
     tickTimer_->setInterval(TimerIntervalMs);
+    // A coarse timer may fire up to 5 % early; a first tick before a whole second has
+    // passed would read 0 s and show the whole disc, as if the time were up.
+    tickTimer_->setTimerType(Qt::PreciseTimer);
     BindEvents();
     tickTimer_->start();
 
     // The stored start angle is never drawn: the clock grows from 3 o'clock.
     ui_->Pie2->SetStartAngle(0);
     ui_->Pie2->SetEndAngle(1);
+    ui_->Pie2->SetValueText(TimeUsedAndLeft(0));
 
     env_.data.StartTime = env_.clock.Now();
     // env_.random was seeded from the clock by whoever made it.
@@ -88,6 +106,7 @@ void TestWindow::BindEvents() {
     connect(ui_->RadioGroup1, &AnswerGroup::Click, this,
             [this] { DispatchEvent([this] { AnswerPicked(); }); });
     connect(tickTimer_, &QTimer::timeout, this, [this] { DispatchEvent([this] { Tick(); }); });
+    for (QPushButton* button : {ui_->Button1, ui_->Button2, ui_->Button3}) PressWithEnter(*button);
 }
 
 void TestWindow::ShowFirstQuestion() {
@@ -116,10 +135,18 @@ void TestWindow::Go(int step) {
 }
 
 void TestWindow::ShowNavigationState() {
-    // A button disabled under the keyboard focus passes it on along the tab order.
     const int current = env_.data.CurrentQuestion;
-    ui_->Button1->setEnabled(current != LastQuestion);
-    ui_->Button2->setEnabled(current != 0);
+    SetNavigationEnabled(*ui_->Button1, current != LastQuestion);
+    SetNavigationEnabled(*ui_->Button2, current != 0);
+}
+
+void TestWindow::SetNavigationEnabled(QPushButton& button, bool enabled) {
+    // Qt passes the focus of a button disabled under it along the tab order, which from
+    // either navigation button reaches "Закончить тест" or the other one: a second Space
+    // would then end the test or undo the move. The answers of the question now on screen
+    // take the focus instead.
+    if (!enabled && focusWidget() == &button) ui_->RadioGroup1->FocusTabStop();
+    button.setEnabled(enabled);
 }
 
 void TestWindow::AnswerPicked() {
@@ -149,18 +176,31 @@ void TestWindow::ShowResults() {
     SetCaption(*ui_->Label4, QStringLiteral("Количество правильных ответов: ") +
                                  QString::number(RightCount(env_.data)));
     ui_->Label4->show();
+    FocusFirstResultLine();
+}
+
+void TestWindow::FocusFirstResultLine() {
+    // The focus goes to the first line, so that a screen reader reads the results out;
+    // Tab goes on to the next lines.
+    for (QLabel* line : {ui_->Label2, ui_->Label3, ui_->Label4}) line->setFocusPolicy(Qt::TabFocus);
+    ui_->Label2->setFocus(Qt::OtherFocusReason);
 }
 
 void TestWindow::Tick() {
     // The clock is set from the time elapsed, never counted up: a late tick skips degrees.
     const int seconds = ElapsedSeconds(env_.data.StartTime, env_.clock.Now());
     if (!IsTimeUp(seconds)) {
-        ui_->Pie2->SetEndAngle(seconds);
+        ShowTimeUsed(seconds);
         return;
     }
     tickTimer_->stop();
-    ui_->Pie2->SetEndAngle(TimeLimitSeconds);
+    ShowTimeUsed(TimeLimitSeconds);
     ShowResults();
+}
+
+void TestWindow::ShowTimeUsed(int seconds) {
+    ui_->Pie2->SetEndAngle(seconds);
+    ui_->Pie2->SetValueText(TimeUsedAndLeft(seconds));
 }
 
 }  // namespace testron::ui

@@ -15,6 +15,7 @@
 
 #include "test_environment.h"
 
+class QPushButton;
 class QTimer;
 
 namespace Ui {
@@ -51,6 +52,9 @@ class TestWindow : public QWidget {
     void ApplyStoredFonts();
     void BindEvents();
     void ShowNavigationState();
+    void SetNavigationEnabled(QPushButton& button, bool enabled);
+    void ShowTimeUsed(int seconds);
+    void FocusFirstResultLine();
 
     std::unique_ptr<::Ui::TestWindowForm> ui_;
     QTimer* tickTimer_ = nullptr;

@@ -1,6 +1,7 @@
 // The answer group's selection rules: what selects, what raises the click event, in which
 // order, and what leaves everything as it was.
 
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -57,6 +58,9 @@ class AnswerGroupTest : public QObject {
     void handlerSeesTheNewSelection_data();
     void handlerSeesTheNewSelection();
     void throwingHandlerLeavesTheSelection();
+    void captionSitsOnTheFrameLine();
+    void focusFrameShowsHoweverTheFocusCame_data();
+    void focusFrameShowsHoweverTheFocusCame();
 };
 
 void AnswerGroupTest::buttonGeometry_data() {
@@ -251,6 +255,72 @@ void AnswerGroupTest::throwingHandlerLeavesTheSelection() {
     QVERIFY(w.SelectionIsShown());
     QCOMPARE(spy.count(), 1);
     QCOMPARE(shown.size(), 2);
+}
+
+void AnswerGroupTest::captionSitsOnTheFrameLine() {
+    GroupWindow w;
+    const QImage image = w.group->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb line = w.group->palette().color(QPalette::Dark).rgb();
+    const auto isText = [&](int x, int y) { return qGray(image.pixel(x, y)) < 80; };
+    // The frame's top line, found down the left edge.
+    int lineY = -1;
+    for (int y = 0; y < 20 && lineY < 0; ++y) {
+        if (image.pixel(0, y) == line) lineY = y;
+    }
+    QVERIFY(lineY >= 0);
+    // The caption's ink, in the rows above the first answer.
+    QRect ink;
+    for (int y = 0; y < w.group->Button(0)->y(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (isText(x, y)) ink |= QRect(x, y, 1, 1);
+        }
+    }
+    QVERIFY(!ink.isEmpty());
+    QVERIFY2(ink.left() >= AnswerGroup::CaptionInset, qPrintable(QString::number(ink.left())));
+    QVERIFY2(ink.top() < lineY && lineY < ink.bottom(),
+             qPrintable(QStringLiteral("caption rows %1..%2, line at %3")
+                            .arg(ink.top())
+                            .arg(ink.bottom())
+                            .arg(lineY)));
+    // The line runs up to the caption, breaks under it and goes on after it.
+    QCOMPARE(image.pixel(ink.left() - 3, lineY), line);
+    QCOMPARE(image.pixel(ink.right() + 3, lineY), line);
+    for (int x = ink.left(); x <= ink.right(); ++x) QVERIFY(image.pixel(x, lineY) != line);
+}
+
+void AnswerGroupTest::focusFrameShowsHoweverTheFocusCame_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("focused");
+    QTest::newRow("number key") << "key" << 2;
+    QTest::newRow("arrow") << "arrow" << 1;
+    QTest::newRow("Tab") << "tab" << 0;
+    QTest::newRow("mouse") << "mouse" << 3;
+}
+
+void AnswerGroupTest::focusFrameShowsHoweverTheFocusCame() {
+    QFETCH(QString, how);
+    QFETCH(int, focused);
+    GroupWindow w;
+    auto* elsewhere = new QPushButton(QStringLiteral("elsewhere"), &w.window);
+    elsewhere->setGeometry(300, 0, 80, 12);
+    QVERIFY(w.Open());
+    elsewhere->setFocus(Qt::MouseFocusReason);
+    if (how == "key") {
+        QTest::keyClick(&w.window, Qt::Key(Qt::Key_1 + focused));
+    } else if (how == "arrow") {
+        w.group->SelectByUser(0);
+        QTest::keyClick(w.group->Button(0), Qt::Key_Down);
+    } else if (how == "tab") {
+        QTest::keyClick(elsewhere, Qt::Key_Tab);  // round to the group's stop
+    } else {
+        QTest::mouseClick(w.group->Button(focused), Qt::LeftButton);
+    }
+    QWidget* button = w.group->Button(focused);
+    QCOMPARE(QApplication::focusWidget(), button);
+    const QImage withFocus = button->grab().toImage();
+    elsewhere->setFocus(Qt::MouseFocusReason);
+    const QImage withoutFocus = button->grab().toImage();
+    QVERIFY(withFocus != withoutFocus);
 }
 
 // The program's own application object, so that failures take the program's path.

@@ -148,6 +148,18 @@ class SplashWindowTest : public QObject {
         QVERIFY(!splash.isVisible());
     }
 
+    // A splash-type window: the window manager gives it no frame and no task-bar entry.
+    void splashTypeWindowWithItsCaption() {
+        ScratchFolder folder;
+        folder.Write("ini", "");
+        testron::ui::QtTextMeasurer measurer;
+        SplashWindow splash(measurer);
+        QCOMPARE(splash.windowType(), Qt::SplashScreen);
+        QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(splash.windowTitle(), QStringLiteral("Form2"));
+        QCOMPARE(splash.size(), QSize(292, 273));
+    }
+
     // The reader box is 249 px wide: a longer first paragraph gives its first display line.
     void titleEndsWhereTheParagraphWraps() {
         ScratchFolder folder;

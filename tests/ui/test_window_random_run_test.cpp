@@ -86,6 +86,7 @@ class Run {
     // The first disagreement between window and model, or an empty string.
     QString Disagreement() const {
         const TestData& data = w_.data;
+        if (finishFocusedByAccident_) return "focus moved onto Закончить тест";
         if (data.CurrentQuestion != model_.current) return "current question";
         if (w_.Group()->ItemIndex() != model_.selected) return "selection";
         if (data.AnsweredCount != model_.answered) return "AnsweredCount";
@@ -155,13 +156,14 @@ class Run {
     QString Key() {
         static const Qt::Key keys[] = {Qt::Key_1,     Qt::Key_2,     Qt::Key_3,    Qt::Key_4,
                                        Qt::Key_5,     Qt::Key_Up,    Qt::Key_Down, Qt::Key_Left,
-                                       Qt::Key_Right, Qt::Key_Space, Qt::Key_Tab,  Qt::Key_Backtab};
+                                       Qt::Key_Right, Qt::Key_Space, Qt::Key_Tab,  Qt::Key_Backtab,
+                                       Qt::Key_Return};
         Qt::Key key = keys[Draw(0, std::size(keys) - 1)];
         const QWidget* focus = QApplication::focusWidget();
         const QString name = focus != nullptr ? focus->objectName() : QString();
-        // Space on "Закончить тест" rarely, for the same reason as its clicks.
-        if (key == Qt::Key_Space && name == QLatin1String("Button3") && Draw(0, 9) > 0)
-            key = Qt::Key_Tab;
+        const bool presses = key == Qt::Key_Space || key == Qt::Key_Return;
+        // Space or Return on "Закончить тест" rarely, for the same reason as its clicks.
+        if (presses && name == QLatin1String("Button3") && Draw(0, 9) > 0) key = Qt::Key_Tab;
         const bool onAnswer = focus != nullptr && focus->parentWidget() == w_.Group();
         const int position = onAnswer ? name.mid(4).toInt() : -1;
         if (key >= Qt::Key_1 && key <= Qt::Key_5) {
@@ -170,13 +172,19 @@ class Run {
             if (position > 0) model_.Pick(position - 1);
         } else if (onAnswer && (key == Qt::Key_Down || key == Qt::Key_Right)) {
             if (position < 4) model_.Pick(position + 1);
-        } else if (key == Qt::Key_Space) {
-            if (onAnswer)
-                model_.Pick(position);
-            else
-                Press(name);
+        } else if (key == Qt::Key_Space && onAnswer) {
+            model_.Pick(position);
+        } else if (key == Qt::Key_Space || key == Qt::Key_Return) {
+            Press(name);  // Return on an answer presses nothing
         }
         w_.PressKey(key);
+        // Only Tab and Backtab may bring the focus to "Закончить тест": a key that moved
+        // it there otherwise would let the next Space end the test by accident.
+        const QWidget* now = QApplication::focusWidget();
+        if (now != focus && now == w_.Find<QWidget>("Button3") && key != Qt::Key_Tab &&
+            key != Qt::Key_Backtab) {
+            finishFocusedByAccident_ = true;
+        }
         return QStringLiteral("key %1 on %2").arg(QKeySequence(key).toString(), name);
     }
 
@@ -196,6 +204,7 @@ class Run {
     WindowUnderTest& w_;
     Model& model_;
     std::int64_t elapsedMs_ = 0;
+    bool finishFocusedByAccident_ = false;
 };
 
 }  // namespace

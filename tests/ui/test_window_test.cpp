@@ -23,6 +23,24 @@ QString CounterText(int answered) {
     return QStringLiteral("Отвечено на %1 из 6 вопросов").arg(answered);
 }
 
+// Keys by name, pressed one by one where the focus is: "Tab", "Backtab", "Space", "Enter"
+// (the keypad key), "Return", "Up", "Down" and the number keys "1" … "5".
+void PressKeys(WindowUnderTest& w, const QString& keys) {
+    static const QHash<QString, Qt::Key> named = {
+        {"Tab", Qt::Key_Tab},     {"Backtab", Qt::Key_Backtab},
+        {"Space", Qt::Key_Space}, {"Return", Qt::Key_Return},
+        {"Up", Qt::Key_Up},       {"Down", Qt::Key_Down},
+        {"1", Qt::Key_1},         {"2", Qt::Key_2},
+        {"3", Qt::Key_3},         {"4", Qt::Key_4},
+        {"5", Qt::Key_5}};
+    for (const QString& key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (key == QLatin1String("Enter"))
+            w.PressKey(Qt::Key_Enter, Qt::KeypadModifier);
+        else
+            w.PressKey(named.value(key));
+    }
+}
+
 }  // namespace
 
 class TestWindowTest : public QObject {
@@ -50,7 +68,16 @@ class TestWindowTest : public QObject {
     void finishingEarlyThenTimingOutChangesNothing();
     void tabOrder();
     void wholeTestWithoutMouse();
+    void focusLeavesADisabledButtonForTheAnswers_data();
+    void focusLeavesADisabledButtonForTheAnswers();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void screenReaderNames();
+    void answersAreRadioButtonsToAScreenReader_data();
+    void answersAreRadioButtonsToAScreenReader();
+    void clockTellsTheTimeToAScreenReader_data();
+    void clockTellsTheTimeToAScreenReader();
+    void resultsTakeTheFocusOnTheirFirstLine();
 };
 
 void TestWindowTest::constructionBeforeTheCreationEvent() {
@@ -64,6 +91,7 @@ void TestWindowTest::constructionBeforeTheCreationEvent() {
     QCOMPARE(w.Pie()->EndAngle(), 1);
     QVERIFY(w.Timer()->isActive());
     QCOMPARE(w.Timer()->interval(), 1000);
+    QCOMPARE(w.Timer()->timerType(), Qt::PreciseTimer);  // never a tick before the second
     QVERIFY(!w.Find<QPushButton>("Button2")->isEnabled());
     QVERIFY(w.Find<QPushButton>("Button1")->isEnabled());
     QCOMPARE(w.data.Questions[0].Text, QuestionText(0).toStdString());
@@ -430,11 +458,90 @@ void TestWindowTest::wholeTestWithoutMouse() {
     w.PressKey(Qt::Key_Space);  // "Назад": the first question, its pick restored
     QCOMPARE(w.data.CurrentQuestion, 0);
     QCOMPARE(w.Group()->ItemIndex(), 1);
-    // "Назад" was disabled under the focus, which moved on to "Закончить тест".
+    // "Назад" was disabled under the focus, which went to the answers, not to the finish.
+    QCOMPARE(QApplication::focusWidget(), w.Answer(1));
+    w.PressKey(Qt::Key_Space);  // a second Space changes nothing
+    QCOMPARE(w.Group()->ItemIndex(), 1);
+    QVERIFY(!w.Find<QWidget>("Label3")->isVisible());
+    w.PressKey(Qt::Key_Tab);
+    w.PressKey(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), w.Find<QWidget>("Button3"));
-    w.PressKey(Qt::Key_Space);
+    w.PressKey(Qt::Key_Return);  // "Закончить тест", on purpose
     QCOMPARE(w.Find<QLabel>("Label3")->text(), QStringLiteral("Количество ответов: 2"));
     QCOMPARE(w.Find<QLabel>("Label4")->text(), QStringLiteral("Количество правильных ответов: 1"));
+}
+
+void TestWindowTest::focusLeavesADisabledButtonForTheAnswers_data() {
+    // The focus starts on the question text (Memo1).
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("question");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("Space back to the first, Space again")
+        << "2 Tab Space Tab Space Space" << 0 << 1 << "Item1";
+    QTest::newRow("Return back to the first, Return again")
+        << "2 Tab Return Tab Return Return" << 0 << 1 << "Item1";
+    QTest::newRow("keypad Enter back to the first, Tab")
+        << "4 Tab Enter Tab Enter Tab" << 0 << 3 << "Button1";
+    QTest::newRow("back to the first with nothing picked")
+        << "Tab Tab Space Tab Space" << 0 << -1 << "Item0";
+    QTest::newRow("forward to the last, Return again")
+        << "Tab Tab Space Space Space Space Space Return" << 5 << -1 << "Item0";
+    QTest::newRow("forward to the last, its pick restored")
+        << "Tab Tab Space Space Space Space Space 4 Tab Space Backtab Space Space" << 5 << 3
+        << "Item3";
+}
+
+void TestWindowTest::focusLeavesADisabledButtonForTheAnswers() {
+    QFETCH(QString, keys);
+    QFETCH(int, question);
+    QFETCH(int, selected);
+    QFETCH(QString, focus);
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    bool finishFocused = false;
+    connect(qApp, &QApplication::focusChanged, w.form.get(),
+            [&](QWidget*, QWidget* now) { finishFocused |= now == w.Find<QWidget>("Button3"); });
+    PressKeys(w, keys);
+    QCOMPARE(w.data.CurrentQuestion, question);
+    QCOMPARE(w.Group()->ItemIndex(), selected);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QVERIFY(!finishFocused);
+    QVERIFY(!w.Find<QWidget>("Label3")->isVisible());
+}
+
+void TestWindowTest::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("question");
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("Return on Вперед") << "Button1" << int(Qt::Key_Return) << 3 << false;
+    QTest::newRow("Enter on Вперед") << "Button1" << int(Qt::Key_Enter) << 3 << false;
+    QTest::newRow("Return on Назад") << "Button2" << int(Qt::Key_Return) << 1 << false;
+    QTest::newRow("Return on Закончить тест") << "Button3" << int(Qt::Key_Return) << 2 << true;
+    QTest::newRow("Enter on Закончить тест") << "Button3" << int(Qt::Key_Enter) << 2 << true;
+    QTest::newRow("Return on the question text") << "Memo1" << int(Qt::Key_Return) << 2 << false;
+}
+
+void TestWindowTest::enterPressesTheFocusedButton() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, question);
+    QFETCH(bool, finished);
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    w.Run(QStringLiteral("F F"));  // question 3: both navigation buttons enabled
+    QWidget* target = w.form->findChild<QWidget*>(button);
+    target->setFocus(Qt::TabFocusReason);
+    const Qt::KeyboardModifiers keypad = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    w.PressKey(Qt::Key(key), keypad);
+    // Held down, the key repeats; the button is pressed once all the same.
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        QKeyEvent held(QEvent::KeyPress, key, keypad, QString(), true);
+        QApplication::sendEvent(target, &held);
+    }
+    QCOMPARE(w.data.CurrentQuestion, question);
+    QCOMPARE(w.Find<QWidget>("Label3")->isVisible(), finished);
 }
 
 void TestWindowTest::screenReaderNames() {
@@ -457,6 +564,78 @@ void TestWindowTest::screenReaderNames() {
     w.Run(QStringLiteral("E"));
     QCOMPARE(name(w.Find<QWidget>("Label3")), QStringLiteral("Количество ответов: 1"));
     QCOMPARE(name(w.Find<QWidget>("Label4")), QStringLiteral("Количество правильных ответов: 1"));
+}
+
+void TestWindowTest::answersAreRadioButtonsToAScreenReader_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("nothing picked") << "" << -1;
+    QTest::newRow("picked") << "p1" << 1;
+    QTest::newRow("cleared by moving on") << "p1 F" << -1;
+    QTest::newRow("restored by moving back") << "p1 F B" << 1;
+    QTest::newRow("by key") << "k5" << 4;
+}
+
+void TestWindowTest::answersAreRadioButtonsToAScreenReader() {
+    QFETCH(QString, script);
+    QFETCH(int, selected);
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    w.Run(script);
+    for (int p = 0; p < AnswerGroup::ItemCount; ++p) {
+        QAccessibleInterface* answer = QAccessible::queryAccessibleInterface(w.Answer(p));
+        QCOMPARE(answer->role(), QAccessible::RadioButton);
+        QVERIFY(answer->state().checkable);
+        QCOMPARE(bool(answer->state().checked), p == selected);
+    }
+    // A reader's own "press" takes the group's path: one answer event, the pick counted.
+    QSignalSpy events(w.Group(), &AnswerGroup::Click);
+    QAccessibleInterface* third = QAccessible::queryAccessibleInterface(w.Answer(2));
+    third->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(w.Group()->ItemIndex(), 2);  // Qt presses it as an animated click
+    QTRY_COMPARE(events.count(), selected == 2 ? 0 : 1);
+    QVERIFY(third->state().checked);
+}
+
+void TestWindowTest::clockTellsTheTimeToAScreenReader_data() {
+    QTest::addColumn<QList<int>>("elapsedMs");  // one tick each
+    QTest::addColumn<QString>("value");
+    QTest::newRow("before the first tick")
+        << QList<int>{} << QStringLiteral("Прошло 0 мин 0 с, осталось 6 мин 0 с");
+    QTest::newRow("a minute and five seconds")
+        << QList<int>{65900} << QStringLiteral("Прошло 1 мин 5 с, осталось 4 мин 55 с");
+    QTest::newRow("the last second")
+        << QList<int>{359000} << QStringLiteral("Прошло 5 мин 59 с, осталось 0 мин 1 с");
+    QTest::newRow("the limit") << QList<int>{360000}
+                               << QStringLiteral("Прошло 6 мин 0 с, осталось 0 мин 0 с");
+    QTest::newRow("past the limit")
+        << QList<int>{360000, 400000} << QStringLiteral("Прошло 6 мин 0 с, осталось 0 мин 0 с");
+}
+
+void TestWindowTest::clockTellsTheTimeToAScreenReader() {
+    QFETCH(QList<int>, elapsedMs);
+    QFETCH(QString, value);
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    w.Timer()->stop();  // ticks come from the test alone
+    for (int ms : elapsedMs) w.TickAt(ms);
+    QAccessibleInterface* clock = QAccessible::queryAccessibleInterface(w.Pie());
+    QCOMPARE(clock->role(), QAccessible::Clock);
+    QCOMPARE(clock->text(QAccessible::Name), QStringLiteral("Часы теста"));
+    QCOMPARE(clock->text(QAccessible::Value), value);
+}
+
+void TestWindowTest::resultsTakeTheFocusOnTheirFirstLine() {
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    w.Run(QStringLiteral("p1 F"));
+    w.Find<QWidget>("Button3")->setFocus(Qt::TabFocusReason);
+    w.PressKey(Qt::Key_Space);
+    QWidget* first = w.Find<QWidget>("Label2");
+    QCOMPARE(QApplication::focusWidget(), first);
+    QVERIFY(QAccessible::queryAccessibleInterface(first)->state().focused);
+    w.PressKey(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.Find<QWidget>("Label3"));
 }
 
 QTEST_MAIN(TestWindowTest)
