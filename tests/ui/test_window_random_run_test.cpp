@@ -178,11 +178,11 @@ class Run {
             Press(name);  // Return on an answer presses nothing
         }
         w_.PressKey(key);
-        // Only Tab and Backtab may bring the focus to "Закончить тест": a key that moved
-        // it there otherwise would let the next Space end the test by accident.
+        // Keys that press or pick must never leave the focus on "Закончить тест": the next
+        // Space would end the test by accident. Tab and the arrows move it there on purpose.
         const QWidget* now = QApplication::focusWidget();
-        if (now != focus && now == w_.Find<QWidget>("Button3") && key != Qt::Key_Tab &&
-            key != Qt::Key_Backtab) {
+        const bool picks = key >= Qt::Key_1 && key <= Qt::Key_5;
+        if ((presses || picks) && now != focus && now == w_.Find<QWidget>("Button3")) {
             finishFocusedByAccident_ = true;
         }
         return QStringLiteral("key %1 on %2").arg(QKeySequence(key).toString(), name);
