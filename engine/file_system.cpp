@@ -1,0 +1,150 @@
+#include "file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace testron {
+
+namespace {
+
+FileError SystemError(int code) {
+    return std::strerror(code);
+}
+
+FileError LastError() {
+    return SystemError(errno);
+}
+
+int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+FileError WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0) {
+            if (errno == EINTR) continue;
+            return LastError();
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    return {};
+}
+
+// Writes, flushes and closes; the first failure is the one reported. Errors of a network
+// share often come only from fsync or close, so both count.
+FileError WriteSyncClose(int fd, const std::string& bytes) {
+    FileError error = WriteAll(fd, bytes);
+    if (error.empty() && ::fsync(fd) != 0) error = LastError();
+    if (::close(fd) != 0 && error.empty() && errno != EINTR) error = LastError();
+    return error;
+}
+
+std::optional<std::string> ReadBounded(int fd, std::size_t limit, FileError& error) {
+    std::string bytes;
+    char buffer[16 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) return bytes;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            error = LastError();
+            return std::nullopt;
+        }
+        if (bytes.size() + static_cast<std::size_t>(got) > limit) {
+            error = "File too large";
+            return std::nullopt;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+}  // namespace
+
+FileError PosixFileSystem::MakeFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0777) == 0) return {};
+    const int code = errno;
+    struct stat info {};
+    if (code == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return {};
+    return SystemError(code == EEXIST ? ENOTDIR : code);
+}
+
+FileError PosixFileSystem::WriteNewFile(const std::string& path, const std::string& bytes) {
+    const int fd = OpenRetrying(path, O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) return LastError();
+    FileError error = WriteSyncClose(fd, bytes);
+    if (!error.empty()) ::unlink(path.c_str());
+    return error;
+}
+
+FileError PosixFileSystem::Rename(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return LastError();
+    return {};
+}
+
+void PosixFileSystem::SyncFolder(const std::string& path) {
+    const int fd = OpenRetrying(path, O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+FileError PosixFileSystem::Remove(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) return LastError();
+    return {};
+}
+
+std::vector<std::string> PosixFileSystem::List(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+std::optional<std::string> PosixFileSystem::Read(const std::string& path, std::size_t limit,
+                                                 FileError& error) {
+    // O_NONBLOCK: a FIFO put where a record should be cannot hang the reader.
+    const int fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        error = LastError();
+        return std::nullopt;
+    }
+    struct stat info {};
+    std::optional<std::string> bytes;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "Not a regular file";
+    } else {
+        bytes = ReadBounded(fd, limit, error);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+FileError MakeFolders(FileSystem& fs, const std::string& path) {
+    std::filesystem::path sofar;
+    FileError error;
+    for (const auto& part : std::filesystem::path(path)) {
+        sofar /= part;
+        if (part == sofar.root_path() || part.empty()) continue;
+        error = fs.MakeFolder(sofar.string());
+    }
+    return error;
+}
+
+}  // namespace testron

@@ -1,0 +1,125 @@
+#include "record_store.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <iomanip>
+#include <sstream>
+
+namespace testron {
+
+namespace {
+
+// Names the results folder a box of waiting records belongs to.
+constexpr const char* DestinationFileName = "destination";
+constexpr std::size_t RecordSizeLimit = 4 * 1024 * 1024;
+constexpr std::size_t DestinationSizeLimit = 64 * 1024;
+
+std::string Join(const std::string& folder, const std::string& name) {
+    return (std::filesystem::path(folder) / name).string();
+}
+
+// Hidden, and different for every process and every call in it, so two writers of the
+// same record (a process delivering it while another keeps it) never share a temporary.
+std::string TemporaryName(const std::string& name) {
+    static std::atomic<unsigned> calls{0};
+    return "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(++calls) + ".tmp";
+}
+
+// FNV-1a: a short, stable name for a folder's box; the box also holds the full path.
+std::string BoxName(const std::string& destination) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : destination) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    std::ostringstream out;
+    out << std::hex << std::setw(16) << std::setfill('0') << hash;
+    return out.str();
+}
+
+}  // namespace
+
+bool IsRecordName(const std::string& name) {
+    return !name.empty() && name.front() != '.' && name.ends_with(RecordExtension) &&
+           name.size() > std::string(RecordExtension).size();
+}
+
+FileError WriteAtomically(FileSystem& fs, const std::string& folder, const std::string& name,
+                          const std::string& bytes) {
+    const std::string temporary = Join(folder, TemporaryName(name));
+    if (FileError error = fs.WriteNewFile(temporary, bytes); !error.empty()) return error;
+    if (FileError error = fs.Rename(temporary, Join(folder, name)); !error.empty()) {
+        fs.Remove(temporary);
+        return error;
+    }
+    fs.SyncFolder(folder);
+    return {};
+}
+
+std::string DefaultOutboxFolder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::filesystem::path base;
+    // The XDG rule: a relative XDG_DATA_HOME is invalid and is ignored.
+    if (data != nullptr && std::filesystem::path(data).is_absolute()) {
+        base = data;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::filesystem::path(home != nullptr && *home != '\0' ? home : "/tmp") / ".local" /
+               "share";
+    }
+    return (base / "testron" / "outbox").string();
+}
+
+std::string Outbox::FolderFor(const std::string& destination) const {
+    return Join(root_, BoxName(destination));
+}
+
+FileError Outbox::Keep(const std::string& destination, const std::string& name,
+                       const std::string& bytes) {
+    const std::string box = FolderFor(destination);
+    if (FileError error = MakeFolders(fs_, box); !error.empty()) return error;
+    FileError error = WriteAtomically(fs_, box, DestinationFileName, destination);
+    if (!error.empty()) return error;
+    return WriteAtomically(fs_, box, name, bytes);
+}
+
+std::vector<std::string> Outbox::Waiting(const std::string& destination) {
+    std::vector<std::string> names;
+    for (std::string& name : fs_.List(FolderFor(destination))) {
+        if (IsRecordName(name)) names.push_back(std::move(name));
+    }
+    return names;
+}
+
+int Outbox::DeliverAll() {
+    int delivered = 0;
+    for (const std::string& box : fs_.List(root_)) {
+        if (box.front() != '.') delivered += DeliverFolder(Join(root_, box));
+    }
+    return delivered;
+}
+
+int Outbox::DeliverFolder(const std::string& box) {
+    FileError error;
+    const std::optional<std::string> destination =
+        fs_.Read(Join(box, DestinationFileName), DestinationSizeLimit, error);
+    if (!destination || destination->empty()) return 0;
+    if (!fs_.MakeFolder(*destination).empty()) return 0;
+    int delivered = 0;
+    for (const std::string& name : fs_.List(box)) {
+        if (!IsRecordName(name)) continue;
+        const std::string local = Join(box, name);
+        const std::optional<std::string> bytes = fs_.Read(local, RecordSizeLimit, error);
+        // Delivering twice is harmless: the same name takes the same bytes.
+        if (!bytes || !WriteAtomically(fs_, *destination, name, *bytes).empty()) continue;
+        fs_.Remove(local);
+        ++delivered;
+    }
+    return delivered;
+}
+
+}  // namespace testron

@@ -1,0 +1,30 @@
+#pragma once
+// A result record as a JSON file, and back.
+//
+//   {"schema": 1, "program_version": "1.0",
+//    "started_at": "2026-12-15T13:24:07+03:00", "ended_at": "…", "elapsed_seconds": 212,
+//    "ending": "finished" | "time-limit" | "closed-unfinished",
+//    "machine": "lab-07", "student": "Иванов Пётр" | null, "title": "…",
+//    "question_file": "3.rtf",
+//    "questions": [{"text": "…", "answers": ["…" ×5, top to bottom as shown],
+//                   "picked": 0…4 | null, "right_answer": "…", "right": true}, … ×6],
+//    "totals": {"questions": 6, "answered": 5, "right": 4}}
+
+#include <optional>
+#include <string>
+
+#include "result_record.h"
+
+namespace testron::records {
+
+std::string RecordToJson(const ResultRecord& record);
+
+struct ParsedRecord {
+    std::optional<ResultRecord> record;
+    std::string error;  // in Russian, when `record` is empty
+};
+
+// Reads a record, checking every field it needs; fields it does not know are ignored.
+ParsedRecord RecordFromJson(const std::string& bytes);
+
+}  // namespace testron::records
