@@ -155,7 +155,7 @@ ParsedRecord RecordFromJson(const std::string& bytes) {
     const QJsonDocument document =
         QJsonDocument::fromJson(QByteArray::fromStdString(bytes), &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        return {std::nullopt, "не JSON (" + parseError.errorString().toStdString() + ", байт " +
+        return {std::nullopt, "не JSON: запись оборвана или испорчена (байт " +
                                   std::to_string(parseError.offset) + ")"};
     }
     if (!document.isObject()) return {std::nullopt, "не JSON-объект"};

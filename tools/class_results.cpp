@@ -22,6 +22,10 @@ void SortByStudentThenTime(std::vector<ReadRecord>& records) {
     QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(records.begin(), records.end(), [&](const ReadRecord& a, const ReadRecord& b) {
+        // Runs without a name come after the named ones.
+        if (a.record.student.has_value() != b.record.student.has_value()) {
+            return a.record.student.has_value();
+        }
         const int byName = collator.compare(QString::fromStdString(StudentShown(a.record)),
                                             QString::fromStdString(StudentShown(b.record)));
         if (byName != 0) return byName < 0;
