@@ -16,7 +16,9 @@ Question ReadQuestion(const TextLines& lines, int index) {
 }
 
 void LoadQuestions(TestData& data, TextLines& reader, RandomSource& random) {
-    reader.LoadFromFile(QuestionFileName(random.Draw(1, QuestionFileCount)));
+    const int drawn = random.Draw(1, QuestionFileCount);
+    reader.LoadFromFile(QuestionFileName(drawn));
+    data.DrawnFile = drawn;
     for (int i = 0; i < QuestionCount; ++i) {
         Question& q = data.Questions[i];
         q = ReadQuestion(reader, i);

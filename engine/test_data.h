@@ -37,6 +37,7 @@ struct TestData {
     std::int32_t CurrentQuestion = 0;
     std::int32_t AnsweredCount = 0;
     MonotonicTime StartTime{};  // when the test window was built
+    int DrawnFile = 0;          // the question file read, 1 … 5; 0 before assembly
 };
 
 // Saving a pick: the question being left keeps the position now selected (may be NoPick).

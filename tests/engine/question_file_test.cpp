@@ -153,6 +153,7 @@ TEST(Assembly, DrawsTheFileFirstThenOneOrderRowPerQuestion) {
     LoadQuestions(data, reader, random);
 
     EXPECT_EQ(data.Questions[0].Text, "Файл 4");
+    EXPECT_EQ(data.DrawnFile, 4);  // the file a result record names
     std::vector<std::pair<int, int>> expected{{1, 5}};
     expected.insert(expected.end(), QuestionCount, {0, 18});
     EXPECT_EQ(random.ranges, expected);
@@ -173,6 +174,7 @@ TEST(Assembly, AMissingFileFailsWithItsNameAndTouchesNoRecord) {
     } catch (const EFOpenError& e) {
         EXPECT_EQ(e.Message(), "Cannot open file 5.rtf");
     }
+    EXPECT_EQ(data.DrawnFile, 0);
     const Question untouched = Scribbled().Questions[0];
     for (const Question& q : data.Questions) {
         EXPECT_EQ(q.Text, untouched.Text);
