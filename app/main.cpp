@@ -11,7 +11,9 @@ int main(int argc, char** argv) {
     testron::SteadyClock clock;
     testron::MersenneRandom random = testron::MersenneRandom::SeededFromClock();
     testron::ui::QtTextMeasurer measurer;
-    testron::app::Program program{{}, clock, random, measurer, nullptr, nullptr};
+    testron::app::Program program{{}, clock, random, measurer, nullptr, nullptr, nullptr};
+    // Only a settings file in the test's folder makes the program keep results.
+    program.results = testron::app::ResultKeeping::ForWorkingFolder();
     return testron::app::RunStartup(app, program, testron::app::ProgramTestWindowMaker(),
                                     testron::app::SplashSeconds);
 }

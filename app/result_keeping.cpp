@@ -11,6 +11,7 @@
 #include "record_json.h"
 #include "record_store.h"
 #include "results_lines.h"
+#include "test_window.h"
 
 namespace testron::app {
 
@@ -98,6 +99,15 @@ KeepOutcome ResultKeeping::Settle() {
 
 KeepOutcome ResultKeeping::Outcome() const {
     return courier_ ? courier_->Outcome() : KeepOutcome::Pending;
+}
+
+void KeepResultsOf(ui::TestWindow& window, ResultKeeping& keeping, const TestData& data,
+                   const Clock& clock) {
+    ui::AddResultsLines(window);
+    QObject::connect(&window, &ui::TestWindow::TestEnded, &keeping,
+                     [&window, &keeping, &data, &clock](RunEnding ending, int pickOnScreen) {
+                         keeping.TestEnded(window, data, clock, ending, pickOnScreen);
+                     });
 }
 
 }  // namespace testron::app

@@ -21,6 +21,10 @@
 
 class QWidget;
 
+namespace testron::ui {
+class TestWindow;
+}
+
 namespace testron::app {
 
 // Texts of the results screen's note about the record.
@@ -78,5 +82,9 @@ class ResultKeeping : public QObject {
     QTimer watch_;
     std::chrono::steady_clock::time_point sentAt_;
 };
+
+// Adds the lines under the results to `window` and keeps the record when its test ends.
+void KeepResultsOf(ui::TestWindow& window, ResultKeeping& keeping, const TestData& data,
+                   const Clock& clock);
 
 }  // namespace testron::app

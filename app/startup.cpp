@@ -10,6 +10,8 @@
 
 #include "desktop_placement.h"
 #include "launch_show_state.h"
+#include "overlay_label.h"
+#include "student_name_dialog.h"
 
 namespace testron::app {
 
@@ -49,17 +51,43 @@ void ShowCentred(QWidget& window) {
     window.activateWindow();
 }
 
+// With the settings file asking for it: the student's name, before the test window and
+// so before its clock starts. False when the student closed the dialog instead.
+bool AskNameWhenWanted(Program& program) {
+    if (!program.results || !program.results->AsksName()) return true;
+    const std::optional<QString> name = ui::AskStudentName();
+    if (!name) return false;
+    program.results->SetStudent(*name);
+    return true;
+}
+
+void NoteTestStart(Program& program) {
+    if (!program.results) return;
+    program.results->SetTitle(program.splash->TitleLabel()->text());
+    program.results->TestStarting();
+}
+
+int RunLoop(ui::Application& app, Program& program) {
+    const int status = app.exec();
+    // The record of a test closed unfinished is still on its way.
+    if (program.results) program.results->Settle();
+    return status;
+}
+
 }  // namespace
 
 int RunStartup(ui::Application& app, Program& program, const TestWindowMaker& maker,
                std::chrono::milliseconds splashWait) {
     try {
+        if (program.results) program.results->DeliverWaiting();
         program.splash = std::make_unique<ui::SplashWindow>(program.measurer);
         ShowCentred(*program.splash);
         PaintCompletely(*program.splash);
         // Blocks the GUI thread on purpose: the splash takes no input and is not repainted.
         std::this_thread::sleep_for(splashWait);
+        if (!AskNameWhenWanted(program)) return 0;
 
+        NoteTestStart(program);
         program.testWindow = maker.construct(program);
         ui::DispatchEvent([&] { maker.creationEvent(*program.testWindow); });
         ShowCentred(*program.testWindow);
@@ -68,7 +96,7 @@ int RunStartup(ui::Application& app, Program& program, const TestWindowMaker& ma
         ApplyLaunchShowState(*program.testWindow, ProcessLaunchShowState());
         program.testWindow->show();
         // Closing the test window, the last window that may end the program, ends the loop.
-        return app.exec();
+        return RunLoop(app, program);
     } catch (...) {
         // The splash, if up, stays behind the box until the program ends.
         app.ShowException(std::current_exception());

@@ -17,6 +17,7 @@
 #include "application.h"
 #include "clock.h"
 #include "random_source.h"
+#include "result_keeping.h"
 #include "splash_window.h"
 #include "test_data.h"
 #include "text_width.h"
@@ -37,6 +38,8 @@ struct Program {
     const TextMeasurer& measurer;
     std::unique_ptr<ui::SplashWindow> splash;  // the splash, until the test window stands over it
     std::unique_ptr<QWidget> testWindow;       // the test window, the program's main window
+    // The opt-in results of the folder's settings file; none without one.
+    std::unique_ptr<ResultKeeping> results = nullptr;
 };
 
 // How the sequence builds the test window: its constructor (which assembles the test and

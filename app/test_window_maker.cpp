@@ -7,8 +7,13 @@ namespace testron::app {
 TestWindowMaker ProgramTestWindowMaker() {
     return {
         [](Program& program) -> std::unique_ptr<QWidget> {
-            return std::make_unique<ui::TestWindow>(
+            auto window = std::make_unique<ui::TestWindow>(
                 ui::TestEnvironment{program.data, program.clock, program.random, program.measurer});
+            // With the settings file: the lines under the results, and the record.
+            if (program.results) {
+                KeepResultsOf(*window, *program.results, program.data, program.clock);
+            }
+            return window;
         },
         [](QWidget& window) { static_cast<ui::TestWindow&>(window).ShowFirstQuestion(); },
     };

@@ -60,7 +60,7 @@ std::optional<RunEnding> EndingFromName(const std::string& name) {
 std::vector<RecordedQuestion> RecordQuestions(const TestData& data, int pickOnScreen) {
     std::vector<RecordedQuestion> recorded;
     for (int i = 0; i < QuestionCount; ++i) {
-        const TQuestion& q = data.Questions[i];
+        const Question& q = data.Questions[i];
         RecordedQuestion r;
         r.text = q.Text;
         const AnswerOrderRow& places = AnswerOrder[q.Order];

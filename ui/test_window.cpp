@@ -161,6 +161,7 @@ void TestWindow::AnswerPicked() {
 
 void TestWindow::Finish() {
     ShowResults();
+    ReportEnd(RunEnding::Finished);
 }
 
 void TestWindow::ShowResults() {
@@ -196,6 +197,18 @@ void TestWindow::Tick() {
     tickTimer_->stop();
     ShowTimeUsed(TimeLimitSeconds);
     ShowResults();
+    ReportEnd(RunEnding::TimeLimit);
+}
+
+void TestWindow::closeEvent(QCloseEvent* event) {
+    ReportEnd(RunEnding::ClosedUnfinished);  // nothing when the results are on screen
+    QWidget::closeEvent(event);
+}
+
+void TestWindow::ReportEnd(RunEnding ending) {
+    if (ended_) return;
+    ended_ = true;
+    emit TestEnded(ending, ui_->RadioGroup1->ItemIndex());
 }
 
 void TestWindow::ShowTimeUsed(int seconds) {

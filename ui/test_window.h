@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "result_record.h"
 #include "test_environment.h"
 
 class QPushButton;
@@ -48,7 +49,18 @@ class TestWindow : public QWidget {
     void ShowQuestion(int index);
     void ShowResults();
 
+  signals:
+    // The test is over: by "Закончить тест", by the time limit, or because the window is
+    // being closed during the test. Raised once, after the results are on screen; the
+    // pick on screen has not been saved (the user did not leave the question).
+    void TestEnded(testron::RunEnding ending, int pickOnScreen);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
+    void ReportEnd(RunEnding ending);
+
     void ApplyStoredFonts();
     void BindEvents();
     void ShowNavigationState();
@@ -59,6 +71,7 @@ class TestWindow : public QWidget {
     std::unique_ptr<::Ui::TestWindowForm> ui_;
     QTimer* tickTimer_ = nullptr;
     TestEnvironment env_;
+    bool ended_ = false;
 };
 
 }  // namespace testron::ui

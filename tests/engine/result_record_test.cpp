@@ -14,7 +14,7 @@ namespace {
 TestData SixQuestions() {
     TestData data;
     for (int i = 0; i < QuestionCount; ++i) {
-        TQuestion& q = data.Questions[i];
+        Question& q = data.Questions[i];
         q.Text = "Вопрос " + std::to_string(i + 1);
         for (int k = 0; k < AnswersPerQuestion; ++k) q.Answers[k] = "a" + std::to_string(k);
         q.RightAnswer = "a2";

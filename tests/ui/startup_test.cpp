@@ -155,7 +155,7 @@ class StartupTest : public QObject {
         testron::SteadyClock clock;
         DrawsThree random;
         testron::ui::QtTextMeasurer measurer;
-        Program program{{}, clock, random, measurer, nullptr, nullptr};
+        Program program{{}, clock, random, measurer, nullptr, nullptr, nullptr};
         Observer observer(program);
         const TestWindowMaker maker =
             window == "Form1" ? testron::app::ProgramTestWindowMaker() : FailingMaker(window);

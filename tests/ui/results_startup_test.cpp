@@ -1,0 +1,200 @@
+// The whole start-up with and without the settings file: without it the test's folder and
+// the user's data folder are left exactly as they were; with it the name is asked before
+// the test, records waiting on this machine are delivered first, and the run leaves one.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "application.h"
+#include "clock.h"
+#include "qt_text_measurer.h"
+#include "record_json.h"
+#include "record_store.h"
+#include "startup.h"
+
+using testron::app::Program;
+using testron::ui::Application;
+namespace fs = std::filesystem;
+
+namespace {
+
+class DrawsThree final : public testron::RandomSource {
+  public:
+    int Draw(int lowest, int highest) override { return qBound(lowest, 3, highest); }
+};
+
+QByteArray QuestionFile() {
+    QByteArray text;
+    for (int q = 1; q <= 6; ++q) {
+        text += "Question " + QByteArray::number(q) + "\r\n";
+        for (int a = 1; a <= 5; ++a) text += "Answer " + QByteArray::number(a) + "\r\n";
+        text += "Answer 2\r\n";
+    }
+    return text;
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Every file under `folder` with its bytes and modification time.
+std::map<std::string, std::string> Snapshot(const QString& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.toStdString())) {
+        std::string state = std::to_string(entry.last_write_time().time_since_epoch().count());
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            state += ":" + bytes.str();
+        }
+        files[fs::relative(entry.path(), folder.toStdString()).string()] = state;
+    }
+    return files;
+}
+
+std::vector<fs::path> Records(const QString& folder) {
+    std::vector<fs::path> found;
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.toStdString(), ignored)) {
+        if (testron::IsRecordName(entry.path().filename().string())) found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Plays the student: answers the name dialog when it comes, then ends the test with
+// "Закончить тест" and closes the window.
+class Student : public QObject {
+  public:
+    explicit Student(Program& program, QString name) : program_(program), name_(std::move(name)) {
+        connect(&poll_, &QTimer::timeout, this, [this] { Act(); });
+        poll_.start(20);
+    }
+    bool askedName = false;
+    bool testWindowBeforeName = false;
+
+  private:
+    void Act() {
+        if (QWidget* dialog = QApplication::activeModalWidget(); dialog && !askedName) {
+            askedName = true;
+            testWindowBeforeName = program_.testWindow != nullptr;
+            dialog->findChild<QLineEdit*>("StudentName")->setText(name_);
+            QTest::keyClick(dialog->findChild<QLineEdit*>("StudentName"), Qt::Key_Return);
+            return;
+        }
+        if (program_.testWindow && program_.testWindow->isVisible()) {
+            poll_.stop();
+            QTest::mouseClick(program_.testWindow->findChild<QPushButton*>("Button3"),
+                              Qt::LeftButton);
+            program_.testWindow->close();
+        }
+    }
+    Program& program_;
+    QString name_;
+    QTimer poll_;
+};
+
+struct Run {
+    int status = -1;
+    bool askedName = false;
+    bool testWindowBeforeName = false;
+};
+
+Run RunProgramIn(const QString& folder) {
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder);
+    testron::SteadyClock clock;
+    DrawsThree random;
+    testron::ui::QtTextMeasurer measurer;
+    Program program{{}, clock, random, measurer, nullptr, nullptr, nullptr};
+    program.results = testron::app::ResultKeeping::ForWorkingFolder();
+    Student student(program, QStringLiteral("Петрова Анна"));
+    Run run;
+    run.status = testron::app::RunStartup(*Application::Instance(), program,
+                                          testron::app::ProgramTestWindowMaker(),
+                                          std::chrono::milliseconds(0));
+    run.askedName = student.askedName;
+    run.testWindowBeforeName = student.testWindowBeforeName;
+    QDir::setCurrent(previous);
+    return run;
+}
+
+}  // namespace
+
+class ResultsStartupTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        QVERIFY(data_.isValid() && test_.isValid());
+        qputenv("XDG_DATA_HOME", data_.path().toUtf8());
+        Write(test_.filePath("ini"), "Test");
+        for (int n = 1; n <= 5; ++n)
+            Write(test_.filePath(QString("%1.rtf").arg(n)), QuestionFile());
+    }
+
+    void withoutSettingsNothingIsWrittenAnywhere() {
+        const auto before = Snapshot(test_.path());
+        const auto dataBefore = Snapshot(data_.path());
+        const Run run = RunProgramIn(test_.path());
+        QCOMPARE(run.status, 0);
+        QVERIFY(!run.askedName);
+        QVERIFY(Snapshot(test_.path()) == before);
+        QVERIFY(Snapshot(data_.path()) == dataBefore);
+    }
+
+    void withSettingsTheNameComesFirstAndWaitingRecordsAreDeliveredFirst() {
+        Write(test_.filePath("testron.conf"), "[results]\nfolder = results\nask_name = true\n");
+        const std::string results = QDir(test_.filePath("results")).absolutePath().toStdString();
+        testron::PosixFileSystem real;
+        const std::string waiting = "20261214-100000-lab-07-1-00000001.json";
+        QVERIFY(testron::Outbox(real, testron::DefaultOutboxFolder())
+                    .Keep(results, waiting, "{\"earlier\": true}\n")
+                    .empty());
+
+        const Run run = RunProgramIn(test_.path());
+        QCOMPARE(run.status, 0);
+        QVERIFY(run.askedName);
+        QVERIFY(!run.testWindowBeforeName);  // the clock had not started
+
+        const auto records = Records(test_.filePath("results"));
+        QCOMPARE(records.size(), std::size_t(2));
+        QCOMPARE(records[0].filename().string(), waiting);
+        std::ifstream in(records[1], std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        const auto record = testron::records::RecordFromJson(bytes.str()).record;
+        QVERIFY(record);
+        QCOMPARE(record->student, std::optional<std::string>("Петрова Анна"));
+        QCOMPARE(record->title, std::string("Test"));
+        QCOMPARE(record->ending, testron::RunEnding::Finished);
+        QVERIFY(Records(data_.path()).empty());  // nothing left waiting
+    }
+
+  private:
+    QTemporaryDir data_;
+    QTemporaryDir test_;
+};
+
+int main(int argc, char** argv) {
+    Application app(argv[0]);
+    ResultsStartupTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "results_startup_test.moc"
