@@ -42,7 +42,9 @@ const char* DoubleByteName(int codePage) {
     return nullptr;
 }
 
-// One conversion of a complete character; U+FFFD when the converter rejects it.
+// One conversion of a complete character; U+FFFD when the converter rejects it. The
+// converters of pages with combining marks (1255, 1258) hold a letter back in case a mark
+// follows, so the conversion is flushed to get it.
 char32_t Convert(iconv_t converter, const unsigned char* bytes, std::size_t count) {
     iconv(converter, nullptr, nullptr, nullptr, nullptr);
     char in[2];
@@ -52,12 +54,30 @@ char32_t Convert(iconv_t converter, const unsigned char* bytes, std::size_t coun
     unsigned char out[16];
     char* outPtr = reinterpret_cast<char*>(out);
     std::size_t outLeft = sizeof out;
-    if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
-        inLeft != 0 || sizeof out - outLeft < 4)
+    constexpr auto Failed = static_cast<std::size_t>(-1);
+    if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) == Failed || inLeft != 0 ||
+        iconv(converter, nullptr, nullptr, &outPtr, &outLeft) == Failed ||
+        sizeof out - outLeft != 4)
         return Replacement;
     return static_cast<char32_t>(out[0]) | static_cast<char32_t>(out[1]) << 8 |
            static_cast<char32_t>(out[2]) << 16 | static_cast<char32_t>(out[3]) << 24;
 }
+
+struct ByteFix {
+    int codePage;
+    unsigned char byte;
+    char32_t character;
+};
+
+// Where glibc's tables differ from the vendor's current one: Apple changed these bytes
+// after glibc's tables were made (the increment sign, the Ukrainian Ґ, the euro), and
+// gives its logo the private-use code its own software uses.
+constexpr ByteFix VendorFixes[] = {
+    {10000, 0xC6, 0x2206},
+    {10000, 0xF0, 0xF8FF},
+    {10007, 0xA2, 0x0490},
+    {10007, 0xFF, 0x20AC},
+};
 
 using ByteTable = std::array<char32_t, 256>;
 
@@ -75,11 +95,17 @@ ByteTable BuildTable(const char* iconvName) {
     return table;
 }
 
+ByteTable BuildTable(const PageName& page) {
+    ByteTable table = BuildTable(page.iconvName);
+    for (const ByteFix& fix : VendorFixes)
+        if (fix.codePage == page.codePage) table[fix.byte] = fix.character;
+    return table;
+}
+
 const ByteTable* SingleByteTable(int codePage) {
     static const auto tables = [] {
         std::unordered_map<int, ByteTable> built;
-        for (const auto& page : SingleBytePages)
-            built.emplace(page.codePage, BuildTable(page.iconvName));
+        for (const auto& page : SingleBytePages) built.emplace(page.codePage, BuildTable(page));
         return built;
     }();
     // Readers decode byte after byte in the same page, and a map look-up for every byte

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "codepage.h"
 
@@ -85,6 +92,103 @@ TEST(Charset, NamesTheCodePageOrLeavesItToTheDocument) {
     EXPECT_EQ(CodePageOfCharset(1), 0);
     EXPECT_EQ(CodePageOfCharset(256), 0);
     EXPECT_EQ(CodePageOfCharset(-7), 0);
+}
+
+// --- Every byte of every page -----------------------------------------------------
+
+using PageTable = std::array<char32_t, 256>;
+
+// The pages of fixtures/codepages/single-byte-pages.txt, each byte as the vendor's
+// mapping table gives it.
+std::map<int, PageTable> VendorTables() {
+    std::ifstream file(std::string(TESTRON_FIXTURES) + "/codepages/single-byte-pages.txt");
+    std::map<int, PageTable> tables;
+    PageTable* table = nullptr;
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        if (line.starts_with("page ")) {
+            std::string word;
+            int page = 0;
+            fields >> word >> page;
+            table = &tables[page];
+            for (unsigned b = 0; b < 256; ++b) (*table)[b] = b < 0x80 ? b : 0;
+            continue;
+        }
+        unsigned row = 0;
+        fields >> std::hex >> row;
+        fields.ignore(1);  // the ':'
+        for (unsigned b = row; b < row + 16; ++b) {
+            unsigned c = 0;
+            fields >> std::hex >> c;
+            if (table != nullptr && b < 256) (*table)[b] = c;
+        }
+    }
+    return tables;
+}
+
+struct DoubleBytePage {
+    int codePage;
+    std::vector<std::pair<unsigned, unsigned>> leadBytes;  // inclusive ranges
+};
+
+// Lead-byte ranges as the pages define them.
+const std::vector<DoubleBytePage> DoubleBytePages = {
+    {932, {{0x81, 0x9F}, {0xE0, 0xFC}}},
+    {936, {{0x81, 0xFE}}},
+    {949, {{0x81, 0xFE}}},
+    {950, {{0x81, 0xFE}}},
+    {1361, {{0x84, 0xD3}, {0xD8, 0xDE}, {0xE0, 0xF9}}},
+};
+
+TEST(EveryPage, EveryByteOfASingleBytePageIsTheVendorsCharacter) {
+    const auto tables = VendorTables();
+    ASSERT_EQ(tables.size(), 17u);
+    for (const auto& [page, table] : tables) {
+        for (unsigned b = 0; b < 256; ++b) {
+            EXPECT_EQ(DecodeByte(page, static_cast<unsigned char>(b)), table[b])
+                << "page " << page << " byte " << std::hex << b;
+            EXPECT_FALSE(IsLeadByte(page, static_cast<unsigned char>(b)));
+        }
+    }
+}
+
+TEST(EveryPage, DoubleBytePagesKeepTheirSingleByteLetters) {
+    for (const DoubleBytePage& page : DoubleBytePages) {
+        for (unsigned b = 0; b < 256; ++b) {
+            const auto byte = static_cast<unsigned char>(b);
+            bool lead = false;
+            for (const auto& [first, last] : page.leadBytes)
+                lead = lead || (b >= first && b <= last);
+            EXPECT_EQ(IsLeadByte(page.codePage, byte), lead) << page.codePage << " " << b;
+            if (lead) continue;
+            const char32_t c = DecodeByte(page.codePage, byte);
+            char32_t expected = b < 0x80 ? b : 0xFFFD;
+            if (page.codePage == 932 && b >= 0xA1 && b <= 0xDF) expected = 0xFF61 + (b - 0xA1);
+            if (page.codePage == 936 && b == 0x80) expected = U'€';
+            // A byte that is no letter may stand for its C1 control code instead.
+            if (expected == 0xFFFD && c == b) continue;
+            EXPECT_EQ(c, expected) << page.codePage << " " << b;
+        }
+    }
+}
+
+// Every page a document can name is one of the pages tested above.
+TEST(EveryPage, EveryAcceptedPageIsTested) {
+    std::set<int> tested;
+    for (const auto& [page, table] : VendorTables()) tested.insert(page);
+    for (const DoubleBytePage& page : DoubleBytePages) tested.insert(page.codePage);
+    for (int page = 0; page < 70'000; ++page) {
+        if (IsKnownCodePage(page)) {
+            EXPECT_TRUE(tested.contains(page)) << page;
+        }
+    }
+    for (int charset = 0; charset < 256; ++charset) {
+        const int page = CodePageOfCharset(charset);
+        if (page != 0) {
+            EXPECT_TRUE(tested.contains(page)) << charset;
+        }
+    }
 }
 
 TEST(EncodeUtf8, WritesEveryLengthAndReplacesWhatIsNoCharacter) {

@@ -167,6 +167,14 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({\rtf1\ansicpg1252\deff1{\fonttbl{\f0\fcharset0 A;}{\f1\fcharset204 B;}})"
                 R"({\f0 \'e0}\'e0\f0 \'e0\plain \'e0})",
                 {"àаàа"}},
+        // Pages whose letters may take a combining mark after them.
+        RtfCase{"vietnamese_page", R"({\rtf1\ansi\ansicpg1258 Hello \'d5\'cc})", {"Hello Ơ\u0300"}},
+        RtfCase{"vietnamese_charset",
+                R"({\rtf1{\fonttbl{\f0\fcharset163 Arial;}}\f0 Hello World})",
+                {"Hello World"}},
+        RtfCase{"hebrew_charset",
+                R"({\rtf1{\fonttbl{\f0\fcharset177 Arial;}}\f0 \'f9\'ec\'e5\'ed})",
+                {"שלום"}},
         RtfCase{"mac_cyrillic", R"({\rtf1\mac\ansicpg10007 \'80\'df\'dc})", {"Ая№"}},
         RtfCase{
             "mac_cyrillic_font", R"({\rtf1\mac{\fonttbl{\f0\fcharset89 Geneva;}}\f0 \'80})", {"А"}},
