@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -50,7 +52,7 @@ int OpenForReading(const std::string& name) {
     return fd;
 }
 
-void AppendAll(int fd, std::string& bytes) {
+void AppendAll(int fd, std::string& bytes, std::size_t maxBytes) {
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -59,22 +61,25 @@ void AppendAll(int fd, std::string& bytes) {
             if (errno == EINTR) continue;
             CannotRead();
         }
+        if (static_cast<std::size_t>(got) > maxBytes - bytes.size()) CannotRead();
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
 }
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& name) {
+std::string ReadWholeFile(const std::string& name, std::size_t maxBytes) {
     const OpenFile file(OpenForReading(name));
     struct stat info {};
     if (::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode)) CannotOpen(name);
 
+    // The size is a hint only: files under /proc say 0, and a file may still grow.
+    const auto size = static_cast<std::uintmax_t>(std::max<off_t>(info.st_size, 0));
+    if (size > maxBytes) CannotRead();
     std::string bytes;
     try {
-        // The size is a hint only: files under /proc say 0, and a file may still grow.
-        if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
-        AppendAll(file.fd(), bytes);
+        bytes.reserve(static_cast<std::size_t>(size));
+        AppendAll(file.fd(), bytes, maxBytes);
     } catch (const std::bad_alloc&) {
         CannotRead();  // a file larger than memory cannot be loaded
     } catch (const std::length_error&) {
