@@ -1,5 +1,6 @@
 #include "json_report.h"
 
+#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,6 +13,19 @@ namespace {
 
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
+}
+
+// Hexadecimal digits, two a byte.
+QString Hex(const std::string& bytes) {
+    return QString::fromLatin1(QByteArray::fromStdString(bytes).toHex());
+}
+
+// "dir" as text; a name that is not UTF-8 (a folder named in another encoding) shows each
+// stray byte there as U+FFFD, and "dir_bytes" holds it exactly.
+void InsertDir(QJsonObject& root, const std::string& dir) {
+    const QString text = Text(dir);
+    root.insert("dir", text);
+    if (text.toStdString() != dir) root.insert("dir_bytes", Hex(dir));
 }
 
 QJsonArray Warnings(const FileReport& file) {
@@ -55,7 +69,8 @@ QByteArray JsonReport(const FolderReport& report) {
         object.insert("questions", questions);
         files.append(object);
     }
-    const QJsonObject root{{"dir", Text(report.dir)}, {"title", title}, {"files", files}};
+    QJsonObject root{{"title", title}, {"files", files}};
+    InsertDir(root, report.dir);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

@@ -13,6 +13,7 @@
 #include "folder_check.h"
 #include "json_report.h"
 #include "program_reading.h"
+#include "standard_output.h"
 #include "text_lines.h"
 #include "text_report.h"
 
@@ -35,7 +36,8 @@ int PrintLines(const Options& options, const ReadingSetup& setup) {
         std::cerr << "testron-check: " << failure.Message() << "\n";
         return ExitFindings;
     }
-    for (int n = 0; n < lines.Count(); ++n) std::cout << lines.Line(n) << '\n';
+    // Once a write fails the rest would be lost as well.
+    for (int n = 0; n < lines.Count() && std::cout; ++n) std::cout << lines.Line(n) << '\n';
     return ExitClean;
 }
 
@@ -50,13 +52,12 @@ int PrintReport(const Options& options, const ReadingSetup& setup) {
     return HasFindings(report) ? ExitFindings : ExitClean;
 }
 
-}  // namespace
+int CannotWrite(const std::string& reason) {
+    std::cerr << "testron-check: " << reason << "\n";
+    return ExitCannotWrite;
+}
 
-int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const ParsedCommandLine parsed = ParseCommandLine(args);
-    if (!parsed.options) return UsageError(parsed.error);
-    const Options& options = *parsed.options;
+int Run(const Options& options) {
     if (options.mode == Mode::Help) {
         std::cout << HelpText();
         return ExitClean;
@@ -77,4 +78,18 @@ int main(int argc, char** argv) {
 
     if (options.mode == Mode::Lines) return PrintLines(options, reading.Setup());
     return PrintReport(options, reading.Setup());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const ParsedCommandLine parsed = ParseCommandLine(args);
+    if (!parsed.options) return UsageError(parsed.error);
+    if (const auto closed = StandardOutput::Closed()) return CannotWrite(*closed);
+    StandardOutput output;
+    const int status = Run(*parsed.options);
+    // A run whose output did not get through whole has not told its result.
+    if (const auto failure = output.Finish()) return CannotWrite(*failure);
+    return status;
 }

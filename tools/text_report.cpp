@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "question_file.h"
+#include "shown_text.h"
 
 namespace testron::check {
 
@@ -14,6 +15,13 @@ std::string Num(int n) {
 
 std::string Quoted(std::string_view text) {
     return "“" + std::string(text) + "”";
+}
+
+// A text as the window draws it, and as the file holds it when "&"s make the two differ.
+std::string QuotedAsShown(std::string_view raw) {
+    const std::string shown = ShownWithMnemonics(raw);
+    if (shown == raw) return Quoted(raw);
+    return Quoted(shown) + " (в файле " + Quoted(raw) + ")";
 }
 
 // Line numbers right-aligned in a narrow column, so the texts line up.
@@ -42,7 +50,8 @@ void AppendQuestion(const Question& q, int index, std::string& out) {
     out += "  Вопрос " + Num(index + 1) + "\n";
     out += LineColumn(first) + "вопрос      " + Quoted(q.Text) + "\n";
     for (int k = 0; k < AnswersPerQuestion; ++k) {
-        out += LineColumn(first + 1 + k) + "ответ " + Num(k + 1) + "     " + Quoted(q.Answers[k]);
+        out += LineColumn(first + 1 + k) + "ответ " + Num(k + 1) + "     " +
+               QuotedAsShown(q.Answers[k]);
         if (q.Answers[k] == q.RightAnswer) out += "  ✓";
         out += "\n";
     }
@@ -54,7 +63,7 @@ void AppendTitle(const TitleReport& title, std::string& out) {
     if (title.error) {
         out += "  Программа покажет это сообщение, и на заставке не будет заголовка.\n";
     } else {
-        out += "  Заголовок на заставке: " + Quoted(title.title) + "\n";
+        out += "  Заголовок на заставке: " + QuotedAsShown(title.title) + "\n";
     }
     AppendWarnings(title, out);
 }
