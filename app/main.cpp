@@ -1,13 +1,18 @@
 // Тестрон: one timed multiple-choice test per start.
 
+#include "application_metadata.h"
 #include "clock.h"
+#include "command_line.h"
 #include "qt_text_measurer.h"
 #include "random_source.h"
 #include "startup.h"
 
 int main(int argc, char** argv) {
-    // The command line is ignored; only the program's name reaches the application.
+    if (const auto status = testron::app::HandleCommandLine(argc, argv)) return *status;
+    // Beyond that, the command line is ignored; only the program's name reaches the
+    // application.
     testron::ui::Application app(argc > 0 ? argv[0] : nullptr);
+    testron::app::SetApplicationMetadata();
     testron::SteadyClock clock;
     testron::MersenneRandom random = testron::MersenneRandom::SeededFromClock();
     testron::ui::QtTextMeasurer measurer;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test, then builds the Debian
+# package and checks it.
 # CI=true builds with AddressSanitizer, UBSan and warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,3 +12,5 @@ if [[ "${CI:-}" == "true" ]]; then preset=ci; fi
 cmake --preset "$preset"
 cmake --build --preset "$preset"
 ctest --preset "$preset"
+# The Debian package, from the release build, and the programs unpacked from it.
+./scripts/package-test.sh

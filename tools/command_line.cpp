@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "program_version.h"
+
 namespace testron::check {
 
 namespace {
@@ -87,21 +89,25 @@ struct Parser {
     }
 };
 
-bool AsksForHelp(const std::vector<std::string>& args) {
+// --help and --version win over anything else before "--", --help first.
+std::optional<Mode> AsksForInformation(const std::vector<std::string>& args) {
+    bool version = false;
     for (const std::string& arg : args) {
-        if (arg == "--") return false;
-        if (arg == "--help" || arg == "-h") return true;
+        if (arg == "--") break;
+        if (arg == "--help" || arg == "-h") return Mode::Help;
+        if (arg == "--version") version = true;
     }
-    return false;
+    if (version) return Mode::Version;
+    return std::nullopt;
 }
 
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
-    if (AsksForHelp(args)) {
-        Options help;
-        help.mode = Mode::Help;
-        return {help, {}};
+    if (const std::optional<Mode> information = AsksForInformation(args)) {
+        Options options;
+        options.mode = *information;
+        return {options, {}};
     }
     Parser parser(args);
     if (!parser.Run()) return {std::nullopt, parser.error};
@@ -116,6 +122,7 @@ std::string HelpText() {
                                    вывести каждую строку ФАЙЛА так, как её держит поле окна
                                    теста (test, по умолчанию) или заставки (title)
   testron-check --help             эта справка
+  testron-check --version          версия программы
 
 testron-check читает файлы тем же способом, что и Тестрон, — тем же шрифтом, при той же
 ширине полей — и показывает вопрос за вопросом, что увидит ученик, и что в файлах не так.
@@ -149,6 +156,10 @@ testron-check читает файлы тем же способом, что и Т
 Файл, который программа не сможет открыть или прочесть, — это ошибка ("error" в JSON)
 с тем же сообщением, что покажет программа.
 )";
+}
+
+std::string VersionText() {
+    return std::string("testron-check (Тестрон) ") + ProgramVersion + "\n";
 }
 
 }  // namespace testron::check

@@ -8,7 +8,7 @@
 
 namespace testron::check {
 
-enum class Mode { Report, Lines, Help };
+enum class Mode { Report, Lines, Help, Version };
 enum class Box { TestWindow, Title };
 
 struct Options {
@@ -29,6 +29,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The --help text.
 std::string HelpText();
+
+// The --version text.
+std::string VersionText();
 
 // Exit statuses.
 inline constexpr int ExitClean = 0;

@@ -62,6 +62,10 @@ int Run(const Options& options) {
         std::cout << HelpText();
         return ExitClean;
     }
+    if (options.mode == Mode::Version) {
+        std::cout << VersionText();
+        return ExitClean;
+    }
     std::error_code ignored;
     if (options.mode == Mode::Report && !std::filesystem::is_directory(options.dir, ignored)) {
         return UsageError("папка «" + options.dir + "» не найдена");

@@ -9,6 +9,7 @@
 
 #include "document.h"
 #include "fonts.h"
+#include "program_version.h"
 #include "qt_text_measurer.h"
 #include "text_lines.h"
 
@@ -57,6 +58,7 @@ class CheckCommandTest : public QObject {
     void usageError_data();
     void usageError();
     void help();
+    void version();
 
   private:
     ui::QtTextMeasurer measurer_;
@@ -195,6 +197,12 @@ void CheckCommandTest::help() {
     QCOMPARE(run.status, 0);
     QVERIFY(run.out.contains("--lines"));
     QVERIFY(run.out.contains("wrapped-paragraph"));
+}
+
+void CheckCommandTest::version() {
+    const Run run = RunCheck({"--version"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QByteArray("testron-check (Тестрон) ") + ProgramVersion + "\n");
 }
 
 }  // namespace testron::check
