@@ -1,11 +1,19 @@
 #pragma once
-// A document as the readers hand it to the layout: paragraphs made of runs of text,
-// each run with the font it is drawn in. Formatting never reaches the text; fonts stay
-// only because they decide where a paragraph wraps.
+// What the readers hand to the layout: paragraphs of text, each stretch with the font it
+// is drawn in. Formatting never reaches the text; fonts stay only because they decide
+// where a paragraph wraps.
+//
+// A reader streams its paragraphs one at a time into a ParagraphSink, as UTF-16 (what
+// the font metrics take without conversion). Document is the same paragraphs collected
+// whole, as UTF-32: what tests and fuzzers look at.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace testron {
@@ -26,9 +34,42 @@ struct FontSpecHash {
     }
 };
 
-// Text is UTF-32 so the layout can step through characters cheaply.
-// U+000A inside a run is a line break within the paragraph (RTF \line);
-// U+0009 is a tab.
+using FontId = std::uint32_t;
+
+// The fonts of one document, numbered in the order they first appear, so that a run
+// carries a number and equal fonts always get the same one.
+class FontSet {
+  public:
+    FontId Add(const FontSpec& font);
+    const FontSpec& operator[](FontId id) const { return fonts_[id]; }
+    std::size_t size() const { return fonts_.size(); }
+
+  private:
+    std::unordered_map<FontSpec, FontId, FontSpecHash> ids_;
+    std::vector<FontSpec> fonts_;
+};
+
+// Where a stretch of a paragraph's text in one font begins.
+struct FontRun {
+    std::size_t start = 0;  // in UTF-16 units
+    FontId font = 0;
+};
+
+// One paragraph as a reader hands it on. U+000A inside it is a line break within the
+// paragraph (RTF \line), U+0009 a tab. Surrogates come in pairs only.
+struct ParagraphView {
+    std::u16string_view text;
+    std::span<const FontRun> runs;  // ascending starts, the first at 0; none when empty
+    const FontSet& fonts;
+};
+
+class ParagraphSink {
+  public:
+    virtual ~ParagraphSink() = default;
+    // The views are valid during the call only.
+    virtual void Paragraph(const ParagraphView& paragraph) = 0;
+};
+
 struct TextRun {
     std::u32string text;
     FontSpec font;
@@ -42,10 +83,30 @@ struct Document {
     std::vector<Paragraph> paragraphs;
 };
 
+// Collects streamed paragraphs into a Document.
+class DocumentCollector final : public ParagraphSink {
+  public:
+    void Paragraph(const ParagraphView& paragraph) override;
+    Document Take() { return std::move(document_); }
+
+  private:
+    Document document_;
+};
+
+// Streams a collected document's paragraphs into `sink`. Characters that are not
+// Unicode scalar values become U+FFFD.
+void StreamDocument(const Document& document, ParagraphSink& sink);
+
 enum class DocumentFormat { Rtf, PlainText };
 
 // The text of each paragraph as UTF-8, formatting dropped: what a reader made of a file
 // before it is laid out in lines.
 std::vector<std::string> ParagraphTexts(const Document& document);
+
+// Appends UTF-16 text to `out` as UTF-8; a lone surrogate becomes U+FFFD.
+void AppendUtf8(std::string& out, std::u16string_view text);
+
+// Appends `c` to `out` as UTF-16; anything that is not a scalar value becomes U+FFFD.
+void AppendUtf16(std::u16string& out, char32_t c);
 
 }  // namespace testron

@@ -1,8 +1,18 @@
 #pragma once
 // Lays paragraphs out in a box of a given width, the way the box shows them: each
 // display line is one numbered line of the document.
+//
+// A paragraph that fits gives one line, a wider one breaks between words (inside a word
+// wider than the box), an empty paragraph gives one empty line, U+000A breaks the line.
+// The spaces at a break stay at the end of the earlier line. Runs without a font family
+// or size of their own take those of the box font. Cost is linear in the text: each word
+// is measured once.
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document.h"
@@ -17,13 +27,47 @@ inline constexpr std::size_t MaxLineChars = 4096;
 // The width text may fill in a box `boxWidthPx` wide.
 double InnerWidth(int boxWidthPx);
 
-// Display lines as UTF-8, each at most MaxLineChars characters. A paragraph that fits
-// gives one line, a wider one breaks between words (inside a word wider than the box),
-// an empty paragraph gives one empty line, U+000A breaks the line. The spaces at a break
-// stay at the end of the earlier line. Runs without a font family or size of their own
-// take those of `boxFont`. Cost is linear in the text: each word is measured once.
-// When `paragraphFirstLines` is given it receives, for each paragraph, the number of its
-// first display line: a paragraph whose next one starts more than one line later wrapped.
+// Display lines as UTF-8, each at most MaxLineChars characters, kept in one buffer: a
+// line costs its text and one number, so a file of empty lines stays small.
+class DisplayLines {
+  public:
+    std::size_t Count() const { return ends_.size(); }
+    std::string_view operator[](std::size_t n) const {
+        const std::size_t start = n == 0 ? 0 : ends_[n - 1];
+        return std::string_view(text_).substr(start, ends_[n] - start);
+    }
+    // For each paragraph, the number of its first display line, in order: a paragraph
+    // whose next one starts more than one line later wrapped.
+    const std::vector<std::uint32_t>& ParagraphFirstLines() const { return paragraphStarts_; }
+
+    // Building: text goes to the open line, EndLine closes it. Throws std::length_error
+    // past 2^32 - 1 bytes or lines.
+    std::string& OpenLineText() { return text_; }
+    void EndLine();
+    void StartParagraph();
+    void ShrinkToFit();
+
+  private:
+    std::string text_;
+    std::vector<std::uint32_t> ends_;
+    std::vector<std::uint32_t> paragraphStarts_;
+};
+
+// Lays out the paragraphs streamed into it, appending their lines to `lines`.
+class LineLayout final : public ParagraphSink {
+  public:
+    LineLayout(double innerWidth, const TextMeasurer& measurer, const FontSpec& boxFont,
+               DisplayLines& lines);
+    ~LineLayout() override;
+    void Paragraph(const ParagraphView& paragraph) override;
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// A collected document laid out whole: the lines, and when `paragraphFirstLines` is
+// given, each paragraph's first line number.
 std::vector<std::string> LayOutLines(const Document& document, double innerWidth,
                                      const TextMeasurer& measurer, const FontSpec& boxFont,
                                      std::vector<std::size_t>* paragraphFirstLines = nullptr);

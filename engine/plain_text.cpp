@@ -15,43 +15,39 @@
 
 namespace testron {
 
-namespace {
-
-// One paragraph of plain text: a single run in the box's own font.
-void AddParagraph(Document& document, std::u32string&& text) {
-    Paragraph paragraph;
-    if (!text.empty()) paragraph.runs.push_back(TextRun{.text = std::move(text), .font = {}});
-    document.paragraphs.push_back(std::move(paragraph));
-}
-
-}  // namespace
-
-Document ReadPlainText(std::string_view bytes) {
-    // The page is decoded once into a table, and each line is made at its final length:
-    // a look-up and a growing string for every byte made large files slow.
-    std::array<char32_t, 256> page;
+void ReadPlainText(std::string_view bytes, ParagraphSink& sink) {
+    // The page is decoded once into a table, and each line is decoded in one loop.
+    std::array<char16_t, 256> page;
     for (unsigned b = 0; b < page.size(); ++b)
-        page[b] = DecodeByte(SystemCodePage, static_cast<unsigned char>(b));
+        page[b] = static_cast<char16_t>(DecodeByte(SystemCodePage, static_cast<unsigned char>(b)));
 
-    Document document;
+    FontSet fonts;
+    const FontRun run{0, fonts.Add(FontSpec{})};
+    std::u16string line;
+    const auto send = [&] {
+        sink.Paragraph({line, line.empty() ? std::span<const FontRun>() : std::span(&run, 1), fonts});
+    };
     std::size_t start = 0;
     while (start < bytes.size()) {
         std::size_t end = start;
         while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-        const std::string_view raw = bytes.substr(start, end - start);
-        std::u32string line;
-        line.reserve(raw.size());
-        for (const char c : raw)
-            if (c != '\0') line += page[static_cast<unsigned char>(c)];
+        line.clear();
+        for (std::size_t i = start; i < end; ++i)
+            if (bytes[i] != '\0') line += page[static_cast<unsigned char>(bytes[i])];
         if (end == bytes.size()) {
-            if (!line.empty()) AddParagraph(document, std::move(line));
+            if (!line.empty()) send();
             break;
         }
-        AddParagraph(document, std::move(line));
+        send();
         start = end + 1;
         if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
     }
-    return document;
+}
+
+Document ReadPlainText(std::string_view bytes) {
+    DocumentCollector collector;
+    ReadPlainText(bytes, collector);
+    return collector.Take();
 }
 
 }  // namespace testron

@@ -10,6 +10,10 @@
 
 namespace testron {
 
+// Streams the paragraphs into `sink`, each a single run in the box's own font.
+void ReadPlainText(std::string_view bytes, ParagraphSink& sink);
+
+// The same paragraphs collected whole.
 Document ReadPlainText(std::string_view bytes);
 
 }  // namespace testron

@@ -15,57 +15,60 @@ bool IsLowSurrogate(char32_t c) {
 
 }  // namespace
 
+void RtfDocumentBuilder::AppendUnits(std::u16string_view units, FontId font) {
+    if (units.empty()) return;
+    FlushLoneSurrogate();
+    if (runs_.empty() || runs_.back().font != font) runs_.push_back({text_.size(), font});
+    text_ += units;
+}
+
 // A high surrogate waits for its low half; anything else arriving first makes it a lone
 // half, shown as U+FFFD like a lone low half.
-void RtfDocumentBuilder::Append(char32_t c, const FontSpec& font, std::uint64_t fontVersion) {
+void RtfDocumentBuilder::AppendSlow(char32_t c, FontId font) {
     if (IsLowSurrogate(c) && highSurrogate_ != 0) {
         const char32_t joined = 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (c - 0xDC00);
         highSurrogate_ = 0;
-        AppendCodePoint(joined, highSurrogateFont_, highSurrogateFontVersion_);
+        AppendCodePoint(joined, highSurrogateFont_);
         return;
     }
     FlushLoneSurrogate();
     if (IsHighSurrogate(c)) {
         highSurrogate_ = c;
         highSurrogateFont_ = font;
-        highSurrogateFontVersion_ = fontVersion;
         return;
     }
-    AppendCodePoint(IsLowSurrogate(c) ? Replacement : c, font, fontVersion);
+    AppendCodePoint(IsLowSurrogate(c) ? Replacement : c, font);
 }
 
-void RtfDocumentBuilder::AppendCodePoint(char32_t c, const FontSpec& font,
-                                         std::uint64_t fontVersion) {
-    auto& runs = current_.runs;
-    const bool sameRun = !runs.empty() && runFontKnown_ &&
-                         (fontVersion == runFontVersion_ || runs.back().font == font);
-    if (!sameRun) runs.push_back(TextRun{.text = {}, .font = font});
-    runs.back().text += c;
-    runFontVersion_ = fontVersion;
-    runFontKnown_ = true;
+void RtfDocumentBuilder::AppendCodePoint(char32_t c, FontId font) {
+    if (c < 0x10000) {
+        AppendUnit(static_cast<char16_t>(c), font);
+        return;
+    }
+    if (c > 0x10FFFF) {
+        AppendUnit(static_cast<char16_t>(Replacement), font);
+        return;
+    }
+    AppendUnit(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)), font);
+    text_ += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
 }
 
 void RtfDocumentBuilder::FlushLoneSurrogate() {
     if (highSurrogate_ == 0) return;
     highSurrogate_ = 0;
-    AppendCodePoint(Replacement, highSurrogateFont_, highSurrogateFontVersion_);
+    AppendCodePoint(Replacement, highSurrogateFont_);
 }
 
 void RtfDocumentBuilder::EndParagraph() {
     FlushLoneSurrogate();
-    document_.paragraphs.push_back(std::move(current_));
-    current_ = Paragraph{};
-    runFontKnown_ = false;
+    sink_.Paragraph({text_, runs_, fonts_});
+    text_.clear();
+    runs_.clear();
 }
 
-void RtfDocumentBuilder::EndParagraphIfText() {
+void RtfDocumentBuilder::Finish() {
     FlushLoneSurrogate();
     if (ParagraphHasText()) EndParagraph();
-}
-
-Document RtfDocumentBuilder::Finish() {
-    EndParagraphIfText();
-    return std::move(document_);
 }
 
 }  // namespace testron

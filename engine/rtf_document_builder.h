@@ -1,8 +1,10 @@
 #pragma once
-// Collects the characters the RTF reader finds into paragraphs of runs: a run grows
-// while the font stays the same, and UTF-16 surrogate halves from \uN are joined here.
+// Collects the characters the RTF reader finds into paragraphs and hands each one on as
+// it ends: a run grows while the font stays the same, and UTF-16 surrogate halves from
+// \uN are joined here.
 
-#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "document.h"
 
@@ -10,30 +12,41 @@ namespace testron {
 
 class RtfDocumentBuilder {
   public:
-    // Appends one UTF-16 unit or code point in `font`. `fontVersion` changes whenever the
-    // font's value may have changed, so the common case costs no comparison of fonts.
-    void Append(char32_t c, const FontSpec& font, std::uint64_t fontVersion);
+    RtfDocumentBuilder(const FontSet& fonts, ParagraphSink& sink) : fonts_(fonts), sink_(sink) {}
+
+    // Appends one UTF-16 unit or code point in the font numbered `font`.
+    void Append(char32_t c, FontId font) {
+        if (c < 0xD800 && highSurrogate_ == 0) {
+            AppendUnit(static_cast<char16_t>(c), font);
+            return;
+        }
+        AppendSlow(c, font);
+    }
+    // Appends BMP characters that are no surrogates, in one font.
+    void AppendUnits(std::u16string_view units, FontId font);
 
     // Ends the current paragraph, empty or not.
     void EndParagraph();
-    // Ends the current paragraph only if it holds text.
-    void EndParagraphIfText();
-    bool ParagraphHasText() const { return !current_.runs.empty(); }
+    bool ParagraphHasText() const { return !runs_.empty(); }
 
-    // The document; text after the last paragraph end is its last paragraph.
-    Document Finish();
+    // Text after the last paragraph end is the last paragraph.
+    void Finish();
 
   private:
-    void AppendCodePoint(char32_t c, const FontSpec& font, std::uint64_t fontVersion);
+    void AppendUnit(char16_t unit, FontId font) {
+        if (runs_.empty() || runs_.back().font != font) runs_.push_back({text_.size(), font});
+        text_ += unit;
+    }
+    void AppendSlow(char32_t c, FontId font);
+    void AppendCodePoint(char32_t c, FontId font);
     void FlushLoneSurrogate();
 
-    Document document_;
-    Paragraph current_;
-    std::uint64_t runFontVersion_ = 0;
-    bool runFontKnown_ = false;
+    const FontSet& fonts_;
+    ParagraphSink& sink_;
+    std::u16string text_;
+    std::vector<FontRun> runs_;
     char32_t highSurrogate_ = 0;
-    FontSpec highSurrogateFont_;
-    std::uint64_t highSurrogateFontVersion_ = 0;
+    FontId highSurrogateFont_ = 0;
 };
 
 }  // namespace testron

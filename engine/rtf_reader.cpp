@@ -4,6 +4,7 @@
 #include "rtf_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -92,6 +93,7 @@ class ByteDecoder {
         }
         return DecodeByte(codePage, byte);
     }
+    bool HasLead() const { return lead_.has_value(); }
     // Whether a lead byte was left without its trail byte (which is then dropped).
     bool DropLead() {
         const bool had = lead_.has_value();
@@ -113,12 +115,23 @@ struct FontKey {
     bool operator==(const FontKey&) const = default;
 };
 
+// A single-byte page decoded once: the UTF-16 unit of each byte, 0 for a byte whose
+// character is a control character other than a tab (never text).
+struct PageTable {
+    int codePage = 0;
+    std::array<char16_t, 256> units{};
+};
+
 class RtfReader {
   public:
-    explicit RtfReader(std::string_view bytes) : scanner_(bytes) {}
-    Document Read();
+    RtfReader(std::string_view bytes, ParagraphSink& sink)
+        : scanner_(bytes), builder_(fontSet_, sink) {}
+    void Read();
 
   private:
+    bool TakeText();
+    void SkipGroup();
+    const PageTable* TextPageTable();
     void OpenGroup();
     bool CloseGroup();
     void NoteDeepSkip();
@@ -149,7 +162,7 @@ class RtfReader {
     int FontCodePage(const FontEntry& entry) const;
     int CurrentCodePage() const;
     bool InSymbolFont() const;
-    const FontSpec& CurrentFont();
+    FontId CurrentFont();
 
     RtfScanner scanner_;
     GroupState state_;
@@ -171,16 +184,26 @@ class RtfReader {
 
     ByteDecoder textDecoder_;
     ByteDecoder nameDecoder_;
+    FontSet fontSet_;
     RtfDocumentBuilder builder_;
 
     std::optional<FontKey> fontKey_;
-    FontSpec font_;
-    std::uint64_t fontVersion_ = 0;
+    FontId fontId_ = 0;
+
+    std::vector<PageTable> pageTables_;  // the single-byte pages met so far
+    std::u16string units_;               // the text TakeText decodes, reused
 };
 
-Document RtfReader::Read() {
-    for (RtfToken token = scanner_.Next(); token.kind != RtfTokenKind::End;
-         token = scanner_.Next()) {
+void RtfReader::Read() {
+    for (;;) {
+        if (state_.destination == Destination::Skip && unsavedDepth_ == 0) {
+            SkipGroup();
+        } else if (TakeText()) {
+            atGroupStart_ = false;
+            continue;
+        }
+        const RtfToken token = scanner_.Next();
+        if (token.kind == RtfTokenKind::End) break;
         const bool isByte = token.kind == RtfTokenKind::Text || token.kind == RtfTokenKind::HexByte;
         if (!isByte) DropLeadBytes();
         if (token.kind == RtfTokenKind::GroupOpen) {
@@ -227,7 +250,60 @@ Document RtfReader::Read() {
     // A truncated or unbalanced document still gives the text it holds: reading it as
     // plain text instead would put raw markup in front of the student.
     DropLeadBytes();
-    return builder_.Finish();
+    builder_.Finish();
+}
+
+// The text between control words of the body, read in one loop when nothing pending
+// (a \uN fallback, a "{\*" mark, half a double-byte character) needs it byte by byte.
+bool RtfReader::TakeText() {
+    if (state_.destination != Destination::Body || fallbackToSkip_ > 0 || ignorableNext_ ||
+        textDecoder_.HasLead())
+        return false;
+    const PageTable* page = TextPageTable();
+    if (page == nullptr) return false;
+    if (state_.hidden) return scanner_.TakeText([](unsigned char) {}, [](unsigned char) {});
+    units_.clear();
+    const auto add = [&](unsigned char byte) {
+        const char16_t unit = page->units[byte];
+        if (unit != 0) units_ += unit;
+    };
+    const bool took = scanner_.TakeText(add, add);
+    builder_.AppendUnits(units_, CurrentFont());
+    return took;
+}
+
+// The groups inside a skipped one restore the same state they save, so only their braces
+// matter: the scan counts them, as deep as the saved states could go.
+void RtfReader::SkipGroup() {
+    bool opened = false;
+    const std::size_t depth = scanner_.SkipGroupContent(MaxSavedGroups - saved_.size(), opened);
+    if (!opened) return;
+    // As the '{' and '}' passed over would have, read token by token.
+    atGroupStart_ = true;
+    fallbackToSkip_ = 0;
+    ignorableNext_ = false;
+    saved_.insert(saved_.end(), depth, state_);
+}
+
+// The table of the page text bytes are read in now, when it is a single-byte page whose
+// characters are all single UTF-16 units; else none, and bytes go one by one.
+const PageTable* RtfReader::TextPageTable() {
+    const int codePage = CurrentCodePage();
+    for (const PageTable& table : pageTables_)
+        if (table.codePage == codePage) return table.units[0] == 0xFFFF ? nullptr : &table;
+    PageTable table;
+    table.codePage = codePage;
+    bool usable = true;
+    for (unsigned b = 0; b < 256; ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        if (IsLeadByte(codePage, byte)) usable = false;
+        const char32_t c = DecodeByte(codePage, byte);
+        if (c >= 0xD800) usable = usable && (c >= 0xE000 && c <= 0xFFFF);
+        table.units[b] = (c < 0x20 && c != 0x0009) ? 0 : static_cast<char16_t>(c);
+    }
+    if (!usable) table.units[0] = 0xFFFF;  // marks a page read byte by byte
+    pageTables_.push_back(table);
+    return usable ? &pageTables_.back() : nullptr;
 }
 
 void RtfReader::OpenGroup() {
@@ -505,8 +581,7 @@ void RtfReader::DropLeadBytes() {
 
 void RtfReader::Emit(char32_t c) {
     if (state_.destination != Destination::Body || state_.hidden) return;
-    const FontSpec& font = CurrentFont();
-    builder_.Append(c, font, fontVersion_);
+    builder_.Append(c, CurrentFont());
 }
 
 // Found again only when the font, the font table or the document's page has changed:
@@ -552,28 +627,36 @@ bool RtfReader::InSymbolFont() const {
     return CurrentCodePage() == SymbolCodePage;
 }
 
-const FontSpec& RtfReader::CurrentFont() {
+FontId RtfReader::CurrentFont() {
     const FontKey key{CurrentFontEntry(), state_.halfPoints, state_.bold, state_.italic,
                       fontTableVersion_};
-    if (fontKey_ && *fontKey_ == key) return font_;
+    if (fontKey_ && *fontKey_ == key) return fontId_;
     fontKey_ = key;
     FontSpec font;
     if (key.entry != nullptr) font.family = std::string(Trimmed(key.entry->name));
     font.pixelSize = key.halfPoints * 96.0 / 144.0;
     font.bold = key.bold;
     font.italic = key.italic;
-    if (!(font == font_)) {
-        font_ = std::move(font);
-        ++fontVersion_;
-    }
-    return font_;
+    fontId_ = fontSet_.Add(font);
+    return fontId_;
 }
 
 }  // namespace
 
+bool IsRtf(std::string_view bytes) {
+    return bytes.starts_with(Signature);
+}
+
+bool ReadRtf(std::string_view bytes, ParagraphSink& sink) {
+    if (!IsRtf(bytes)) return false;
+    RtfReader(bytes, sink).Read();
+    return true;
+}
+
 std::optional<Document> ReadRtf(std::string_view bytes) {
-    if (!bytes.starts_with(Signature)) return std::nullopt;
-    return RtfReader(bytes).Read();
+    DocumentCollector collector;
+    if (!ReadRtf(bytes, collector)) return std::nullopt;
+    return collector.Take();
 }
 
 }  // namespace testron

@@ -26,9 +26,16 @@
 
 namespace testron {
 
-// The document held by `bytes`, or nothing when the bytes do not start with the
-// "{\rtf" signature (the caller then reads them as plain text). A truncated or
+// Whether `bytes` start with the "{\rtf" signature; the caller reads other bytes as plain
+// text.
+bool IsRtf(std::string_view bytes);
+
+// Streams the paragraphs of the document held by `bytes` into `sink`, in order; false,
+// with nothing streamed, when the bytes do not start with the signature. A truncated or
 // unbalanced document still gives the text it holds.
+bool ReadRtf(std::string_view bytes, ParagraphSink& sink);
+
+// The same paragraphs collected whole, or nothing without the signature.
 std::optional<Document> ReadRtf(std::string_view bytes);
 
 }  // namespace testron

@@ -94,6 +94,48 @@ void RtfScanner::SkipBinary(std::int32_t count) {
     pos_ += std::min(static_cast<std::size_t>(count), bytes_.size() - pos_);
 }
 
+std::size_t RtfScanner::SkipGroupContent(std::size_t maxDepth, bool& opened) {
+    opened = false;
+    std::size_t depth = 0;
+    const char* data = bytes_.data();
+    while (pos_ < bytes_.size()) {
+        // Picture and object data is mostly hex digits: find the next byte that matters.
+        const void* next = nullptr;
+        for (std::size_t i = pos_; i < bytes_.size(); ++i) {
+            const char c = data[i];
+            if (c == '{' || c == '}' || c == '\\') {
+                next = data + i;
+                break;
+            }
+        }
+        if (next == nullptr) {
+            pos_ = bytes_.size();
+            break;
+        }
+        pos_ = static_cast<std::size_t>(static_cast<const char*>(next) - data);
+        const char c = data[pos_];
+        if (c == '{') {
+            if (depth >= maxDepth) break;
+            ++depth;
+            opened = true;
+            ++pos_;
+        } else if (c == '}') {
+            if (depth == 0) break;
+            --depth;
+            ++pos_;
+        } else {
+            ++pos_;
+            if (AtEnd()) break;
+            if (IsLetter(Peek())) {
+                ControlWord();  // passes over \bin data by its count
+            } else {
+                Advance();  // a control symbol, an escaped brace among them
+            }
+        }
+    }
+    return depth;
+}
+
 // Two hex digits make one byte. A malformed escape keeps what it has: one digit is its
 // value, none gives nothing, and the bytes after it are read as usual.
 RtfToken RtfScanner::HexByte() {

@@ -25,6 +25,20 @@ class RtfScanner {
     // The next token; End once the bytes run out, and from then on.
     RtfToken Next();
 
+    // Takes the bytes of text ahead, raw or written \'hh, up to the next brace, control
+    // word or symbol, malformed escape, or raw byte below 0x20; raw line ends between them
+    // are passed over as Next() does. Calls onRaw(byte) or onHex(byte) for each, and
+    // returns whether it took anything. One tight loop for what is most of a document.
+    template <class OnRaw, class OnHex>
+    bool TakeText(OnRaw&& onRaw, OnHex&& onHex);
+
+    // Passes over the rest of a group whose content is not read, up to (not over) the
+    // brace that closes it, or the end. Braces inside are counted, escaped braces and
+    // \bin data are not; a nested group deeper than `maxDepth` stops the pass before its
+    // opening brace. Returns how many groups are open where it stopped; `opened` tells
+    // whether it passed an opening brace.
+    std::size_t SkipGroupContent(std::size_t maxDepth, bool& opened);
+
   private:
     bool AtEnd() const { return pos_ >= bytes_.size(); }
     unsigned char Peek() const { return static_cast<unsigned char>(bytes_[pos_]); }
@@ -39,5 +53,46 @@ class RtfScanner {
     std::string_view bytes_;
     std::size_t pos_ = 0;
 };
+
+namespace rtf_scan {
+inline bool IsHexDigit(unsigned char c) {
+    return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
+}
+inline unsigned HexDigitValue(unsigned char c) {
+    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+}  // namespace rtf_scan
+
+template <class OnRaw, class OnHex>
+bool RtfScanner::TakeText(OnRaw&& onRaw, OnHex&& onHex) {
+    const std::size_t size = bytes_.size();
+    const char* data = bytes_.data();
+    std::size_t pos = pos_;
+    bool took = false;
+    while (pos < size) {
+        const auto c = static_cast<unsigned char>(data[pos]);
+        if (c == '\\') {
+            if (pos + 3 >= size || data[pos + 1] != '\'') break;
+            const auto high = static_cast<unsigned char>(data[pos + 2]);
+            const auto low = static_cast<unsigned char>(data[pos + 3]);
+            if (!rtf_scan::IsHexDigit(high) || !rtf_scan::IsHexDigit(low)) break;
+            onHex(static_cast<unsigned char>(rtf_scan::HexDigitValue(high) * 16 +
+                                             rtf_scan::HexDigitValue(low)));
+            pos += 4;
+            took = true;
+        } else if (c >= 0x20) {
+            if (c == '{' || c == '}') break;
+            onRaw(c);
+            ++pos;
+            took = true;
+        } else if (c == '\r' || c == '\n') {
+            ++pos;
+        } else {
+            break;
+        }
+    }
+    pos_ = pos;
+    return took;
+}
 
 }  // namespace testron

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document.h"
+#include "layout.h"
 #include "text_width.h"
 
 namespace testron {
@@ -26,23 +27,26 @@ class TextLines {
     void LoadFromFile(const std::string& name);
 
     // Display line n (from 0) as UTF-8; "" at or past the end, never a failure.
-    std::string Line(int n) const;
+    std::string Line(int n) const { return std::string(LineView(n)); }
+    // The same without a copy, valid until the next load.
+    std::string_view LineView(int n) const;
     int Count() const;
 
     DocumentFormat Format() const { return format_; }
 
     // The number of each paragraph's first display line in the loaded document, in order;
     // empty before the first load. Shows which paragraphs wrapped into several lines.
-    const std::vector<std::size_t>& ParagraphFirstLines() const { return paragraphFirstLines_; }
+    const std::vector<std::uint32_t>& ParagraphFirstLines() const {
+        return lines_.ParagraphFirstLines();
+    }
 
   private:
     int boxWidthPx_;
     FontSpec boxFont_;
     const TextMeasurer& measurer_;
     // Until the first load the box holds the one line its stored form gives it: its name.
-    std::vector<std::string> lines_{"RichEdit1"};
+    DisplayLines lines_;
     DocumentFormat format_ = DocumentFormat::PlainText;
-    std::vector<std::size_t> paragraphFirstLines_;
 };
 
 }  // namespace testron

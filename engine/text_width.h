@@ -8,22 +8,31 @@
 
 namespace testron {
 
+// The characters of UTF-16 text: a surrogate pair is one.
+inline std::size_t CharCount(std::u16string_view text) {
+    std::size_t count = text.size();
+    for (char16_t unit : text)
+        if (unit >= 0xDC00 && unit <= 0xDFFF) --count;
+    return count;
+}
+
 class TextMeasurer {
-public:
+  public:
     virtual ~TextMeasurer() = default;
-    // Width in pixels of `text` drawn in `font` (already resolved: family and size set).
-    virtual double Width(std::u32string_view text, const FontSpec& font) const = 0;
+    // Width in pixels of UTF-16 `text` drawn in `font` (already resolved: family and size
+    // set).
+    virtual double Width(std::u16string_view text, const FontSpec& font) const = 0;
 };
 
 // Every character is `charWidth` pixels wide, whatever the font: exact wrapping tests.
 class FixedWidthMeasurer final : public TextMeasurer {
-public:
+  public:
     explicit FixedWidthMeasurer(double charWidth) : charWidth_(charWidth) {}
-    double Width(std::u32string_view text, const FontSpec&) const override {
-        return charWidth_ * static_cast<double>(text.size());
+    double Width(std::u16string_view text, const FontSpec&) const override {
+        return charWidth_ * static_cast<double>(CharCount(text));
     }
 
-private:
+  private:
     double charWidth_;
 };
 

@@ -24,8 +24,8 @@ using namespace testron;
 // Half the font's size per character: wide enough for big sizes to wrap every character.
 class SizeMeasurer final : public TextMeasurer {
   public:
-    double Width(std::u32string_view text, const FontSpec& font) const override {
-        return static_cast<double>(text.size()) * font.pixelSize / 2;
+    double Width(std::u16string_view text, const FontSpec& font) const override {
+        return static_cast<double>(CharCount(text)) * font.pixelSize / 2;
     }
 };
 

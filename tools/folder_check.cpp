@@ -43,7 +43,7 @@ bool Load(TextLines& lines, const std::string& dir, FileReport& report) {
 }
 
 int DisplayLinesOfFirstParagraph(const TextLines& lines) {
-    const std::vector<std::size_t>& starts = lines.ParagraphFirstLines();
+    const auto& starts = lines.ParagraphFirstLines();
     if (starts.empty()) return 0;
     const std::size_t end = starts.size() > 1 ? starts[1] : static_cast<std::size_t>(lines.Count());
     return static_cast<int>(end - starts[0]);

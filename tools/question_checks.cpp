@@ -149,7 +149,7 @@ void CheckRightAnswer(const Question& q, QuestionLines at, std::vector<Warning>&
 }
 
 void CheckWrapped(const TextLines& lines, std::vector<Warning>& out) {
-    const std::vector<std::size_t>& starts = lines.ParagraphFirstLines();
+    const auto& starts = lines.ParagraphFirstLines();
     const auto count = static_cast<std::size_t>(lines.Count());
     for (std::size_t p = 0; p < starts.size() && starts[p] < LinesRead; ++p) {
         const std::size_t first = starts[p];

@@ -12,15 +12,24 @@ QtTextMeasurer::QtTextMeasurer() {
 QtTextMeasurer::~QtTextMeasurer() = default;
 
 const QFontMetricsF& QtTextMeasurer::MetricsFor(const FontSpec& font) const {
-    auto found = cache_.find(font);
-    if (found == cache_.end()) {
-        found = cache_.emplace(font, std::make_unique<QFontMetricsF>(ToQFont(font))).first;
+    if (!recent_.empty() && recent_.front().font == font) return *recent_.front().metrics;
+    if (const auto found = byFont_.find(font); found != byFont_.end()) {
+        recent_.splice(recent_.begin(), recent_, found->second);
+        return *recent_.front().metrics;
     }
-    return *found->second;
+    if (recent_.size() >= KeptFonts) {
+        byFont_.erase(recent_.back().font);
+        recent_.pop_back();
+    }
+    recent_.push_front(Kept{font, std::make_unique<QFontMetricsF>(ToQFont(font))});
+    byFont_.emplace(font, recent_.begin());
+    return *recent_.front().metrics;
 }
 
-double QtTextMeasurer::Width(std::u32string_view text, const FontSpec& font) const {
-    const QString s = QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+double QtTextMeasurer::Width(std::u16string_view text, const FontSpec& font) const {
+    // The text is only looked at, never kept: Qt reads it where it is.
+    const QString s = QString::fromRawData(reinterpret_cast<const QChar*>(text.data()),
+                                           static_cast<qsizetype>(text.size()));
     return MetricsFor(font).horizontalAdvance(s);
 }
 

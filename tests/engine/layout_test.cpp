@@ -80,10 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
 // lands its break elsewhere. It also refuses fonts the layout should have resolved.
 class SizeMeasurer final : public TextMeasurer {
   public:
-    double Width(std::u32string_view text, const FontSpec& font) const override {
+    double Width(std::u16string_view text, const FontSpec& font) const override {
         EXPECT_FALSE(font.family.empty());
         EXPECT_GT(font.pixelSize, 0);
-        return font.pixelSize * static_cast<double>(text.size());
+        return font.pixelSize * static_cast<double>(CharCount(text));
     }
 };
 
@@ -137,9 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
 // they grow would hand over far more than the text holds.
 class CountingMeasurer final : public TextMeasurer {
   public:
-    double Width(std::u32string_view text, const FontSpec&) const override {
-        measured += text.size();
-        return static_cast<double>(text.size());
+    double Width(std::u16string_view text, const FontSpec&) const override {
+        measured += CharCount(text);
+        return static_cast<double>(CharCount(text));
     }
     mutable std::size_t measured = 0;
 };

@@ -108,7 +108,7 @@ void SampleSetTest::titleFitsTheSplashLine() {
     QCOMPARE(title, QStringLiteral("Тестрон: школьная викторина"));
     // Anything after the title line is empty: the title did not wrap.
     QCOMPARE(QString::fromStdString(box.Line(1)), QString());
-    const std::u32string wide = title.toStdU32String();
+    const std::u16string wide = title.toStdU16String();
     QVERIFY(measurer_.Width(wide, WindowFontSpec()) <= InnerWidth(249));
 }
 
