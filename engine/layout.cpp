@@ -141,8 +141,9 @@ class WidthCache {
     void Add(std::uint64_t hash, std::u16string_view text, std::uint32_t font, double width) {
         std::size_t i = hash & (slots_.size() - 1);
         while (slots_[i].used) i = (i + 1) & (slots_.size() - 1);
-        slots_[i] = Slot{hash, static_cast<std::uint32_t>(texts_.size()), font,
-                         static_cast<std::uint16_t>(text.size()), true, width};
+        slots_[i] = Slot{hash, static_cast<std::uint32_t>(texts_.size()),
+                         font, static_cast<std::uint16_t>(text.size()),
+                         true, width};
         texts_ += text;
         ++count_;
     }

@@ -25,7 +25,8 @@ void ReadPlainText(std::string_view bytes, ParagraphSink& sink) {
     const FontRun run{0, fonts.Add(FontSpec{})};
     std::u16string line;
     const auto send = [&] {
-        sink.Paragraph({line, line.empty() ? std::span<const FontRun>() : std::span(&run, 1), fonts});
+        sink.Paragraph(
+            {line, line.empty() ? std::span<const FontRun>() : std::span(&run, 1), fonts});
     };
     std::size_t start = 0;
     while (start < bytes.size()) {
