@@ -37,8 +37,7 @@ int PrintLines(const Options& options, const ReadingSetup& setup) {
         return ExitFindings;
     }
     // Once a write fails the rest would be lost as well.
-    for (int n = 0; n < lines.Count() && std::cout; ++n) std::cout << lines.LineView(n) << '
-';
+    for (int n = 0; n < lines.Count() && std::cout; ++n) std::cout << lines.LineView(n) << '\n';
     return ExitClean;
 }
 
