@@ -116,7 +116,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string HelpText() {
     return R"(Использование:
-  testron-check [ПАПКА]            проверить ini и 1.rtf … 5.rtf в папке (по умолчанию — текущей)
+  testron-check [ПАПКА]            проверить ini, 1.rtf … 5.rtf и testron.conf в папке
+                                   (по умолчанию — текущей)
   testron-check --json [ПАПКА]     то же в JSON, для программ
   testron-check --lines ФАЙЛ [--box title|test]
                                    вывести каждую строку ФАЙЛА так, как её держит поле окна
@@ -153,6 +154,7 @@ testron-check читает файлы тем же способом, что и Т
   empty-title                   пустая первая строка ini
   title-wrapped                 первый абзац ini не умещается в строку заставки
   title-too-wide                заголовок шире надписи на заставке
+  settings                      строка testron.conf, которую программа не понимает и пропускает
 Файл, который программа не сможет открыть или прочесть, — это ошибка ("error" в JSON)
 с тем же сообщением, что покажет программа.
 )";

@@ -113,6 +113,7 @@ FolderReport CheckFolder(const std::string& dir, const ReadingSetup& setup) {
     for (int n = 1; n <= QuestionFileCount; ++n) {
         report.files.push_back(CheckQuestionFile(dir, QuestionFileName(n), setup));
     }
+    report.settings = ReadResultsSettings(dir);
     return report;
 }
 

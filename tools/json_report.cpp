@@ -7,6 +7,8 @@
 #include <QJsonValue>
 #include <QString>
 
+#include "kinds.h"
+
 namespace testron::check {
 
 namespace {
@@ -56,6 +58,21 @@ QJsonObject QuestionObject(const Question& q) {
         {"text", Text(q.Text)}, {"answers", answers}, {"right", Text(q.RightAnswer)}};
 }
 
+// The settings file: null when the folder has none.
+QJsonValue Settings(const SettingsReading& settings) {
+    if (!settings.present) return QJsonValue();
+    QJsonArray warnings;
+    for (const SettingsNote& note : settings.notes) {
+        warnings.append(QJsonObject{
+            {"line", note.line}, {"kind", Text(kind::Settings)}, {"message", Text(note.message)}});
+    }
+    const std::string& folder = settings.settings.folder;
+    return QJsonObject{{"name", SettingsFileName},
+                       {"folder", folder.empty() ? QJsonValue() : QJsonValue(Text(folder))},
+                       {"ask_name", settings.settings.askName},
+                       {"warnings", warnings}};
+}
+
 }  // namespace
 
 QByteArray JsonReport(const FolderReport& report) {
@@ -69,7 +86,7 @@ QByteArray JsonReport(const FolderReport& report) {
         object.insert("questions", questions);
         files.append(object);
     }
-    QJsonObject root{{"title", title}, {"files", files}};
+    QJsonObject root{{"title", title}, {"files", files}, {"settings", Settings(report.settings)}};
     InsertDir(root, report.dir);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }

@@ -23,4 +23,7 @@ inline constexpr const char* EmptyTitle = "empty-title";
 inline constexpr const char* TitleWrapped = "title-wrapped";
 inline constexpr const char* TitleTooWide = "title-too-wide";
 
+// The settings file testron.conf: a line the program does not understand and ignores.
+inline constexpr const char* Settings = "settings";
+
 }  // namespace testron::check::kind

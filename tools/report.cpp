@@ -17,7 +17,7 @@ int WarningCount(const FolderReport& report) {
     for (const QuestionFileReport& file : report.files) {
         warnings += static_cast<int>(file.warnings.size());
     }
-    return warnings;
+    return warnings + static_cast<int>(report.settings.notes.size());
 }
 
 }  // namespace testron::check

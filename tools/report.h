@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document.h"
+#include "results_settings.h"
 #include "test_data.h"
 
 namespace testron::check {
@@ -43,6 +44,7 @@ struct FolderReport {
     std::string dir;
     TitleReport title;
     std::vector<QuestionFileReport> files;
+    SettingsReading settings;  // testron.conf: its notes are warnings of kind "settings"
 };
 
 // Whether any file holds an error or a warning.

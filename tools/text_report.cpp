@@ -80,8 +80,28 @@ void AppendQuestionFile(const QuestionFileReport& file, std::string& out) {
     AppendWarnings(file, out);
 }
 
+void AppendSettings(const SettingsReading& settings, std::string& out) {
+    if (!settings.present) return;
+    out += std::string("\n") + SettingsFileName + " — ";
+    if (settings.settings.KeepsRecords()) {
+        out += "результаты сохраняются в папку «" + settings.settings.folder + "»";
+    } else {
+        out += "результаты не сохраняются (нет ключа folder в разделе [results])";
+    }
+    out += settings.settings.askName ? ", имя ученика спрашивается\n"
+                                     : ", имя ученика не спрашивается\n";
+    for (const SettingsNote& note : settings.notes) {
+        if (note.line == 0) {
+            out += "  ! " + note.message + ".\n";
+        } else {
+            out += "  ! строка " + Num(note.line) + ": " + note.message +
+                   ". Программа эту строку пропустит.\n";
+        }
+    }
+}
+
 std::string Summary(const FolderReport& report) {
-    const int files = static_cast<int>(report.files.size()) + 1;
+    const int files = static_cast<int>(report.files.size()) + 1 + (report.settings.present ? 1 : 0);
     const int errors = ErrorCount(report);
     const int warnings = WarningCount(report);
     if (errors == 0 && warnings == 0) {
@@ -98,6 +118,7 @@ std::string TextReport(const FolderReport& report) {
     out += "Строки считаются с 1, как их покажет окно теста; ✓ отмечает правильный ответ.\n\n";
     AppendTitle(report.title, out);
     for (const QuestionFileReport& file : report.files) AppendQuestionFile(file, out);
+    AppendSettings(report.settings, out);
     out += "\n" + Summary(report);
     return out;
 }

@@ -52,6 +52,7 @@ class CheckCommandTest : public QObject {
   private slots:
     void sampleSetIsClean();
     void jsonReportOfAFaultyFolder();
+    void settingsFileLinesTheProgramIgnores();
     void linesAreTheReadersLines_data();
     void linesAreTheReadersLines();
     void linesOfAMissingFile();
@@ -80,6 +81,36 @@ void CheckCommandTest::sampleSetIsClean() {
         QVERIFY(file.toObject().value("error").isNull());
         QVERIFY(file.toObject().value("warnings").toArray().isEmpty());
     }
+    QVERIFY(root.value("settings").isNull());  // no testron.conf
+}
+
+void CheckCommandTest::settingsFileLinesTheProgramIgnores() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char* name : {"1.rtf", "2.rtf", "3.rtf", "4.rtf", "5.rtf"})
+        QVERIFY(Copy("clean.rtf", dir.path(), name));
+    QVERIFY(Copy("title-clean.txt", dir.path(), "ini"));
+    QFile settings(dir.filePath("testron.conf"));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[results]\nfolder = results\nask_nam = true\nresults here\n");
+    settings.close();
+
+    const Run text = RunCheck({dir.path()});
+    QCOMPARE(text.status, 1);
+    QVERIFY(text.out.contains("результаты сохраняются в папку «results»"));
+    QVERIFY(text.out.contains("! строка 3: неизвестный ключ «ask_nam»"));
+    QVERIFY(text.out.contains("! строка 4: строка не понята"));
+
+    const Run json = RunCheck({"--json", dir.path()});
+    QCOMPARE(json.status, 1);
+    const QJsonObject conf =
+        QJsonDocument::fromJson(json.out).object().value("settings").toObject();
+    QCOMPARE(conf.value("folder").toString(), QStringLiteral("results"));
+    QCOMPARE(conf.value("ask_name").toBool(), false);
+    const QJsonArray warnings = conf.value("warnings").toArray();
+    QCOMPARE(warnings.size(), 2);
+    QCOMPARE(warnings[0].toObject().value("line").toInt(), 3);
+    QCOMPARE(warnings[0].toObject().value("kind").toString(), QStringLiteral("settings"));
 }
 
 void CheckCommandTest::jsonReportOfAFaultyFolder() {
