@@ -110,6 +110,12 @@ std::string QuestionMark(const RecordedQuestion& question) {
     return question.picked == NoPick ? "·" : "−";
 }
 
+std::string StartShown(const ResultRecord& record) {
+    std::string shown = record.startedAt.substr(0, 16);
+    if (shown.size() > 10 && shown[10] == 'T') shown[10] = ' ';
+    return shown;
+}
+
 std::string EndingShown(RunEnding ending) {
     switch (ending) {
         case RunEnding::Finished:

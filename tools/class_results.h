@@ -48,6 +48,9 @@ std::string StudentShown(const ResultRecord& record);
 // The mark of one question in the class table: "+" right, "−" wrong, "·" not answered.
 std::string QuestionMark(const RecordedQuestion& question);
 
+// When the run started, to the minute: "2026-12-15 13:24".
+std::string StartShown(const ResultRecord& record);
+
 // How the run ended, in a word or two of Russian.
 std::string EndingShown(RunEnding ending);
 

@@ -19,7 +19,9 @@ constexpr const char* Style = R"(
 body { font-family: "Liberation Sans", Arial, sans-serif; margin: 2em; color: #000; }
 h1 { font-size: 1.5em; } h2 { font-size: 1.2em; margin-top: 1.6em; }
 table { border-collapse: collapse; margin: 0.5em 0; }
-th, td { border: 1px solid #888; padding: 0.25em 0.6em; text-align: left; vertical-align: top; }
+th, td { border: 1px solid #888; padding: 0.25em 0.6em; text-align: left; vertical-align: top;
+         white-space: nowrap; }
+td.text { white-space: normal; }
 th { background: #e8e8e8; }
 td.n, th.n { text-align: right; } td.m { text-align: center; font-weight: bold; }
 td.right { color: #146c2e; } td.wrong { color: #b00020; } td.none { color: #888; }
@@ -72,7 +74,7 @@ std::string ClassTable(const ClassResults& results) {
     out += "</tr>\n";
     for (const ReadRecord& read : results.records) {
         const ResultRecord& r = read.record;
-        out += "<tr>" + Cell(StudentShown(r)) + Cell(r.startedAt) + Cell(r.questionFile) +
+        out += "<tr>" + Cell(StudentShown(r)) + Cell(StartShown(r)) + Cell(r.questionFile) +
                Cell(EndingShown(r.ending)) + Cell(std::to_string(r.answered), "n") +
                Cell(std::to_string(r.rightCount), "n");
         for (const RecordedQuestion& q : r.questions) out += Cell(QuestionMark(q), MarkClass(q));

@@ -18,20 +18,13 @@ std::string Padded(const std::string& text, std::size_t width) {
     return text + std::string(length < width ? width - length : 0, ' ');
 }
 
-// "2026-12-15T13:24:07+03:00" as "2026-12-15 13:24".
-std::string ShortTime(const std::string& iso) {
-    std::string shown = iso.substr(0, 16);
-    if (shown.size() > 10 && shown[10] == 'T') shown[10] = ' ';
-    return shown;
-}
-
 std::vector<std::string> Row(const ReadRecord& read) {
     const ResultRecord& r = read.record;
     std::string marks;
     for (const RecordedQuestion& q : r.questions)
         marks += (marks.empty() ? "" : " ") + QuestionMark(q);
     return {StudentShown(r),
-            ShortTime(r.startedAt),
+            StartShown(r),
             r.questionFile,
             EndingShown(r.ending),
             std::to_string(r.answered),
