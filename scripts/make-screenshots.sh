@@ -4,6 +4,7 @@
 #   docs/splash.png       the splash window
 #   docs/test-window.png  the test window, framed, after two answers and a minute
 #   docs/results.png      the results screen, framed
+#   docs/desktop-splash.png  the whole screen during the splash: no task-bar entry for it
 #   docs/desktop.png      the whole screen with the test window centred and the task bar
 # The window manager is icewm (apt-get install icewm): it is needed for the pictures only,
 # never for the tests. Without it the windows are taken without frames.
@@ -65,6 +66,7 @@ pids+=($!)
 splash=$(wait_for_window Form2)
 sleep 0.5
 shot "$(frame_geometry "$splash")" "$docs/splash.png"
+import -window root -depth 8 "PNG24:$docs/desktop-splash.png"
 
 window=$(wait_for_window Тестрон)
 sleep 1
@@ -80,4 +82,4 @@ import -window root -depth 8 "PNG24:$docs/desktop.png"
 xdotool key Tab Tab Tab Return  # "Закончить тест"
 sleep 0.5
 shot "$(frame_geometry "$window")" "$docs/results.png"
-echo "make-screenshots: wrote docs/splash.png, test-window.png, results.png, desktop.png"
+echo "make-screenshots: wrote docs/splash.png, test-window.png, results.png, desktop*.png"

@@ -169,6 +169,8 @@ QRect AnswerGroup::ButtonGeometry(QSize groupSize, int textHeight, int position)
 
 namespace {
 
+constexpr int CaptionGap = 1;  // between the frame line and the caption, on either side
+
 // A one-pixel outline through the pixels `topLeft` and `bottomRight`, both included.
 void DrawOutline(QPainter& painter, QPoint topLeft, QPoint bottomRight, const QColor& colour) {
     painter.setPen(colour);
@@ -192,7 +194,8 @@ void AnswerGroup::paintEvent(QPaintEvent*) {
     if (title().isEmpty()) return;
     const QRect caption(QPoint(CaptionInset, 0),
                         QSize(fontMetrics().horizontalAdvance(title()), textHeight));
-    painter.fillRect(caption, palette().color(QPalette::Window));
+    painter.fillRect(caption.adjusted(-CaptionGap, 0, CaptionGap, 0),
+                     palette().color(QPalette::Window));
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title());
 }
