@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -152,6 +153,23 @@ TEST(Layout, MeasuresEachCharacterAtMostTwice) {
     const auto lines = LayOutLines({{Para(text)}}, 40, measurer, BoxFont);
     EXPECT_GT(lines.size(), 300u);
     EXPECT_LE(measurer.measured, 2 * text.size());
+}
+
+// Sums advances as Qt's metrics do, in 26.6 fixed point in 32 bits: past 2^25 px the
+// width wraps round.
+class FixedPointMeasurer final : public TextMeasurer {
+  public:
+    double Width(std::u16string_view text, const FontSpec&) const override {
+        std::uint32_t sum = 0;
+        for (std::size_t i = 0; i < CharCount(text); ++i) sum += 2184u * 64u;  // a W at 1638 pt
+        return static_cast<double>(static_cast<std::int32_t>(sum)) / 64;
+    }
+};
+
+TEST(Layout, AWordWiderThanFixedPointCanHoldStillBreaksEveryCharacter) {
+    const std::u32string word(16'500, U'W');
+    const auto lines = LayOutLines({{Para(word)}}, 761, FixedPointMeasurer(), BoxFont);
+    EXPECT_EQ(lines.size(), 16'500u);
 }
 
 }  // namespace
