@@ -36,13 +36,13 @@ for needed in fonts-liberation2 libqt6widgets6 libqt6gui6 libqt6core6 libc6 libs
   [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 dpkg-deb --contents "$deb" | awk '{ print $6 }' | sed 's#^\./#/#' >"$scratch/contents"
-for file in /usr/bin/testron /usr/bin/testron-check \
+for file in /usr/bin/testron /usr/bin/testron-check /usr/bin/testron-results \
   /usr/share/applications/testron.desktop \
   /usr/share/metainfo/ru.testron.Testron.metainfo.xml \
   /usr/share/icons/hicolor/scalable/apps/testron.svg \
   /usr/share/icons/hicolor/48x48/apps/testron.png \
   /usr/share/icons/hicolor/128x128/apps/testron.png \
-  /usr/share/man/man1/testron.1.gz /usr/share/man/man1/testron-check.1.gz \
+  /usr/share/man/man1/{testron,testron-check,testron-results}.1.gz \
   /usr/share/testron/sample/ini /usr/share/testron/sample/{1,2,3,4,5}.rtf \
   /usr/share/doc/testron/README.md /usr/share/doc/testron/copyright \
   /usr/share/doc/testron/changelog.gz; do
@@ -66,7 +66,7 @@ for size in 48 128; do
   file "$usr/share/icons/hicolor/${size}x$size/apps/testron.png" | grep -q "$size x $size" ||
     fail "the ${size}x$size icon is not $size px"
 done
-for page in testron testron-check; do
+for page in testron testron-check testron-results; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$usr/share/man/man1/$page.1.gz" \
     2>"$scratch/man" >/dev/null || fail "man $page"
   [[ ! -s $scratch/man ]] || { cat "$scratch/man"; fail "man $page warns"; }
