@@ -1,5 +1,6 @@
 // The plain-text reader on any bytes, checked against a simple model of it: every line
-// end becomes one, NULs go, every other byte is its Windows-1251 character, and the
+// end becomes one and NULs go; in a Windows-1251 file every other byte is its character,
+// and a UTF-8 file's characters written back as UTF-8 are its bytes again. The
 // paragraphs joined with line ends give back that text.
 #include <cstddef>
 #include <cstdint>
@@ -9,23 +10,37 @@
 #include "codepage.h"
 #include "fuzz_checks.h"
 #include "plain_text.h"
+#include "plain_text_encoding.h"
 
 namespace {
 
-std::u32string ModelText(std::string_view bytes) {
-    std::u32string text;
+// The bytes with NULs dropped and every line end made one LF, the last line ended too.
+std::string ModelLines(std::string_view bytes) {
+    std::string lines;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
+        const char byte = bytes[i];
         if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
         if (byte == '\r' || byte == '\n') {
-            text += U'\n';
-        } else if (byte != 0) {
-            text += testron::DecodeByte(testron::Windows1251, byte);
+            lines += '\n';
+        } else if (byte != '\0') {
+            lines += byte;
         }
     }
-    // The last line needs no line end of its own.
-    if (!text.empty() && text.back() != U'\n') text += U'\n';
+    if (!lines.empty() && lines.back() != '\n') lines += '\n';
+    return lines;
+}
+
+std::u32string Windows1251Text(std::string_view bytes) {
+    std::u32string text;
+    for (const char byte : bytes)
+        text += testron::DecodeByte(testron::Windows1251, static_cast<unsigned char>(byte));
     return text;
+}
+
+std::string Utf8(std::u32string_view text) {
+    std::string bytes;
+    for (const char32_t c : text) testron::EncodeUtf8(bytes, c);
+    return bytes;
 }
 
 }  // namespace
@@ -45,6 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         joined += U'\n';
     }
-    fuzz::Require(joined == ModelText(bytes), "the lines are the file's lines");
+    switch (DetectPlainTextEncoding(bytes)) {
+        case PlainTextEncoding::Ascii:
+        case PlainTextEncoding::Cp1251:
+            fuzz::Require(joined == Windows1251Text(ModelLines(bytes)),
+                          "the lines are the file's lines");
+            break;
+        case PlainTextEncoding::Utf8:
+            fuzz::Require(Utf8(joined) == ModelLines(bytes), "UTF-8 lines are the file's lines");
+            break;
+        default:  // a byte-order mark: damaged text reads as U+FFFD, so no exact model
+            break;
+    }
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "codepage.h"
 #include "plain_text.h"
+#include "plain_text_encoding.h"
 
 using namespace testron;
 
@@ -42,6 +43,93 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Привет, Ёлка № 1"}},
         PlainCase{"nul_dropped_text_kept", std::string("ab\0cd\r\n\0ef", 10), {"abcd", "ef"}},
         PlainCase{"rtf_markup_is_just_text", "\\par {x}", {"\\par {x}"}}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+// `text` as UTF-16 with its byte-order mark, as Windows Notepad saves "Unicode".
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+const std::string PrivetWindows1251 = "\xcf\xf0\xe8\xe2\xe5\xf2";
+
+struct EncodingCase {
+    const char* name;
+    std::string bytes;
+    PlainTextEncoding encoding;
+    std::vector<std::string> paragraphs;
+};
+
+class Encodings : public testing::TestWithParam<EncodingCase> {};
+
+TEST_P(Encodings, AreRecognisedAndRead) {
+    EXPECT_EQ(DetectPlainTextEncoding(GetParam().bytes), GetParam().encoding);
+    EXPECT_EQ(ParagraphTexts(ReadPlainText(GetParam().bytes)), GetParam().paragraphs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Encodings,
+    testing::Values(
+        EncodingCase{"ascii_reads_alike", "Test 1\r\n", PlainTextEncoding::Ascii, {"Test 1"}},
+        EncodingCase{"windows_1251_stays_windows_1251",
+                     PrivetWindows1251 + "\r\n\xa8\xeb\xea\xe0 \xab\xb9\xbb",
+                     PlainTextEncoding::Cp1251,
+                     {"Привет", "Ёлка «№»"}},
+        EncodingCase{"utf8_without_mark",
+                     "Привет\nЁлка «№» 😀",
+                     PlainTextEncoding::Utf8,
+                     {"Привет", "Ёлка «№» 😀"}},
+        EncodingCase{"utf8_mark_dropped",
+                     "\xef\xbb\xbfПривет\r\n",
+                     PlainTextEncoding::Utf8WithMark,
+                     {"Привет"}},
+        EncodingCase{"utf8_mark_alone_is_an_empty_file",
+                     "\xef\xbb\xbf",
+                     PlainTextEncoding::Utf8WithMark,
+                     {}},
+        EncodingCase{"utf8_mark_then_a_broken_sequence",
+                     "\xef\xbb\xbf"
+                     "a\xd0"
+                     "b\xff",
+                     PlainTextEncoding::Utf8WithMark,
+                     {"a\uFFFDb\uFFFD"}},
+        EncodingCase{"utf8_nul_dropped",
+                     std::string("\xd0\xaf\0\xd0\xaf", 5),
+                     PlainTextEncoding::Utf8,
+                     {"ЯЯ"}},
+        // One valid pair ("е" is D0 B5) among bytes that are not UTF-8: all Windows-1251.
+        EncodingCase{
+            "invalid_utf8_is_windows_1251", "\xd0\xb5 \xff", PlainTextEncoding::Cp1251, {"Рµ я"}},
+        EncodingCase{
+            "lead_byte_cut_off_at_the_end", "\xd0\xb5\xd0", PlainTextEncoding::Cp1251, {"РµР"}},
+        EncodingCase{"overlong_form_is_not_utf8", "\xc0\xaf", PlainTextEncoding::Cp1251, {"АЇ"}},
+        EncodingCase{"encoded_surrogate_is_not_utf8",
+                     "\xed\xa0\x80",
+                     PlainTextEncoding::Cp1251,
+                     {"н\u00a0Ђ"}},
+        EncodingCase{
+            "past_u10ffff_is_not_utf8", "\xf4\x90\x80\x80", PlainTextEncoding::Cp1251, {"фђЂЂ"}},
+        EncodingCase{"utf16_le",
+                     Utf16(u"Привет\r\nмир\r\n", false),
+                     PlainTextEncoding::Utf16Le,
+                     {"Привет", "мир"}},
+        EncodingCase{"utf16_be_with_lone_cr_and_lf",
+                     Utf16(u"один\rдва\nтри", true),
+                     PlainTextEncoding::Utf16Be,
+                     {"один", "два", "три"}},
+        EncodingCase{"utf16_pair_joined_lone_half_replaced",
+                     Utf16(u"\xd83d\xde00 \xd83d \xde00", false),
+                     PlainTextEncoding::Utf16Le,
+                     {"😀 \uFFFD \uFFFD"}},
+        EncodingCase{"utf16_nul_dropped_odd_byte_replaced",
+                     Utf16(std::u16string(u"a\0b", 3), false) + "x",
+                     PlainTextEncoding::Utf16Le,
+                     {"ab\uFFFD"}}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(PlainText, TextIsOneRunInTheBoxFont) {
