@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "errors.h"
+#include "file_bytes.h"
 #include "kinds.h"
+#include "line_shift.h"
 #include "question_checks.h"
 #include "question_file.h"
 #include "text_compare.h"
@@ -27,19 +29,73 @@ std::string PathOf(const std::string& dir, const std::string& name) {
     return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
+void Failed(const Exception& failure, ReadFailure kind, const std::string& path,
+            const ReadingSetup& setup, FileReport& report) {
+    report.error = ProgramMessage(failure.Message(), path, report.name);
+    report.errorShown = setup.errorBoxText(*report.error);
+    report.failure = kind;
+}
+
+// The encoding the program read a plain-text file in, and the format the file really has.
+void DescribePlainText(const std::string& path, FileReport& report) {
+    try {
+        const std::string bytes = ReadWholeFile(path);
+        report.encoding = DetectPlainTextEncoding(bytes);
+        report.document = RecognizeForeignDocument(bytes);
+    } catch (const Exception&) {
+        // Gone or unreadable since the program's reading, which is what the report shows.
+    }
+}
+
 // Loads the file into `lines`; false, with the program's message in `report`, when the
 // program could not load it either.
-bool Load(TextLines& lines, const std::string& dir, FileReport& report) {
+bool Load(TextLines& lines, const std::string& dir, const ReadingSetup& setup, FileReport& report) {
     const std::string path = PathOf(dir, report.name);
     try {
         lines.LoadFromFile(path);
+    } catch (const EFOpenError& failure) {
+        Failed(failure, ReadFailure::CannotOpen, path, setup, report);
+        return false;
     } catch (const Exception& failure) {
-        report.error = ProgramMessage(failure.Message(), path, report.name);
+        Failed(failure, ReadFailure::CannotRead, path, setup, report);
         return false;
     }
     report.format = lines.Format();
     report.lines = lines.Count();
+    if (report.format == DocumentFormat::PlainText) DescribePlainText(path, report);
     return true;
+}
+
+// The one finding for a file of another format: the rest would be about its inner bytes.
+Warning NotRtfWarning(ForeignDocument document) {
+    return {1, kind::NotRtf,
+            NotRtfAdvice(document, true) +
+                ". Программа прочтёт его как обычный текст, и вместо текста покажет "
+                "обрывки его внутреннего устройства.",
+            0};
+}
+
+// What is wrong with the questions. A line that moves the questions after it is one
+// finding; what then goes wrong in the moved questions follows from it and is left out.
+std::vector<Warning> QuestionFileWarnings(const TextLines& lines,
+                                          const std::vector<Question>& questions) {
+    const LineShifts shifts = FindLineShifts(lines);
+    std::vector<Warning> warnings;
+    for (Warning& warning : CheckLineLayout(lines)) {
+        if (!FollowsFromShifts(warning, shifts, lines)) warnings.push_back(std::move(warning));
+    }
+    for (Warning& warning : ShiftWarnings(shifts, lines)) warnings.push_back(std::move(warning));
+    for (int i = 0; i < QuestionCount; ++i) {
+        if (shifts.moved[static_cast<std::size_t>(i)]) continue;
+        std::vector<Warning> found =
+            CheckQuestion(questions[static_cast<std::size_t>(i)], i, lines.Count());
+        warnings.insert(warnings.end(), std::make_move_iterator(found.begin()),
+                        std::make_move_iterator(found.end()));
+    }
+    // In the order of the file, as an author goes through it.
+    std::stable_sort(warnings.begin(), warnings.end(),
+                     [](const Warning& a, const Warning& b) { return a.line < b.line; });
+    return warnings;
 }
 
 int DisplayLinesOfFirstParagraph(const TextLines& lines) {
@@ -81,17 +137,13 @@ QuestionFileReport CheckQuestionFile(const std::string& dir, const std::string& 
     QuestionFileReport report;
     report.name = name;
     TextLines lines(setup.questionBoxWidth, setup.boxFont, setup.measurer);
-    if (!Load(lines, dir, report)) return report;
-    report.warnings = CheckLineLayout(lines);
-    for (int i = 0; i < QuestionCount; ++i) {
-        report.questions.push_back(ReadQuestion(lines, i));
-        std::vector<Warning> found = CheckQuestion(report.questions.back(), i, report.lines);
-        report.warnings.insert(report.warnings.end(), std::make_move_iterator(found.begin()),
-                               std::make_move_iterator(found.end()));
+    if (!Load(lines, dir, setup, report)) return report;
+    for (int i = 0; i < QuestionCount; ++i) report.questions.push_back(ReadQuestion(lines, i));
+    if (report.document != ForeignDocument::None) {
+        report.warnings.push_back(NotRtfWarning(report.document));
+    } else {
+        report.warnings = QuestionFileWarnings(lines, report.questions);
     }
-    // In the order of the file, as an author goes through it.
-    std::stable_sort(report.warnings.begin(), report.warnings.end(),
-                     [](const Warning& a, const Warning& b) { return a.line < b.line; });
     return report;
 }
 
@@ -100,9 +152,13 @@ TitleReport CheckTitleFile(const std::string& dir, const std::string& name,
     TitleReport report;
     report.name = name;
     TextLines lines(setup.titleBoxWidth, setup.boxFont, setup.measurer);
-    if (!Load(lines, dir, report)) return report;
+    if (!Load(lines, dir, setup, report)) return report;
     report.title = lines.Line(0);
-    CheckTitle(lines, setup, report);
+    if (report.document != ForeignDocument::None) {
+        report.warnings.push_back(NotRtfWarning(report.document));
+    } else {
+        CheckTitle(lines, setup, report);
+    }
     return report;
 }
 

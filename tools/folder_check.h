@@ -22,6 +22,8 @@ struct ReadingSetup {
     int titleLabelWidth = 0;   // the splash label the title is drawn in
     // Width of a title as the splash label draws it.
     std::function<double(const std::string&)> titleWidth;
+    // A failure's message as the program's error box shows it.
+    std::function<std::string(const std::string&)> errorBoxText;
 };
 
 // The question file `name` in `dir`, read by the program's reader into six questions.

@@ -40,15 +40,35 @@ QJsonArray Warnings(const FileReport& file) {
     return warnings;
 }
 
+QString EncodingId(PlainTextEncoding encoding) {
+    switch (encoding) {
+        case PlainTextEncoding::Ascii:
+            return "ascii";
+        case PlainTextEncoding::Cp1251:
+            return "windows-1251";
+        case PlainTextEncoding::Utf8:
+            return "utf-8";
+        case PlainTextEncoding::Utf8WithMark:
+            return "utf-8-bom";
+        case PlainTextEncoding::Utf16Le:
+            return "utf-16le";
+        case PlainTextEncoding::Utf16Be:
+            return "utf-16be";
+    }
+    return {};
+}
+
 // The fields every file has, read or not.
 QJsonObject FileObject(const FileReport& file) {
     const bool read = !file.error;
     const QString format = file.format == DocumentFormat::Rtf ? "rtf" : "plain";
-    return QJsonObject{{"name", Text(file.name)},
-                       {"error", read ? QJsonValue() : QJsonValue(Text(*file.error))},
-                       {"format", read ? QJsonValue(format) : QJsonValue()},
-                       {"lines", file.lines},
-                       {"warnings", Warnings(file)}};
+    return QJsonObject{
+        {"name", Text(file.name)},
+        {"error", read ? QJsonValue() : QJsonValue(Text(*file.error))},
+        {"format", read ? QJsonValue(format) : QJsonValue()},
+        {"encoding", file.encoding ? QJsonValue(EncodingId(*file.encoding)) : QJsonValue()},
+        {"lines", file.lines},
+        {"warnings", Warnings(file)}};
 }
 
 QJsonObject QuestionObject(const Question& q) {

@@ -17,6 +17,11 @@ inline constexpr const char* RightAnswerSeveral = "right-answer-several";
 inline constexpr const char* WrappedParagraph = "wrapped-paragraph";
 inline constexpr const char* TooFewLines = "too-few-lines";
 inline constexpr const char* UnreadContent = "unread-content";
+inline constexpr const char* ExtraLine = "extra-line";
+inline constexpr const char* MissingLine = "missing-line";
+
+// Either file.
+inline constexpr const char* NotRtf = "not-rtf";
 
 // The title file.
 inline constexpr const char* EmptyTitle = "empty-title";

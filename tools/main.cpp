@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "error_box.h"
 #include "errors.h"
 #include "folder_check.h"
 #include "json_report.h"
@@ -26,15 +27,32 @@ int UsageError(const std::string& message) {
     return ExitUsage;
 }
 
+// The program's message as its error box shows it, and what it means.
+int ReadFailed(const testron::Exception& failure, ReadFailure kind) {
+    std::cerr << "testron-check: программа покажет сообщение “"
+              << testron::ui::ErrorBoxText(failure.Message()).toStdString()
+              << "”: " << FailureExplanation(kind) << ".\n";
+    return ExitFindings;
+}
+
+// Qt's notes about its own set-up (a missing runtime folder, a font it substitutes) mean
+// nothing to an author; only its reports of real failure reach the terminal.
+void KeepOnlyQtFailures(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::cerr << qPrintable(qFormatLogMessage(type, context, message)) << "\n";
+    }
+}
+
 // Every display line of the file, one per output line, and nothing else.
 int PrintLines(const Options& options, const ReadingSetup& setup) {
     const int width = options.box == Box::Title ? setup.titleBoxWidth : setup.questionBoxWidth;
     testron::TextLines lines(width, setup.boxFont, setup.measurer);
     try {
         lines.LoadFromFile(options.linesFile);
+    } catch (const testron::EFOpenError& failure) {
+        return ReadFailed(failure, ReadFailure::CannotOpen);
     } catch (const testron::Exception& failure) {
-        std::cerr << "testron-check: " << failure.Message() << "\n";
-        return ExitFindings;
+        return ReadFailed(failure, ReadFailure::CannotRead);
     }
     // Once a write fails the rest would be lost as well.
     for (int n = 0; n < lines.Count() && std::cout; ++n) std::cout << lines.LineView(n) << '\n';
@@ -71,6 +89,7 @@ int Run(const Options& options) {
         return UsageError("папка «" + options.dir + "» не найдена");
     }
 
+    qInstallMessageHandler(KeepOnlyQtFailures);
     // Font metrics need a platform, but a check never needs a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Only the program's name reaches Qt, so none of Qt's own options apply.

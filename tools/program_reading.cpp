@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QString>
 
+#include "error_box.h"
 #include "fonts.h"
 #include "splash_window.h"
 #include "stored_forms.h"
@@ -26,6 +27,7 @@ ReadingSetup MakeSetup(const TextMeasurer& measurer) {
             const int flags = Qt::TextSingleLine | Qt::TextShowMnemonic | Qt::TextExpandTabs;
             return static_cast<double>(title.size(flags, QString::fromStdString(text)).width());
         },
+        [](const std::string& message) { return ui::ErrorBoxText(message).toStdString(); },
     };
 }
 

@@ -2,6 +2,58 @@
 
 namespace testron::check {
 
+std::string FailureExplanation(ReadFailure failure) {
+    if (failure == ReadFailure::CannotRead) return "файл открывается, но прочитать его не удалось";
+    return "файла нет в папке, или это не файл, или его нельзя открыть для чтения";
+}
+
+std::string EncodingName(PlainTextEncoding encoding) {
+    switch (encoding) {
+        case PlainTextEncoding::Ascii:
+            return "ASCII (только латиница, цифры и знаки)";
+        case PlainTextEncoding::Cp1251:
+            return "Windows-1251";
+        case PlainTextEncoding::Utf8:
+            return "UTF-8";
+        case PlainTextEncoding::Utf8WithMark:
+            return "UTF-8 с меткой BOM";
+        case PlainTextEncoding::Utf16Le:
+            return "UTF-16 LE";
+        case PlainTextEncoding::Utf16Be:
+            return "UTF-16 BE";
+    }
+    return {};
+}
+
+namespace {
+
+std::string DocumentName(ForeignDocument document) {
+    switch (document) {
+        case ForeignDocument::WordDocx:
+            return "документ Word (.docx)";
+        case ForeignDocument::OpenDocument:
+            return "документ OpenDocument (.odt)";
+        case ForeignDocument::ZipArchive:
+            return "документ в архиве ZIP (как .docx или .odt)";
+        case ForeignDocument::WordDoc:
+            return "документ Word 97–2003 (.doc)";
+        case ForeignDocument::Pdf:
+            return "документ PDF";
+        case ForeignDocument::Html:
+            return "документ HTML (веб-страница)";
+        case ForeignDocument::None:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string NotRtfAdvice(ForeignDocument document, bool sentenceStart) {
+    return (sentenceStart ? "Это " : "это ") + DocumentName(document) +
+           ", а не RTF: откройте его в текстовом редакторе и сохраните как RTF";
+}
+
 bool HasFindings(const FolderReport& report) {
     return ErrorCount(report) > 0 || WarningCount(report) > 0;
 }

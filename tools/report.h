@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "document.h"
+#include "document_signature.h"
+#include "plain_text_encoding.h"
 #include "results_settings.h"
 #include "test_data.h"
 
@@ -23,12 +25,19 @@ struct Warning {
     int question = 0;     // the question concerned or the first one shifted, from 1; 0: none
 };
 
+// The program's two failures to read a file.
+enum class ReadFailure { CannotOpen, CannotRead };
+
 // One file as the program reads it.
 struct FileReport {
     std::string name;                  // bare name, as the program opens it
     std::optional<std::string> error;  // the program's own message when it cannot be read
+    std::string errorShown;            // that message as the program's error box shows it
+    ReadFailure failure = ReadFailure::CannotOpen;
     DocumentFormat format = DocumentFormat::Rtf;
-    int lines = 0;  // display lines in the file
+    std::optional<PlainTextEncoding> encoding;         // of a file read as plain text
+    ForeignDocument document = ForeignDocument::None;  // what a plain-text file really is
+    int lines = 0;                                     // display lines in the file
     std::vector<Warning> warnings;
 };
 
@@ -46,6 +55,16 @@ struct FolderReport {
     std::vector<QuestionFileReport> files;
     SettingsReading settings;  // testron.conf: its notes are warnings of kind "settings"
 };
+
+// Why the program fails, in the author's words.
+std::string FailureExplanation(ReadFailure failure);
+
+// The encoding's name as an author knows it: "UTF-8", "Windows-1251" …
+std::string EncodingName(PlainTextEncoding encoding);
+
+// "это документ Word (.docx), а не RTF: откройте его …", starting with a capital when
+// `sentenceStart`.
+std::string NotRtfAdvice(ForeignDocument document, bool sentenceStart);
 
 // Whether any file holds an error or a warning.
 bool HasFindings(const FolderReport& report);

@@ -30,13 +30,24 @@ std::string LineColumn(int line) {
     return std::string(number.size() < 4 ? 4 - number.size() : 0, ' ') + number + "  ";
 }
 
-std::string FormatName(DocumentFormat format) {
-    return format == DocumentFormat::Rtf ? "RTF" : "обычный текст";
+std::string FormatName(const FileReport& file) {
+    if (file.format == DocumentFormat::Rtf) return "RTF";
+    if (!file.encoding) return "обычный текст";
+    return "обычный текст в кодировке " + EncodingName(*file.encoding);
 }
 
+// The program's own message stays as its error box shows it, in its own language.
 std::string Heading(const FileReport& file) {
-    if (file.error) return file.name + " — не читается: " + *file.error + "\n";
-    return file.name + " — " + FormatName(file.format) + ", строк: " + Num(file.lines) + "\n";
+    if (file.error) {
+        return file.name + " — не читается. Программа покажет сообщение " +
+               Quoted(file.errorShown) + ": " + FailureExplanation(file.failure) + ".\n";
+    }
+    if (file.document != ForeignDocument::None) {
+        return file.name + " — " + NotRtfAdvice(file.document, false) + ".\n" +
+               "  Программа прочтёт его как обычный текст, и вместо текста покажет обрывки его "
+               "внутреннего устройства.\n";
+    }
+    return file.name + " — " + FormatName(file) + ", строк: " + Num(file.lines) + "\n";
 }
 
 void AppendWarnings(const FileReport& file, std::string& out) {
@@ -60,6 +71,8 @@ void AppendQuestion(const Question& q, int index, std::string& out) {
 
 void AppendTitle(const TitleReport& title, std::string& out) {
     out += Heading(title);
+    // The heading says what a file of another format is; its bytes say nothing more.
+    if (title.document != ForeignDocument::None) return;
     if (title.error) {
         out += "  Программа покажет это сообщение, и на заставке не будет заголовка.\n";
     } else {
@@ -74,6 +87,7 @@ void AppendQuestionFile(const QuestionFileReport& file, std::string& out) {
         out += "  Если программа выберет этот файл, она покажет это сообщение и закроется.\n";
         return;
     }
+    if (file.document != ForeignDocument::None) return;
     for (std::size_t i = 0; i < file.questions.size(); ++i) {
         AppendQuestion(file.questions[i], static_cast<int>(i), out);
     }

@@ -53,6 +53,7 @@ class CheckCommandTest : public QObject {
     void sampleSetIsClean();
     void jsonReportOfAFaultyFolder();
     void settingsFileLinesTheProgramIgnores();
+    void teachersFolderInTheirOwnFormats();
     void linesAreTheReadersLines_data();
     void linesAreTheReadersLines();
     void linesOfAMissingFile();
@@ -69,6 +70,7 @@ void CheckCommandTest::sampleSetIsClean() {
     const Run text = RunCheck({QStringLiteral(TESTRON_DATA)});
     QCOMPARE(text.status, 0);
     QVERIFY(!text.out.contains("! строка"));
+    QCOMPARE(text.err, QByteArray());  // nothing of Qt's own, such as its runtime folder
 
     const Run json = RunCheck({"--json", QStringLiteral(TESTRON_DATA)});
     QCOMPARE(json.status, 0);
@@ -163,6 +165,37 @@ void CheckCommandTest::jsonReportOfAFaultyFolder() {
     QCOMPARE(missing.value("error").toString(), "Cannot open file 5.rtf");
     QVERIFY(missing.value("format").isNull());
     QVERIFY(missing.value("questions").toArray().isEmpty());
+}
+
+// What a teacher on Linux makes: UTF-8 from an editor, Notepad's Unicode, a .docx renamed.
+void CheckCommandTest::teachersFolderInTheirOwnFormats() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile title(dir.filePath("ini"));
+    QVERIFY(title.open(QIODevice::WriteOnly));
+    title.write(QStringLiteral("Тестрон: история\n").toUtf8());
+    title.close();
+    QVERIFY(Copy("questions-utf8.txt", dir.path(), "1.rtf"));
+    QVERIFY(Copy("questions-utf16le.txt", dir.path(), "2.rtf"));
+    QVERIFY(Copy("docx-named.rtf", dir.path(), "3.rtf"));
+    QVERIFY(Copy("questions-cp1251.txt", dir.path(), "4.rtf"));  // and no 5.rtf
+
+    const Run run = RunCheck({dir.path()});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QByteArray());
+    const QString out = QString::fromUtf8(run.out);
+    QVERIFY(out.contains(QStringLiteral("ini — обычный текст в кодировке UTF-8, строк: 1\n")));
+    QVERIFY(out.contains(QStringLiteral("Заголовок на заставке: “Тестрон: история”")));
+    QVERIFY(out.contains(QStringLiteral("2.rtf — обычный текст в кодировке UTF-16 LE, строк: 42")));
+    QVERIFY(out.contains(QStringLiteral(
+        "3.rtf — это документ Word (.docx), а не RTF: откройте его в текстовом редакторе и "
+        "сохраните как RTF.")));
+    QVERIFY(out.contains(QStringLiteral("4.rtf — обычный текст в кодировке Windows-1251")));
+    QVERIFY(!out.contains(QStringLiteral("! строка")));  // the one finding is in the heading
+    // The program's own message, exactly as its error box shows it, beside the explanation.
+    QVERIFY(
+        out.contains(QStringLiteral("Программа покажет сообщение “Cannot open file 5.rtf.”: ")));
+    QVERIFY(out.contains(QStringLiteral("Итого: файлов: 6, не читаются: 1, замечаний: 1.")));
 }
 
 void CheckCommandTest::linesAreTheReadersLines_data() {

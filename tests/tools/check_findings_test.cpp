@@ -2,6 +2,7 @@
 // reads them: real font metrics, the windows' own box widths.
 #include <QtTest>
 
+#include <optional>
 #include <string>
 
 #include "folder_check.h"
@@ -46,6 +47,11 @@ class CheckFindingsTest : public QObject {
     void questionFileFault();
     void cleanQuestionFile();
     void missingFileGivesTheProgramsMessage();
+    void everyEncodingReadsTheSameQuestions_data();
+    void everyEncodingReadsTheSameQuestions();
+    void otherFormatIsOneFinding_data();
+    void otherFormatIsOneFinding();
+    void emptyLineFindingSaysWhatItDoes();
     void titleFault_data();
     void titleFault();
     void cleanTitle();
@@ -81,13 +87,27 @@ void CheckFindingsTest::questionFileFault_data() {
     QTest::newRow("two equal answers") << "duplicate-answers.rtf"
                                        << "duplicate-answers" << 6 << 1 << 1;
     // The wording takes lines 8 and 9: questions 2 to 6 lose their right answers and the
-    // last line slides past line 42.
+    // last line slides past line 42, all of which follows from the one finding.
     QTest::newRow("question wider than the window shifts the rest")
         << "wrapped-question.rtf"
-        << "wrapped-paragraph" << 8 << 2 << 7;
+        << "wrapped-paragraph" << 8 << 2 << 1;
     QTest::newRow("line break inside an answer shifts the rest")
         << "line-break.rtf"
-        << "wrapped-paragraph" << 2 << 1 << 8;
+        << "wrapped-paragraph" << 2 << 1 << 1;
+    QTest::newRow("empty line between two questions") << "extra-empty-line.rtf"
+                                                      << "extra-line" << 15 << 3 << 1;
+    QTest::newRow("empty line between two answers") << "empty-line-in-question.rtf"
+                                                    << "extra-line" << 11 << 2 << 1;
+    QTest::newRow("two empty lines") << "two-empty-lines.rtf"
+                                     << "extra-line" << 15 << 3 << 1;
+    // Which of the eight lines is too many only the author knows: the finding names them all.
+    QTest::newRow("heading line before the first question") << "heading-line.rtf"
+                                                            << "extra-line" << 1 << 1 << 1;
+    QTest::newRow("answer left out") << "missing-line.rtf"
+                                     << "missing-line" << 15 << 3 << 1;
+    // A fault before the shift is the author's own and stays.
+    QTest::newRow("fault of its own, then an empty line") << "fault-then-empty-line.rtf"
+                                                          << "extra-line" << 29 << 5 << 2;
     QTest::newRow("last line read wraps: nothing shifts, its end is never read")
         << "wrapped-last-line.rtf"
         << "wrapped-paragraph" << 42 << 0 << 3;
@@ -132,8 +152,80 @@ void CheckFindingsTest::missingFileGivesTheProgramsMessage() {
     QVERIFY(report.error);
     // The bare name, as the program opens it in its own folder: no directory in front.
     QCOMPARE(*report.error, std::string("Cannot open file 3.rtf"));
+    QCOMPARE(report.errorShown, std::string("Cannot open file 3.rtf."));
+    QCOMPARE(report.failure, ReadFailure::CannotOpen);
     QVERIFY(report.questions.empty());
     QVERIFY(report.warnings.empty());
+}
+
+void CheckFindingsTest::everyEncodingReadsTheSameQuestions_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<PlainTextEncoding>("encoding");
+
+    QTest::newRow("UTF-8 from a Linux editor") << "questions-utf8.txt" << PlainTextEncoding::Utf8;
+    QTest::newRow("UTF-8 with a mark")
+        << "questions-utf8-bom.txt" << PlainTextEncoding::Utf8WithMark;
+    QTest::newRow("Notepad's Unicode") << "questions-utf16le.txt" << PlainTextEncoding::Utf16Le;
+    QTest::newRow("UTF-16 big-endian") << "questions-utf16be.txt" << PlainTextEncoding::Utf16Be;
+    QTest::newRow("Windows-1251") << "questions-cp1251.txt" << PlainTextEncoding::Cp1251;
+}
+
+void CheckFindingsTest::everyEncodingReadsTheSameQuestions() {
+    QFETCH(QString, file);
+    QFETCH(PlainTextEncoding, encoding);
+
+    const QuestionFileReport rtf = CheckQuestionFile(Fixtures, "clean.rtf", reading_.Setup());
+    const QuestionFileReport report =
+        CheckQuestionFile(Fixtures, file.toStdString(), reading_.Setup());
+    QVERIFY(!report.error);
+    QCOMPARE(report.format, DocumentFormat::PlainText);
+    QCOMPARE(report.encoding, std::optional(encoding));
+    QVERIFY2(report.warnings.empty(), Listing(report));
+    QCOMPARE(report.lines, 42);
+    QCOMPARE(report.questions.size(), rtf.questions.size());
+    for (std::size_t i = 0; i < rtf.questions.size(); ++i) {
+        QCOMPARE(report.questions[i].Text, rtf.questions[i].Text);
+        QCOMPARE(report.questions[i].Answers, rtf.questions[i].Answers);
+        QCOMPARE(report.questions[i].RightAnswer, rtf.questions[i].RightAnswer);
+    }
+}
+
+void CheckFindingsTest::otherFormatIsOneFinding_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("title");  // read as the title file rather than a question file
+    QTest::addColumn<QString>("document");
+
+    QTest::newRow(".docx named 3.rtf") << "docx-named.rtf" << false << "документ Word (.docx)";
+    QTest::newRow(".doc named 3.rtf") << "doc-named.rtf" << false << "документ Word 97–2003 (.doc)";
+    QTest::newRow("web page named 3.rtf")
+        << "html-named.rtf" << false << "документ HTML (веб-страница)";
+    QTest::newRow(".docx named ini") << "docx-named.rtf" << true << "документ Word (.docx)";
+}
+
+void CheckFindingsTest::otherFormatIsOneFinding() {
+    QFETCH(QString, file);
+    QFETCH(bool, title);
+    QFETCH(QString, document);
+
+    const FileReport report =
+        title ? FileReport(CheckTitleFile(Fixtures, file.toStdString(), reading_.Setup()))
+              : FileReport(CheckQuestionFile(Fixtures, file.toStdString(), reading_.Setup()));
+    QVERIFY(!report.error);
+    QCOMPARE(report.format, DocumentFormat::PlainText);  // the program reads it all the same
+    QVERIFY2(report.warnings.size() == 1, Listing(report));
+    QCOMPARE(report.warnings[0].kind, std::string("not-rtf"));
+    QVERIFY(QString::fromStdString(report.warnings[0].message)
+                .startsWith("Это " + document +
+                            ", а не RTF: откройте его в текстовом редакторе и сохраните как RTF."));
+}
+
+void CheckFindingsTest::emptyLineFindingSaysWhatItDoes() {
+    const QuestionFileReport report =
+        CheckQuestionFile(Fixtures, "extra-empty-line.rtf", reading_.Setup());
+    QVERIFY2(report.warnings.size() == 1, Listing(report));
+    QCOMPARE(QString::fromStdString(report.warnings[0].message),
+             QStringLiteral("Пустая строка 15 сдвигает все вопросы после неё на одну строку вниз: "
+                            "вопрос 3 и следующие прочтутся не так, как написаны."));
 }
 
 void CheckFindingsTest::titleFault_data() {
