@@ -98,7 +98,7 @@ std::optional<LineShift> ShiftAt(const TextLines& lines, int index, int first) {
 
 // Where a paragraph goes on past its first display line, inside the lines of `shift`.
 bool WrapsInside(const LineShift& shift, const TextLines& lines) {
-    const std::vector<std::size_t>& starts = lines.ParagraphFirstLines();
+    const auto& starts = lines.ParagraphFirstLines();
     const auto count = static_cast<std::size_t>(lines.Count());
     const auto begin = static_cast<std::size_t>(shift.firstLine);
     const auto end = static_cast<std::size_t>(shift.firstLine + shift.lineCount);
