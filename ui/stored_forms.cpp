@@ -1,7 +1,5 @@
 #include "stored_forms.h"
 
-#include <QWidget>
-
 #include "fonts.h"
 #include "overlay_label.h"
 #include "reader_box.h"
@@ -11,15 +9,26 @@
 
 namespace testron::ui {
 
+std::unique_ptr<QWidget> BareTestWindowForm() {
+    auto window = std::make_unique<QWidget>();
+    ::Ui::TestWindowForm().setupUi(window.get());
+    return window;
+}
+
+std::unique_ptr<QWidget> BareSplashForm() {
+    auto window = std::make_unique<QWidget>();
+    ::Ui::SplashWindowForm().setupUi(window.get());
+    return window;
+}
+
 ReaderBoxes StoredReaderBoxes() {
     // Only the stored forms are built, not the windows: those would read their files.
-    QWidget testWindow;
-    ::Ui::TestWindowForm testForm;
-    testForm.setupUi(&testWindow);
-    QWidget splash;
-    ::Ui::SplashWindowForm splashForm;
-    splashForm.setupUi(&splash);
-    return {testForm.RichEdit1->width(), splashForm.RichEdit1->width(), splashForm.Label1->width()};
+    // RichEdit1 and Label1 are the controls' object names in the forms.
+    const auto testWindow = BareTestWindowForm();
+    const auto splash = BareSplashForm();
+    return {testWindow->findChild<ReaderBox*>(QStringLiteral("RichEdit1"))->width(),
+            splash->findChild<ReaderBox*>(QStringLiteral("RichEdit1"))->width(),
+            splash->findChild<OverlayLabel*>(QStringLiteral("Label1"))->width()};
 }
 
 QFont SplashTitleFont() {

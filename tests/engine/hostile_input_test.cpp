@@ -24,9 +24,12 @@
 
 #include "codepage.h"
 #include "errors.h"
+#include "fake_sources.h"
+#include "fixture_bytes.h"
 #include "layout.h"
 #include "question_file.h"
 #include "random_source.h"
+#include "rtf_builders.h"
 #include "rtf_reader.h"
 #include "scratch_folder.h"
 #include "text_lines.h"
@@ -34,44 +37,19 @@
 namespace testron {
 namespace {
 
-using testing_support::InFolder;
-using testing_support::ScratchFolder;
+using test_support::AllLines;
+using test_support::DataPath;
+using test_support::FileBytes;
+using test_support::FixtureBytes;
+using test_support::InFolder;
+using test_support::Repeat;
+using test_support::ScratchFolder;
+using test_support::ScriptedRandom;
+using test_support::Utf8Repeat;
 
 const FontSpec BoxFont{"Box Sans", 11, false, false};
 // A 761-px box leaves 755 px for text: with one pixel a character, 755 characters a line.
 constexpr std::size_t LineChars = 755;
-
-std::string Repeat(std::string_view piece, std::size_t times) {
-    std::string out;
-    out.reserve(piece.size() * times);
-    for (std::size_t i = 0; i < times; ++i) out += piece;
-    return out;
-}
-
-std::string Utf8Repeat(char32_t c, std::size_t times) {
-    std::string one;
-    EncodeUtf8(one, c);
-    return Repeat(one, times);
-}
-
-std::string FixtureBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-std::vector<std::string> AllLines(const TextLines& lines) {
-    std::vector<std::string> all;
-    for (int n = 0; n < lines.Count(); ++n) all.push_back(lines.Line(n));
-    return all;
-}
-
-std::vector<std::string> RtfTexts(const std::string& rtf) {
-    const auto document = ReadRtf(rtf);
-    if (!document) return {"<not RTF>"};
-    return ParagraphTexts(*document);
-}
 
 // Files are loaded by bare names, as the program loads them, from a folder of their own.
 class HostileFile : public testing::Test {
@@ -179,77 +157,6 @@ TEST_F(HostileFile, AHugeFontNameIsNotCopiedIntoEveryRun) {
     EXPECT_EQ(all.back(), Repeat("ab", pairs).substr((all.size() - 1) * LineChars));
 }
 
-// --- Numbers, escapes and surrogates the reader must survive -----------------------------
-
-struct RtfCase {
-    const char* name;
-    std::string rtf;
-    std::vector<std::string> paragraphs;
-};
-
-void PrintTo(const RtfCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class HostileRtf : public testing::TestWithParam<RtfCase> {};
-
-TEST_P(HostileRtf, GivesTheTextItHolds) {
-    EXPECT_EQ(RtfTexts(GetParam().rtf), GetParam().paragraphs);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Documents, HostileRtf,
-    testing::Values(
-        // \binN: N bytes of data that must never be read as braces or words.
-        RtfCase{"bin_count_beyond_int32_ends_the_file",
-                "{\\rtf1 a\\bin99999999999 }}}{\\par b" + std::string(100'000, '{'),
-                {"a"}},
-        RtfCase{"bin_negative_count_skips_nothing", R"({\rtf1 a\bin-5 b})", {"ab"}},
-        RtfCase{"bin_at_the_very_end", R"({\rtf1 a\bin5)", {"a"}},
-        RtfCase{"bin_braces_inside_a_skipped_group", R"({\rtf1 {\pict\bin2 }}}x})", {"x"}},
-        // Numbers beyond int32 are clamped, never wrapped round.
-        RtfCase{"uc_beyond_int32_skips_only_to_the_group_end",
-                R"({\rtf1 {\uc99999999999\u1055 abc\par x}y})",
-                {"Пy"}},
-        RtfCase{"u_at_the_ends_of_sixteen_bits",
-                R"({\rtf1\uc0 \u-32768 \u-1 \u32767 })",
-                {"\u8000\uFFFF\u7FFF"}},
-        RtfCase{"u_zero_and_minus_65536_are_no_text", R"({\rtf1\uc0 a\u0 b\u-65536 c})", {"abc"}},
-        RtfCase{"font_numbers_clamped_alike_in_table_and_text",
-                R"({\rtf1{\fonttbl{\f-2147483648\fcharset204 Low;}{\f2147483647\fcharset0 High;}})"
-                R"(\f-99999999999 \'e0\f99999999999 \'e0})",
-                {"аà"}},
-        RtfCase{"charset_and_code_pages_out_of_range",
-                R"({\rtf1\ansicpg-1{\fonttbl{\f0\fcharset99999999999\cpg-5 X;}}\f0 \'e0})",
-                {"а"}},
-        // \'hh cut short or naming a control byte.
-        RtfCase{"hex_escape_at_the_end", "{\\rtf1 a\\'", {"a"}},
-        RtfCase{"hex_escape_with_one_digit_at_the_end", "{\\rtf1 a\\'e", {"a"}},
-        RtfCase{"hex_line_ends_and_nul_are_no_text", R"({\rtf1 a\'0d\'0a\'00b})", {"ab"}},
-        RtfCase{"hex_brace_is_text_not_a_group", R"({\rtf1 a\'7d\'7b b})", {"a}{ b"}},
-        RtfCase{"raw_nul_bytes", std::string("{\\rtf1 a\0b\\pa\0r\0c}", 18), {"abrc"}},
-        // A surrogate half alone, whatever follows it.
-        RtfCase{"high_surrogate_then_paragraph_end",
-                R"({\rtf1\uc0 a\u-10240\par b})",
-                {"a\uFFFD", "b"}},
-        RtfCase{"high_surrogate_then_a_byte", R"({\rtf1\uc0 \u-10240\'e0})", {"\uFFFDа"}},
-        RtfCase{
-            "high_surrogate_then_hidden_low", R"({\rtf1\uc0 \u-10179{\v\u-9047}x})", {"\uFFFDx"}}),
-    [](const auto& row) { return std::string(row.param.name); });
-
-TEST(HostileRtfFonts, SizesAndSurrogatesInNamesStayHarmless) {
-    const auto document =
-        ReadRtf(R"({\rtf1{\fonttbl{\f1\uc0\u-10240 A;}}\f1\fs-20 a\fs99999999999 b\fs c})");
-    ASSERT_TRUE(document);
-    ASSERT_EQ(document->paragraphs.size(), 1u);
-    const std::vector<TextRun>& runs = document->paragraphs[0].runs;
-    ASSERT_EQ(runs.size(), 3u);
-    EXPECT_EQ(runs[0].font.family, "\uFFFDA");
-    EXPECT_EQ(runs[0].font.pixelSize, 0);     // below the range: the box's own size
-    EXPECT_EQ(runs[1].font.pixelSize, 2184);  // above it: the largest, 1638 points
-    EXPECT_EQ(runs[2].font.pixelSize, 16);    // no number: 12 points
-}
-
 // --- Files of every kind --------------------------------------------------------------
 
 struct KindCase {
@@ -293,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HostileFile, AZipArchiveNamedRtfIsPlainTextFromItsFirstByte) {
     const std::vector<std::string> all =
-        Load(FixtureBytes(std::string(TESTRON_FIXTURES) + "/hostile/zip-archive.rtf"));
+        Load(FixtureBytes("hostile/zip-archive.rtf"));
     ASSERT_FALSE(all.empty());
     EXPECT_EQ(all.front().substr(0, 4), "PK\x03\x04");
 }
@@ -303,7 +210,7 @@ TEST_F(HostileFile, AZipArchiveNamedRtfIsPlainTextFromItsFirstByte) {
 TEST_F(HostileFile, ACopyCutAnywhereKeepsTheLinesBeforeTheCut) {
     for (const char* fixture : {"six-questions.rtf", "plain-crlf.txt"}) {
         const std::string whole =
-            FixtureBytes(std::string(TESTRON_FIXTURES) + "/questions/" + fixture);
+            FixtureBytes("questions/" + std::string(fixture));
         ASSERT_FALSE(whole.empty()) << fixture;
         const std::vector<std::string> wholeLines = Load(whole);
         for (std::size_t cut = 0; cut < whole.size(); ++cut) {
@@ -447,7 +354,7 @@ FolderState StateOf(const std::filesystem::path& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         state.entries[name] = Metadata(entry.path());
-        if (entry.is_regular_file()) state.contents[name] = FixtureBytes(entry.path().string());
+        if (entry.is_regular_file()) state.contents[name] = FileBytes(entry.path());
     }
     return state;
 }
@@ -477,18 +384,6 @@ class ReadOnlyFolder {
     std::filesystem::path folder_;
 };
 
-// Draws the chosen question file, then the first answer order every time.
-class DrawsFile final : public RandomSource {
-  public:
-    explicit DrawsFile(int file) : file_(file) {}
-    int Draw(int lowest, int highest) override {
-        return highest == QuestionFileCount ? file_ : lowest;
-    }
-
-  private:
-    int file_;
-};
-
 // The program's whole read path over a read-only copy of the sample set: the splash's
 // title file, each question file in turn, and a question file that is missing. Root
 // writes wherever it likes whatever the permissions say, so the folder's state before
@@ -496,7 +391,7 @@ class DrawsFile final : public RandomSource {
 TEST(NothingIsWritten, ReadingTheSampleSetLeavesItsFolderAsItWas) {
     ScratchFolder folder;
     for (const char* name : {"1.rtf", "2.rtf", "3.rtf", "4.rtf", "5.rtf", "ini"})
-        folder.CopyIn(std::string(TESTRON_DATA) + "/" + name, name);
+        folder.CopyIn(DataPath(name), name);
     const ReadOnlyFolder readOnly(folder.Path());
     const FolderState before = StateOf(folder.Path());
     ASSERT_EQ(before.contents.size(), 6u);
@@ -509,7 +404,7 @@ TEST(NothingIsWritten, ReadingTheSampleSetLeavesItsFolderAsItWas) {
         TextLines window(761, BoxFont, measurer);
         for (int file = 1; file <= QuestionFileCount; ++file) {
             TestData data;
-            DrawsFile random(file);
+            ScriptedRandom random({file});  // then the first answer order every time
             LoadQuestions(data, window, random);
             EXPECT_NE(data.Questions[0].Text, "") << file;
         }

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -11,33 +10,18 @@
 #include <vector>
 
 #include "errors.h"
+#include "fake_sources.h"
 #include "scratch_folder.h"
 
 namespace testron {
 namespace {
 
-using testing_support::InFolder;
-using testing_support::ScratchFolder;
+using test_support::InFolder;
+using test_support::ScratchFolder;
+using test_support::ScriptedRandom;
 
 const std::string Fixtures = std::string(TESTRON_FIXTURES) + "/questions/";
 const FontSpec BoxFont{"Box Sans", 11, false, false};
-
-// Hands out chosen numbers and notes the range of every draw.
-class ScriptedRandom final : public RandomSource {
-  public:
-    explicit ScriptedRandom(std::deque<int> values) : values_(std::move(values)) {}
-    int Draw(int lowest, int highest) override {
-        ranges.emplace_back(lowest, highest);
-        if (values_.empty()) return lowest;
-        const int value = values_.front();
-        values_.pop_front();
-        return value;
-    }
-    std::vector<std::pair<int, int>> ranges;
-
-  private:
-    std::deque<int> values_;
-};
 
 // The lines every fixture is a variation of (see fixtures/questions/make_fixtures.py).
 std::vector<std::string> StandardLines() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "codepage.h"
+#include "fixture_bytes.h"
 #include "plain_text.h"
 #include "rtf_reader.h"
 
@@ -23,12 +24,7 @@ namespace {
 
 const fs::path Corpus = TESTRON_RTF_CORPUS;
 
-std::string FileBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
+using test_support::FileBytes;
 
 // Paragraphs joined by line ends, as the expected files are written.
 std::string JoinedText(const Document& document) {

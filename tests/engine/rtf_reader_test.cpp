@@ -12,33 +12,22 @@
 #include <vector>
 
 #include "codepage.h"
+#include "fixture_bytes.h"
+#include "rtf_builders.h"
+#include "rtf_cases.h"
 #include "rtf_reader.h"
 
 using namespace testron;
 
 namespace {
 
+using test_support::CaseName;
+using test_support::FixtureBytes;
+using test_support::Repeat;
+using test_support::RtfCase;
+
 std::vector<std::string> ReadTexts(const std::string& rtf) {
-    const auto document = ReadRtf(rtf);
-    if (!document) return {"<not RTF>"};
-    return ParagraphTexts(*document);
-}
-
-std::string Repeat(std::string_view piece, std::size_t times) {
-    std::string out;
-    out.reserve(piece.size() * times);
-    for (std::size_t i = 0; i < times; ++i) out += piece;
-    return out;
-}
-
-struct RtfCase {
-    const char* name;
-    std::string rtf;
-    std::vector<std::string> paragraphs;
-};
-
-std::string CaseName(const testing::TestParamInfo<RtfCase>& tested) {
-    return tested.param.name;
+    return test_support::RtfParagraphs(rtf);
 }
 
 // --- Structure: paragraphs, groups, destinations, fields, lists, tables ---------------
@@ -189,23 +178,15 @@ INSTANTIATE_TEST_SUITE_P(
         RtfCase{"skip_ends_at_a_brace", R"({\rtf1\uc3\u1055{x}y})", {"Пxy"}},
         RtfCase{"negative_unicode", R"({\rtf1\u-3913?})", {"\uF0B7"}},
         RtfCase{"surrogate_pair_joined", R"({\rtf1\u-10179?\u-9047?})", {"💩"}},
-        RtfCase{"lone_surrogates_replaced",
-                R"({\rtf1\uc0 a\u-10240 b\u-9216 c\u-9216\u-10240 d\u-10240})",
-                {"a\uFFFDb\uFFFDc\uFFFD\uFFFDd\uFFFD"}},
-        RtfCase{"huge_and_negative_numbers_harmless",
-                R"({\rtf1\fs99999999999\f-5\uc-3\u99999999999x\u-99999999999y})",
-                {"\uFFFDx\uFFFDy"}},
         RtfCase{
             "shift_jis_pair_hex_and_raw_trail", R"({\rtf1\ansicpg932 \'94\'4f\'94O})", {"念念"}},
         RtfCase{"shift_jis_font",
                 R"({\rtf1{\fonttbl{\f1\fcharset128 MS Mincho;}}\f1 \'94\'4f})",
                 {"念"}},
-        RtfCase{"lead_byte_without_trail", R"({\rtf1\ansicpg932 a\'94\par b})", {"a\uFFFD", "b"}},
         RtfCase{"symbol_font_glyphs",
                 R"({\rtf1{\fonttbl{\f1\fcharset2 Symbol;}{\f2\fcharset2 Wingdings;}})"
                 R"(\f1 \'b7\'61\u-3913?\f2 \'a7})",
                 {"•α•§"}},
-        RtfCase{"bad_hex_escapes", R"({\rtf1 a\'zz\'4g\'e})", {"azzg"}},
         RtfCase{"unicode_font_names_and_fallbacks_stay_out_of_text",
                 R"({\rtf1{\fonttbl{\f0\fcharset204 \u1040?rial;}}\f0 x})",
                 {"x"}}),
@@ -261,6 +242,74 @@ TEST(RtfSignature, OnlyBytesStartingWithTheSignatureAreRtf) {
 }
 
 // --- Hostile input: bounded memory, no recursion, whatever the bytes -----------------
+
+// Numbers, escapes, surrogates and stray bytes the reader must survive: one table.
+class HostileRtf : public testing::TestWithParam<RtfCase> {};
+
+TEST_P(HostileRtf, GivesTheTextItHolds) {
+    EXPECT_EQ(ReadTexts(GetParam().rtf), GetParam().paragraphs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, HostileRtf,
+    testing::Values(
+        // \binN: N bytes of data that must never be read as braces or words.
+        RtfCase{"bin_count_beyond_int32_ends_the_file",
+                "{\\rtf1 a\\bin99999999999 }}}{\\par b" + std::string(100'000, '{'),
+                {"a"}},
+        RtfCase{"bin_negative_count_skips_nothing", R"({\rtf1 a\bin-5 b})", {"ab"}},
+        RtfCase{"bin_at_the_very_end", R"({\rtf1 a\bin5)", {"a"}},
+        RtfCase{"bin_braces_inside_a_skipped_group", R"({\rtf1 {\pict\bin2 }}}x})", {"x"}},
+        // Numbers beyond int32 are clamped, never wrapped round.
+        RtfCase{"huge_and_negative_numbers_harmless",
+                R"({\rtf1\fs99999999999\f-5\uc-3\u99999999999x\u-99999999999y})",
+                {"\uFFFDx\uFFFDy"}},
+        RtfCase{"uc_beyond_int32_skips_only_to_the_group_end",
+                R"({\rtf1 {\uc99999999999\u1055 abc\par x}y})",
+                {"Пy"}},
+        RtfCase{"u_at_the_ends_of_sixteen_bits",
+                R"({\rtf1\uc0 \u-32768 \u-1 \u32767 })",
+                {"\u8000\uFFFF\u7FFF"}},
+        RtfCase{"u_zero_and_minus_65536_are_no_text", R"({\rtf1\uc0 a\u0 b\u-65536 c})", {"abc"}},
+        RtfCase{"font_numbers_clamped_alike_in_table_and_text",
+                R"({\rtf1{\fonttbl{\f-2147483648\fcharset204 Low;}{\f2147483647\fcharset0 High;}})"
+                R"(\f-99999999999 \'e0\f99999999999 \'e0})",
+                {"аà"}},
+        RtfCase{"charset_and_code_pages_out_of_range",
+                R"({\rtf1\ansicpg-1{\fonttbl{\f0\fcharset99999999999\cpg-5 X;}}\f0 \'e0})",
+                {"а"}},
+        // \'hh cut short or naming a control byte.
+        RtfCase{"hex_escape_at_the_end", "{\\rtf1 a\\'", {"a"}},
+        RtfCase{"hex_escape_with_one_digit_at_the_end", "{\\rtf1 a\\'e", {"a"}},
+        RtfCase{"hex_line_ends_and_nul_are_no_text", R"({\rtf1 a\'0d\'0a\'00b})", {"ab"}},
+        RtfCase{"hex_brace_is_text_not_a_group", R"({\rtf1 a\'7d\'7b b})", {"a}{ b"}},
+        RtfCase{"raw_nul_bytes", std::string("{\\rtf1 a\0b\\pa\0r\0c}", 18), {"abrc"}},
+        RtfCase{"bad_hex_escapes", R"({\rtf1 a\'zz\'4g\'e})", {"azzg"}},
+        RtfCase{"lead_byte_without_trail", R"({\rtf1\ansicpg932 a\'94\par b})", {"a\uFFFD", "b"}},
+        // A surrogate half alone, whatever follows it.
+        RtfCase{"lone_surrogates_replaced",
+                R"({\rtf1\uc0 a\u-10240 b\u-9216 c\u-9216\u-10240 d\u-10240})",
+                {"a\uFFFDb\uFFFDc\uFFFD\uFFFDd\uFFFD"}},
+        RtfCase{"high_surrogate_then_paragraph_end",
+                R"({\rtf1\uc0 a\u-10240\par b})",
+                {"a\uFFFD", "b"}},
+        RtfCase{"high_surrogate_then_a_byte", R"({\rtf1\uc0 \u-10240\'e0})", {"\uFFFDа"}},
+        RtfCase{
+            "high_surrogate_then_hidden_low", R"({\rtf1\uc0 \u-10179{\v\u-9047}x})", {"\uFFFDx"}}),
+    CaseName);
+
+TEST(HostileRtfFonts, SizesAndSurrogatesInNamesStayHarmless) {
+    const auto document =
+        ReadRtf(R"({\rtf1{\fonttbl{\f1\uc0\u-10240 A;}}\f1\fs-20 a\fs99999999999 b\fs c})");
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->paragraphs.size(), 1u);
+    const std::vector<TextRun>& runs = document->paragraphs[0].runs;
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].font.family, "\uFFFDA");
+    EXPECT_EQ(runs[0].font.pixelSize, 0);     // below the range: the box's own size
+    EXPECT_EQ(runs[1].font.pixelSize, 2184);  // above it: the largest, 1638 points
+    EXPECT_EQ(runs[2].font.pixelSize, 16);    // no number: 12 points
+}
 
 TEST(RtfHostile, AMillionNestedGroupsNeitherOverflowNorLoseTheEnd) {
     const std::size_t depth = 1'000'000;
@@ -357,13 +406,6 @@ TEST(RtfHostile, RandomBytesAfterTheSignatureEndInText) {
 
 // --- Small files as word processors write them (tests/fixtures/rtf) ------------------
 
-std::string FixtureBytes(const std::string& name) {
-    std::ifstream file(std::string(TESTRON_FIXTURES) + "/rtf/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
 struct FileCase {
     const char* file;
     std::vector<std::string> paragraphs;
@@ -372,7 +414,7 @@ struct FileCase {
 class RtfFiles : public testing::TestWithParam<FileCase> {};
 
 TEST_P(RtfFiles, ReadAsTheirAuthorsSawThem) {
-    const std::string bytes = FixtureBytes(GetParam().file);
+    const std::string bytes = FixtureBytes("rtf/" + std::string(GetParam().file));
     ASSERT_FALSE(bytes.empty()) << GetParam().file;
     EXPECT_EQ(ReadTexts(bytes), GetParam().paragraphs);
 }

@@ -15,21 +15,17 @@
 #include <vector>
 
 #include "errors.h"
+#include "rtf_builders.h"
 #include "scratch_folder.h"
 
 namespace testron {
 namespace {
 
-using testing_support::InFolder;
-using testing_support::ScratchFolder;
+using test_support::AllLines;
+using test_support::InFolder;
+using test_support::ScratchFolder;
 
 const FontSpec BoxFont{"Box Sans", 11, false, false};
-
-std::vector<std::string> AllLines(const TextLines& lines) {
-    std::vector<std::string> all;
-    for (int n = 0; n < lines.Count(); ++n) all.push_back(lines.Line(n));
-    return all;
-}
 
 class TextLinesTest : public testing::Test {
   protected:

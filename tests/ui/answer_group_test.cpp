@@ -8,10 +8,12 @@
 
 #include "answer_group.h"
 #include "application.h"
+#include "error_box_recorder.h"
 #include "errors.h"
 #include "fonts.h"
 
 using testron::ui::AnswerGroup;
+using testron::test_support::ErrorBoxRecorder;
 using testron::ui::Application;
 
 namespace {
@@ -218,22 +220,20 @@ void AnswerGroupTest::handlerSeesTheNewSelection() {
 void AnswerGroupTest::throwingHandlerLeavesTheSelection() {
     // A failing handler reaches the application's dispatch, which shows it; the
     // selection made before the handler ran stands.
-    QStringList shown;
-    Application::Instance()->SetErrorBox(
-        [&](const QString&, const QString& text) { shown << text; });
+    const ErrorBoxRecorder boxes;
     GroupWindow w;
     QVERIFY(w.Open());
     const auto connection = connect(w.group, &AnswerGroup::Click, w.group,
                                     [] { throw testron::Exception("обработчик не справился"); });
 
     QTest::mouseClick(w.group->Button(2), Qt::LeftButton);
-    QCOMPARE(shown.size(), 1);
-    QVERIFY(shown[0].contains(QStringLiteral("обработчик не справился")));
+    QCOMPARE(boxes.shown.size(), 1);
+    QVERIFY(boxes.shown[0].text.contains(QStringLiteral("обработчик не справился")));
     QCOMPARE(w.group->ItemIndex(), 2);
     QVERIFY(w.SelectionIsShown());
 
     QTest::keyClick(&w.window, Qt::Key_4);
-    QCOMPARE(shown.size(), 2);
+    QCOMPARE(boxes.shown.size(), 2);
     QCOMPARE(w.group->ItemIndex(), 3);
     QVERIFY(w.SelectionIsShown());
 
@@ -254,7 +254,7 @@ void AnswerGroupTest::throwingHandlerLeavesTheSelection() {
     QCOMPARE(w.group->ItemIndex(), 4);
     QVERIFY(w.SelectionIsShown());
     QCOMPARE(spy.count(), 1);
-    QCOMPARE(shown.size(), 2);
+    QCOMPARE(boxes.shown.size(), 2);
 }
 
 void AnswerGroupTest::captionSitsOnTheFrameLine() {

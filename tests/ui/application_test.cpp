@@ -10,38 +10,13 @@
 
 #include "application.h"
 #include "error_box.h"
+#include "error_box_recorder.h"
 #include "errors.h"
 
 using testron::ui::Application;
 
-namespace {
-
-struct ShownBox {
-    QString caption;
-    QString text;
-    bool operator==(const ShownBox&) const = default;
-};
-
-// Records every box the application would show; restores the real box when done.
-class BoxRecorder {
-  public:
-    BoxRecorder() {
-        Application::Instance()->SetErrorBox([this](const QString& caption, const QString& text) {
-            shown.push_back({caption, text});
-        });
-    }
-    ~BoxRecorder() { Application::Instance()->SetErrorBox(testron::ui::ShowStandardErrorBox); }
-    QList<ShownBox> shown;
-};
-
-}  // namespace
-
-namespace QTest {
-template <>
-char* toString(const ShownBox& box) {
-    return QTest::toString(QStringLiteral("[%1] \"%2\"").arg(box.caption, box.text));
-}
-}  // namespace QTest
+using testron::test_support::ErrorBoxRecorder;
+using testron::test_support::ShownBox;
 
 class ApplicationTest : public QObject {
     Q_OBJECT
@@ -120,7 +95,7 @@ class ApplicationTest : public QObject {
     void failureInHandler() {
         QFETCH(int, kind);
         QFETCH(QStringList, texts);
-        BoxRecorder boxes;
+        ErrorBoxRecorder boxes;
         bool nextEventHandled = false;
         QTimer::singleShot(0, this, [kind] { Throw(kind); });
         QTimer::singleShot(0, this, [&] { nextEventHandled = true; });
@@ -132,7 +107,7 @@ class ApplicationTest : public QObject {
     }
 
     void failedClickReleasesMouseAndLoopGoesOn() {
-        BoxRecorder boxes;
+        ErrorBoxRecorder boxes;
         QPushButton button("Вперед");
         int clicks = 0;
         connect(&button, &QPushButton::clicked, this, [&] {

@@ -127,12 +127,13 @@ void PieClockTest::repaintsOnlyOnChange() {
     auto* pie = new PieClock(&window);
     pie->setGeometry(QRect(QPoint(10, 10), ClockSize));
     window.resize(100, 100);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(pie->EndAngle() == 0);
-    QCoreApplication::processEvents();
     PaintCounter counter;
     pie->installEventFilter(&counter);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(counter.paints > 0);  // the first paint, on showing
+    QCoreApplication::processEvents();
+    counter.paints = 0;
 
     pie->SetEndAngle(0);
     pie->SetStartAngle(0);

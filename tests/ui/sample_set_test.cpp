@@ -5,6 +5,7 @@
 #include <string>
 
 #include "file_bytes.h"
+#include "fixture_bytes.h"
 #include "fonts.h"
 #include "layout.h"
 #include "qt_text_measurer.h"
@@ -14,13 +15,7 @@
 
 namespace testron::ui {
 
-namespace {
-
-std::string DataFile(const char* name) {
-    return std::string(TESTRON_DATA) + "/" + name;
-}
-
-}  // namespace
+using test_support::DataPath;
 
 class SampleSetTest : public QObject {
     Q_OBJECT
@@ -45,7 +40,7 @@ void SampleSetTest::eachFileHoldsSixSoundQuestionsOnUnwrappedLines_data() {
 
 void SampleSetTest::eachFileHoldsSixSoundQuestionsOnUnwrappedLines() {
     QFETCH(int, number);
-    const std::string path = DataFile(QuestionFileName(number).c_str());
+    const std::string path = DataPath(QuestionFileName(number)).string();
     const std::optional<Document> document = ReadRtf(ReadWholeFile(path));
     QVERIFY(document.has_value());
 
@@ -97,13 +92,13 @@ void SampleSetTest::linesReadAsWritten() {
     QFETCH(int, line);
     QFETCH(QString, text);
     TextLines box(761, WindowFontSpec(), measurer_);
-    box.LoadFromFile(DataFile(file.toUtf8().constData()));
+    box.LoadFromFile(DataPath(file.toStdString()).string());
     QCOMPARE(QString::fromStdString(box.Line(line)), text);
 }
 
 void SampleSetTest::titleFitsTheSplashLine() {
     TextLines box(249, WindowFontSpec(), measurer_);
-    box.LoadFromFile(DataFile("ini"));
+    box.LoadFromFile(DataPath("ini").string());
     const QString title = QString::fromStdString(box.Line(0));
     QCOMPARE(title, QStringLiteral("Тестрон: школьная викторина"));
     // Anything after the title line is empty: the title did not wrap.

@@ -1,18 +1,17 @@
 // The splash window: the title read from "ini", the picture drawn at its own size, and how
 // its labels draw "&", wide titles and the rest.
 
-#include <QDir>
-#include <QFile>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "application.h"
-#include "error_box.h"
+#include "error_box_recorder.h"
 #include "fonts.h"
 #include "overlay_label.h"
 #include "qt_text_measurer.h"
 #include "splash_window.h"
+#include "windows_1251.h"
+#include "scratch_folder.h"
 #include "text_width.h"
 
 using testron::ui::Application;
@@ -21,39 +20,18 @@ using testron::ui::SplashWindow;
 
 namespace {
 
-// Runs a test in a fresh working directory, since the splash reads the bare name "ini".
-class ScratchFolder {
-  public:
-    ScratchFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
-    ~ScratchFolder() { QDir::setCurrent(previous_); }
-    void Write(const QString& name, const QByteArray& bytes) {
-        QFile file(dir_.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+using testron::test_support::ErrorBoxRecorder;
+using testron::test_support::InFolder;
+using testron::test_support::ScratchFolder;
 
-  private:
-    QTemporaryDir dir_;
-    QString previous_;
+// The splash reads the bare name "ini": each test runs in a folder of its own.
+struct SplashFolder {
+    ScratchFolder folder;
+    InFolder inFolder{folder.Path()};
 };
 
-class BoxRecorder {
-  public:
-    BoxRecorder() {
-        Application::Instance()->SetErrorBox(
-            [this](const QString&, const QString& text) { texts << text; });
-    }
-    ~BoxRecorder() { Application::Instance()->SetErrorBox(testron::ui::ShowStandardErrorBox); }
-    QStringList texts;
-};
-
-QByteArray Cp1251(const char* utf8) {
-    // The few letters these fixtures use: А-я map to 0xC0-0xFF in Windows-1251.
-    QByteArray out;
-    for (const char32_t c : QString::fromUtf8(utf8).toUcs4()) {
-        out += c >= U'А' && c <= U'я' ? static_cast<char>(0xC0 + (c - U'А')) : static_cast<char>(c);
-    }
-    return out;
+QByteArray Windows1251(const char* utf8) {
+    return QByteArray::fromStdString(testron::test_support::Windows1251(utf8));
 }
 
 constexpr int Flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs;
@@ -114,9 +92,9 @@ class SplashWindowTest : public QObject {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("boxes");
         QTest::newRow("one line in Windows-1251")
-            << true << Cp1251("Тестрон") << "Тестрон" << QStringList{};
+            << true << Windows1251("Тестрон") << "Тестрон" << QStringList{};
         QTest::newRow("several lines: only the first")
-            << true << Cp1251("Физика, 9 класс\r\nВторая строка\r\n") << "Физика, 9 класс"
+            << true << Windows1251("Физика, 9 класс\r\nВторая строка\r\n") << "Физика, 9 класс"
             << QStringList{};
         QTest::newRow("empty file: empty title, no error")
             << true << QByteArray() << "" << QStringList{};
@@ -136,13 +114,13 @@ class SplashWindowTest : public QObject {
         QFETCH(QByteArray, ini);
         QFETCH(QString, title);
         QFETCH(QStringList, boxes);
-        ScratchFolder folder;
-        if (present) folder.Write("ini", ini);
-        BoxRecorder recorder;
+        SplashFolder here;
+        if (present) here.folder.Write("ini", ini.toStdString());
+        ErrorBoxRecorder recorder;
         testron::ui::QtTextMeasurer measurer;
 
         SplashWindow splash(measurer);
-        QCOMPARE(recorder.texts, boxes);
+        QCOMPARE(recorder.Texts(), boxes);
         QCOMPARE(splash.TitleLabel()->text(), title);
         QCOMPARE(splash.YearLabel()->text(), "2004");
         QVERIFY(!splash.isVisible());
@@ -162,10 +140,10 @@ class SplashWindowTest : public QObject {
 
     // The reader box is 249 px wide: a longer first paragraph gives its first display line.
     void titleEndsWhereTheParagraphWraps() {
-        ScratchFolder folder;
+        SplashFolder here;
         const char* words = "один два три четыре пять шесть семь восемь девять";
         const QString paragraph = QString::fromUtf8(words);
-        folder.Write("ini", Cp1251(words));
+        here.folder.Write("ini", Windows1251(words).toStdString());
         testron::FixedWidthMeasurer tenPixels(10);
 
         SplashWindow splash(tenPixels);
@@ -178,8 +156,8 @@ class SplashWindowTest : public QObject {
     // Shown on a 292 x 273 window, the 300 x 300 picture keeps its own size and its
     // top-left corner: nothing is scaled or centred.
     void pictureAtItsOwnSizeFromTheCorner() {
-        ScratchFolder folder;
-        folder.Write("ini", "");
+        SplashFolder here;
+        here.folder.Write("ini", "");
         testron::ui::QtTextMeasurer measurer;
         SplashWindow splash(measurer);
         const QImage shown = splash.grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -1,9 +1,6 @@
 // The start-up sequence with no wait and a box that records: what the user would see, in
 // order, for each mix of present and missing files, and the exit status.
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -13,27 +10,26 @@
 #include "clock.h"
 #include "error_box.h"
 #include "errors.h"
+#include "fake_sources.h"
 #include "overlay_label.h"
 #include "qt_text_measurer.h"
+#include "scratch_folder.h"
 #include "startup.h"
 
 using testron::app::Program;
 using testron::app::TestWindowMaker;
+using testron::test_support::InFolder;
+using testron::test_support::ScratchFolder;
+using testron::test_support::ScriptedRandom;
 using testron::ui::Application;
 
 namespace {
 
-// Draws file 3 and answer-order row 3 (or the nearest in range) every time.
-class DrawsThree final : public testron::RandomSource {
-  public:
-    int Draw(int lowest, int highest) override { return qBound(lowest, 3, highest); }
-};
-
-QByteArray QuestionFile() {
-    QByteArray text;
+std::string QuestionFile() {
+    std::string text;
     for (int q = 1; q <= 6; ++q) {
-        text += "Question " + QByteArray::number(q) + "\r\n";
-        for (int a = 1; a <= 5; ++a) text += "Answer " + QByteArray::number(a) + "\r\n";
+        text += "Question " + std::to_string(q) + "\r\n";
+        for (int a = 1; a <= 5; ++a) text += "Answer " + std::to_string(a) + "\r\n";
         text += "Answer 2\r\n";
     }
     return text;
@@ -145,34 +141,28 @@ class StartupTest : public QObject {
         QFETCH(QStringList, seen);
         QFETCH(int, exitStatus);
 
-        QTemporaryDir folder;
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(folder.path());
+        const ScratchFolder folder;
         if (iniPresent)
-            Write("ini", "{\\rtf1\\ansi\\ansicpg1251 \\'d2\\'e5\\'f1\\'f2\\'f0\\'ee\\'ed\\par}");
-        for (int n : questionFiles) Write(QString::number(n) + ".rtf", QuestionFile());
+            folder.Write("ini", "{\\rtf1\\ansi\\ansicpg1251 \\'d2\\'e5\\'f1\\'f2\\'f0\\'ee\\'ed\\par}");
+        for (int n : questionFiles) folder.Write(std::to_string(n) + ".rtf", QuestionFile());
 
         testron::SteadyClock clock;
-        DrawsThree random;
+        ScriptedRandom random({}, 3);  // file 3, then order row 3 for every question
         testron::ui::QtTextMeasurer measurer;
         Program program{{}, clock, random, measurer, nullptr, nullptr, nullptr};
         Observer observer(program);
         const TestWindowMaker maker =
             window == "Form1" ? testron::app::ProgramTestWindowMaker() : FailingMaker(window);
 
-        const int status = testron::app::RunStartup(*Application::Instance(), program, maker,
-                                                    std::chrono::milliseconds(0));
-        QDir::setCurrent(previous);
+        int status = 0;
+        {
+            const InFolder inFolder(folder.Path());
+            status = testron::app::RunStartup(*Application::Instance(), program, maker,
+                                              std::chrono::milliseconds(0));
+        }
         QCOMPARE(observer.log, seen);
         QCOMPARE(status, exitStatus);
         QCOMPARE(program.testWindow == nullptr, exitStatus != 0);
-    }
-
-  private:
-    static void Write(const QString& name, const QByteArray& bytes) {
-        QFile file(name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
     }
 };
 

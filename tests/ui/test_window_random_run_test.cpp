@@ -10,7 +10,7 @@
 
 using namespace testron;
 using namespace testron::ui;
-using namespace testron::ui::testing;
+using namespace testron::test_support;
 
 namespace {
 
@@ -127,23 +127,23 @@ class Run {
         static const char* const targets[] = {"RadioGroup1", "RadioGroup1", "RadioGroup1",
                                               "Button1",     "Button1",     "Button2",
                                               "Button2",     "Memo1"};
-        QPoint at(Draw(0, w_.form->width() - 1), Draw(0, w_.form->height() - 1));
+        QPoint at(Draw(0, w_.window->width() - 1), Draw(0, w_.window->height() - 1));
         if (Draw(0, 99) == 0) {
-            at = w_.Find<QWidget>("Button3")->mapTo(w_.form.get(), QPoint(5, 5));
+            at = w_.Find<QWidget>("Button3")->mapTo(w_.window.get(), QPoint(5, 5));
         } else if (Draw(0, 9) > 0) {
             const QWidget* target = w_.Find<QWidget>(targets[Draw(0, std::size(targets) - 1)]);
-            at = target->mapTo(w_.form.get(),
+            at = target->mapTo(w_.window.get(),
                                QPoint(Draw(0, target->width() - 1), Draw(0, target->height() - 1)));
         }
-        QWidget* hit = w_.form->childAt(at);
-        if (hit == nullptr) hit = w_.form.get();
+        QWidget* hit = w_.window->childAt(at);
+        if (hit == nullptr) hit = w_.window.get();
         const QString name = hit->objectName();
         if (name.startsWith(QLatin1String("Item")) && hit->parentWidget() == w_.Group()) {
             model_.Pick(name.mid(4).toInt());
         } else if (hit->isEnabled()) {
             Press(name);
         }
-        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(w_.form.get(), at));
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(w_.window.get(), at));
         return "click on " + name;
     }
 
@@ -254,5 +254,5 @@ void TestWindowRandomRunTest::randomRunAgreesWithTheRules() {
     QVERIFY(finishedEarly > 0);
 }
 
-QTEST_MAIN(TestWindowRandomRunTest)
+TESTRON_WINDOW_TEST_MAIN(TestWindowRandomRunTest)
 #include "test_window_random_run_test.moc"

@@ -2,8 +2,10 @@
 // name, over a question set in a temporary folder, with a clock the test sets.
 
 #include <QAccessible>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -11,11 +13,12 @@
 #include <QTextLayout>
 
 #include "errors.h"
+#include "stored_forms.h"
 #include "window_fixture.h"
 
 using namespace testron;
 using namespace testron::ui;
-using namespace testron::ui::testing;
+using namespace testron::test_support;
 
 namespace {
 
@@ -52,8 +55,8 @@ class TestWindowTest : public QObject {
     void firstDisplay_data();
     void firstDisplay();
     void longQuestionScrollsWithTheCaret();
-    void layoutMatchesTheStoredForm_data();
     void layoutMatchesTheStoredForm();
+    void answerButtonsFillTheGroup();
     void noTextIsClipped();
     void navigationEnablesButtons_data();
     void navigationEnablesButtons();
@@ -82,7 +85,7 @@ class TestWindowTest : public QObject {
 
 void TestWindowTest::constructionBeforeTheCreationEvent() {
     WindowUnderTest w;
-    QVERIFY(WriteQuestionFile(w.dir.filePath(QStringLiteral("3.rtf"))));
+    QVERIFY(WriteQuestionFile(w.folder / "3.rtf"));
     w.clock.now = std::chrono::seconds(1234);
     w.Build();
 
@@ -98,7 +101,7 @@ void TestWindowTest::constructionBeforeTheCreationEvent() {
     QCOMPARE(w.data.Questions[5].Chosen, NoPick);
     // The question reaches the screen only with the creation event.
     QCOMPARE(w.Find<QPlainTextEdit>("Memo1")->toPlainText(), QStringLiteral("Memo1"));
-    QVERIFY(!w.form->isVisible());
+    QVERIFY(!w.window->isVisible());
 }
 
 void TestWindowTest::loadFailureLeavesTheConstructor() {
@@ -109,7 +112,7 @@ void TestWindowTest::loadFailureLeavesTheConstructor() {
     } catch (const EFOpenError& failure) {
         QCOMPARE(failure.Message(), std::string("Cannot open file 3.rtf"));
     }
-    QVERIFY(w.form == nullptr);
+    QVERIFY(w.window == nullptr);
     QVERIFY(w.data.Questions[0].Text.empty());
 }
 
@@ -127,7 +130,7 @@ void TestWindowTest::firstDisplay() {
     WindowUnderTest w({orderRow, 8, 8, 8, 8, 8});
     QVERIFY(w.Open());
 
-    QCOMPARE(w.form->windowTitle(), QStringLiteral("Тестрон"));
+    QCOMPARE(w.window->windowTitle(), QStringLiteral("Тестрон"));
     QCOMPARE(w.Find<QPlainTextEdit>("Memo1")->toPlainText(), QuestionText(0));
     for (int p = 0; p < AnswerGroup::ItemCount; ++p) {
         QCOMPARE(w.Answer(p)->text(), AnswerText(0, answerAtPosition[p]));
@@ -152,7 +155,7 @@ void TestWindowTest::longQuestionScrollsWithTheCaret() {
     // the window's real font.
     const QString question(120, QChar(u'Ш'));
     WindowUnderTest w;
-    QVERIFY(WriteQuestionFile(w.dir.filePath(QStringLiteral("3.rtf")), question));
+    QVERIFY(WriteQuestionFile(w.folder / "3.rtf", question));
     QVERIFY(w.Open(false));
     auto* memo = w.Find<QPlainTextEdit>("Memo1");
     QCOMPARE(memo->toPlainText(), question);
@@ -168,47 +171,41 @@ void TestWindowTest::longQuestionScrollsWithTheCaret() {
     QCOMPARE(memo->toPlainText(), question);
 }
 
-void TestWindowTest::layoutMatchesTheStoredForm_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("parent");
-    QTest::addColumn<QRect>("geometry");
-    const QString window = QStringLiteral("Form1");
-    const QString panel = QStringLiteral("Panel1");
-    QTest::newRow("Label2") << "Label2" << window << QRect(52, 80, 653, 57);
-    QTest::newRow("Label3") << "Label3" << window << QRect(32, 192, 697, 41);
-    QTest::newRow("Label4") << "Label4" << window << QRect(36, 304, 685, 29);
-    QTest::newRow("Memo1") << "Memo1" << window << QRect(32, 16, 705, 81);
-    QTest::newRow("RadioGroup1") << "RadioGroup1" << window << QRect(0, 120, 761, 233);
-    QTest::newRow("Button1") << "Button1" << window << QRect(640, 384, 97, 41);
-    QTest::newRow("Button2") << "Button2" << window << QRect(24, 384, 105, 41);
-    QTest::newRow("RichEdit1") << "RichEdit1" << window << QRect(0, 56, 761, 89);
-    QTest::newRow("Panel1") << "Panel1" << window << QRect(160, 368, 449, 73);
-    QTest::newRow("Pie2") << "Pie2" << panel << QRect(31, 3, 65, 65);
-    QTest::newRow("Label1") << "Label1" << panel << QRect(46, 28, 38, 13);
-    QTest::newRow("Button3") << "Button3" << panel << QRect(176, 40, 217, 25);
-    QTest::newRow("StaticText1") << "StaticText1" << panel << QRect(160, 8, 249, 25);
-    // The answer buttons follow from the group's size and its font's text height.
-    for (int p = 0; p < AnswerGroup::ItemCount; ++p) {
-        const QByteArray item = "Item" + QByteArray::number(p);
-        QTest::newRow(item) << QString::fromLatin1(item) << QStringLiteral("RadioGroup1")
-                            << QRect(8, 14 + 43 * p, 751, 43);
-    }
-}
-
 void TestWindowTest::layoutMatchesTheStoredForm() {
-    QFETCH(QString, name);
-    QFETCH(QString, parent);
-    QFETCH(QRect, geometry);
+    // Every control the stored form places stands where the form puts it, on the same
+    // parent: the window moves nothing as it builds itself.
     WindowUnderTest w;
     QVERIFY(w.Open());
-    const QWidget* control = w.form->findChild<QWidget*>(name);
-    QVERIFY(control != nullptr);
-    QCOMPARE(control->parentWidget()->objectName(), parent);
-    QCOMPARE(control->geometry(), geometry);
-    QCOMPARE(w.form->size(), QSize(762, 464));
-    QCOMPARE(w.form->minimumSize(), w.form->maximumSize());
-    QVERIFY(!(w.form->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(w.form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    const std::unique_ptr<QWidget> stored = BareTestWindowForm();
+    int compared = 0;
+    for (const QWidget* control : stored->findChildren<QWidget*>()) {
+        const QString name = control->objectName();
+        // Qt's own parts of a control, and the answer buttons, which the group lays out.
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) ||
+            qobject_cast<const AnswerGroup*>(control->parentWidget()) != nullptr) {
+            continue;
+        }
+        const QWidget* live = w.window->findChild<QWidget*>(name);
+        QVERIFY2(live != nullptr, qPrintable(name));
+        QCOMPARE(live->parentWidget()->objectName(), control->parentWidget()->objectName());
+        QVERIFY2(live->geometry() == control->geometry(), qPrintable(name));
+        ++compared;
+    }
+    QVERIFY(compared >= 13);  // the thirteen controls of the form, at least
+    QCOMPARE(w.window->size(), stored->size());
+    QCOMPARE(w.window->minimumSize(), w.window->maximumSize());
+    QVERIFY(!(w.window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(w.window->windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+void TestWindowTest::answerButtonsFillTheGroup() {
+    // Five equal rows below the caption in the window's font, the full width of the group.
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    for (int p = 0; p < AnswerGroup::ItemCount; ++p) {
+        QCOMPARE(w.Answer(p)->objectName(), QStringLiteral("Item%1").arg(p));
+        QCOMPARE(w.Answer(p)->geometry(), QRect(8, 14 + 43 * p, 751, 43));
+    }
 }
 
 void TestWindowTest::noTextIsClipped() {
@@ -399,13 +396,13 @@ void TestWindowTest::finishingEarlyThenTimingOutChangesNothing() {
     WindowUnderTest w;
     QVERIFY(w.Open());
     w.Run(QStringLiteral("p1 F p2 E"));
-    const QImage finished = w.form->grab().toImage();
+    const QImage finished = w.window->grab().toImage();
     const QString answered = w.Find<QLabel>("Label3")->text();
     w.TickAt(200000);
     w.TickAt(361000);
     QVERIFY(!w.Timer()->isActive());
     QCOMPARE(w.Find<QLabel>("Label3")->text(), answered);
-    QCOMPARE(w.form->grab().toImage(), finished);
+    QCOMPARE(w.window->grab().toImage(), finished);
 }
 
 void TestWindowTest::tabOrder() {
@@ -415,7 +412,7 @@ void TestWindowTest::tabOrder() {
         for (const char* name : expected) {
             w.PressKey(Qt::Key_Tab);
             if (QApplication::focusWidget() !=
-                w.form->findChild<QWidget*>(QString::fromLatin1(name))) {
+                w.window->findChild<QWidget*>(QString::fromLatin1(name))) {
                 return QStringLiteral("expected %1, focus on %2")
                     .arg(QString::fromLatin1(name), QApplication::focusWidget()->objectName());
             }
@@ -638,5 +635,5 @@ void TestWindowTest::resultsTakeTheFocusOnTheirFirstLine() {
     QCOMPARE(QApplication::focusWidget(), w.Find<QWidget>("Label3"));
 }
 
-QTEST_MAIN(TestWindowTest)
+TESTRON_WINDOW_TEST_MAIN(TestWindowTest)
 #include "test_window_test.moc"
