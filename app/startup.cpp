@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "desktop_placement.h"
-#include "launch_show_state.h"
 #include "overlay_label.h"
 #include "student_name_dialog.h"
 
@@ -93,8 +92,6 @@ int RunStartup(ui::Application& app, Program& program, const TestWindowMaker& ma
         ShowCentred(*program.testWindow);
 
         program.splash.reset();
-        ApplyLaunchShowState(*program.testWindow, ProcessLaunchShowState());
-        program.testWindow->show();
         // Closing the test window, the last window that may end the program, ends the loop.
         return RunLoop(app, program);
     } catch (...) {

@@ -10,14 +10,14 @@ namespace testron {
 using MonotonicTime = std::chrono::nanoseconds;  // since an arbitrary, fixed origin
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual MonotonicTime Now() const = 0;
 };
 
 // The real clock: std::chrono::steady_clock.
 class SteadyClock final : public Clock {
-public:
+  public:
     MonotonicTime Now() const override;
 };
 

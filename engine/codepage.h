@@ -16,6 +16,9 @@ inline constexpr int SystemCodePage = Windows1251;
 // The glyph codes of the "Symbol" font (Greek letters, mathematical signs, the bullet).
 inline constexpr int SymbolCodePage = 42;
 
+// U+FFFD, what every reader puts where a byte or a code unit stands for no character.
+inline constexpr char32_t ReplacementCharacter = 0xFFFD;
+
 // The code page a font's \fcharset value stands for; 0 when the charset leaves the
 // choice to the document (DEFAULT_CHARSET) or names no page we know.
 int CodePageOfCharset(int charset);

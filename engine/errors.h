@@ -8,26 +8,32 @@
 namespace testron {
 
 class Exception : public std::runtime_error {
-public:
+  public:
     explicit Exception(const std::string& message) : std::runtime_error(message) {}
     std::string Message() const { return what(); }
 };
 
 // A file could not be opened for reading: "Cannot open file <name>".
 class EFOpenError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 // A file was opened but could not be read: "Failed to Load Stream".
 class EOutOfResources : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
+// The one failure of a file that was opened but cannot be read whole, or is too large to
+// hold in memory.
+inline EOutOfResources LoadStreamFailure() {
+    return EOutOfResources("Failed to Load Stream");
+}
+
 // The silent exception: it ends an event handler and is never shown.
 class EAbort : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 

@@ -35,7 +35,7 @@ class OpenFile {
 }
 
 [[noreturn]] void CannotRead() {
-    throw EOutOfResources("Failed to Load Stream");
+    throw LoadStreamFailure();
 }
 
 // O_NONBLOCK keeps a FIFO without a writer from hanging the open; such a file is

@@ -7,7 +7,7 @@
 namespace testron {
 
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     // A number drawn uniformly from lowest … highest, both included.
     virtual int Draw(int lowest, int highest) = 0;
@@ -15,14 +15,14 @@ public:
 
 // The program's generator: a Mersenne twister, seeded once from the clock.
 class MersenneRandom final : public RandomSource {
-public:
+  public:
     explicit MersenneRandom(std::uint32_t seed) : engine_(seed) {}
     int Draw(int lowest, int highest) override;
 
     // Seeds from the time of day in milliseconds, as a fresh start of the program should.
     static MersenneRandom SeededFromClock();
 
-private:
+  private:
     std::mt19937 engine_;
 };
 

@@ -6,9 +6,9 @@
 namespace testron::ui {
 
 void InstallFontSubstitutes() {
-    QFont::insertSubstitutions(QString::fromLatin1(DesignFontFamily),
-                               {QString::fromLatin1(DesignFontSubstitute),
-                                QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(
+        QString::fromLatin1(DesignFontFamily),
+        {QString::fromLatin1(DesignFontSubstitute), QStringLiteral("DejaVu Sans")});
 }
 
 QFont DesignFont(int pixels, bool bold) {
@@ -19,7 +19,9 @@ QFont DesignFont(int pixels, bool bold) {
     return font;
 }
 
-QFont WindowFont() { return DesignFont(WindowFontPixels); }
+QFont WindowFont() {
+    return DesignFont(WindowFontPixels);
+}
 
 FontSpec WindowFontSpec() {
     return FontSpec{DesignFontFamily, static_cast<double>(WindowFontPixels), false, false};

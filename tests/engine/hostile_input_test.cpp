@@ -199,8 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(HostileFile, AZipArchiveNamedRtfIsPlainTextFromItsFirstByte) {
-    const std::vector<std::string> all =
-        Load(FixtureBytes("hostile/zip-archive.rtf"));
+    const std::vector<std::string> all = Load(FixtureBytes("hostile/zip-archive.rtf"));
     ASSERT_FALSE(all.empty());
     EXPECT_EQ(all.front().substr(0, 4), "PK\x03\x04");
 }
@@ -209,8 +208,7 @@ TEST_F(HostileFile, AZipArchiveNamedRtfIsPlainTextFromItsFirstByte) {
 // exactly as the whole file does; only the line the cut falls in may differ.
 TEST_F(HostileFile, ACopyCutAnywhereKeepsTheLinesBeforeTheCut) {
     for (const char* fixture : {"six-questions.rtf", "plain-crlf.txt"}) {
-        const std::string whole =
-            FixtureBytes("questions/" + std::string(fixture));
+        const std::string whole = FixtureBytes("questions/" + std::string(fixture));
         ASSERT_FALSE(whole.empty()) << fixture;
         const std::vector<std::string> wholeLines = Load(whole);
         for (std::size_t cut = 0; cut < whole.size(); ++cut) {

@@ -91,9 +91,9 @@ int RunWindowTests(QObject& tests, int argc, char** argv);
 
 }  // namespace testron::test_support
 
-#define TESTRON_WINDOW_TEST_MAIN(TestClass)                                        \
-    int main(int argc, char** argv) {                                              \
-        testron::ui::Application app(argv[0]);                                     \
-        TestClass tests;                                                           \
-        return testron::test_support::RunWindowTests(tests, argc, argv);           \
+#define TESTRON_WINDOW_TEST_MAIN(TestClass)                              \
+    int main(int argc, char** argv) {                                    \
+        testron::ui::Application app(argv[0]);                           \
+        TestClass tests;                                                 \
+        return testron::test_support::RunWindowTests(tests, argc, argv); \
     }

@@ -12,8 +12,8 @@
 #include "errors.h"
 #include "fonts.h"
 
-using testron::ui::AnswerGroup;
 using testron::test_support::ErrorBoxRecorder;
+using testron::ui::AnswerGroup;
 using testron::ui::Application;
 
 namespace {

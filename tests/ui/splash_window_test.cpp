@@ -9,10 +9,10 @@
 #include "fonts.h"
 #include "overlay_label.h"
 #include "qt_text_measurer.h"
-#include "splash_window.h"
-#include "windows_1251.h"
 #include "scratch_folder.h"
+#include "splash_window.h"
 #include "text_width.h"
+#include "windows_1251.h"
 
 using testron::ui::Application;
 using testron::ui::OverlayLabel;

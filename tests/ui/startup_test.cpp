@@ -143,7 +143,8 @@ class StartupTest : public QObject {
 
         const ScratchFolder folder;
         if (iniPresent)
-            folder.Write("ini", "{\\rtf1\\ansi\\ansicpg1251 \\'d2\\'e5\\'f1\\'f2\\'f0\\'ee\\'ed\\par}");
+            folder.Write("ini",
+                         "{\\rtf1\\ansi\\ansicpg1251 \\'d2\\'e5\\'f1\\'f2\\'f0\\'ee\\'ed\\par}");
         for (int n : questionFiles) folder.Write(std::to_string(n) + ".rtf", QuestionFile());
 
         testron::SteadyClock clock;
