@@ -11,7 +11,7 @@
 
 #include "file_system.h"
 
-namespace testron::testing_support {
+namespace testron::test_support {
 
 class FaultyFileSystem final : public FileSystem {
   public:
@@ -65,4 +65,4 @@ class FaultyFileSystem final : public FileSystem {
     bool released_ = false;
 };
 
-}  // namespace testron::testing_support
+}  // namespace testron::test_support

@@ -25,8 +25,8 @@ namespace testron {
 namespace {
 
 using namespace std::chrono_literals;
-using testing_support::FaultyFileSystem;
-using testing_support::ScratchFolder;
+using test_support::FaultyFileSystem;
+using test_support::ScratchFolder;
 
 namespace fs = std::filesystem;
 

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(SettingsFile, AbsentFileMeansNothingIsKept) {
-    testing_support::ScratchFolder folder;
+    test_support::ScratchFolder folder;
     const SettingsReading reading = ReadResultsSettings(folder.Path().string());
     EXPECT_FALSE(reading.present);
     EXPECT_FALSE(reading.settings.KeepsRecords());
@@ -86,7 +86,7 @@ TEST(SettingsFile, AbsentFileMeansNothingIsKept) {
 }
 
 TEST(SettingsFile, UnreadableFileIsNotedAndIgnored) {
-    testing_support::ScratchFolder folder;
+    test_support::ScratchFolder folder;
     std::filesystem::create_directory(folder.Path() / SettingsFileName);
     const SettingsReading reading = ReadResultsSettings(folder.Path().string());
     EXPECT_TRUE(reading.present);

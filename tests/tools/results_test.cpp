@@ -194,7 +194,7 @@ TEST(Command, StatusSaysWhetherEveryRecordWasRead) {
     EXPECT_EQ(fixture.status, 1);
     EXPECT_NE(fixture.out.find("Не читаются"), std::string::npos);
 
-    testing_support::ScratchFolder empty;
+    test_support::ScratchFolder empty;
     const std::string page = empty / "class.html";
     EXPECT_EQ(RunTool("--html " + page + " " + empty.Path().string()).status, 0);
     EXPECT_TRUE(std::ifstream(page).good());

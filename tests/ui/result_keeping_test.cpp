@@ -6,9 +6,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "fixture_bytes.h"
 #include "record_json.h"
 #include "record_store.h"
 #include "result_keeping.h"
@@ -16,7 +15,7 @@
 #include "window_fixture.h"
 
 using namespace testron;
-using namespace testron::ui::testing;
+using namespace testron::test_support;
 using testron::app::ResultKeeping;
 
 namespace {
@@ -32,10 +31,7 @@ std::vector<std::filesystem::path> Records(const QString& folder) {
 }
 
 std::optional<ResultRecord> ReadRecord(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return records::RecordFromJson(bytes.str()).record;
+    return records::RecordFromJson(FileBytes(file)).record;
 }
 
 std::unique_ptr<ResultKeeping> Keeping(const QString& folder, const QString& outbox) {
@@ -51,7 +47,7 @@ std::unique_ptr<ResultKeeping> Keeping(const QString& folder, const QString& out
 }
 
 QLabel* Line(const WindowUnderTest& w, const char* name) {
-    return w.form->findChild<QLabel*>(QString::fromLatin1(name));
+    return w.window->findChild<QLabel*>(QString::fromLatin1(name));
 }
 
 }  // namespace
@@ -74,15 +70,14 @@ class ResultKeepingTest : public QObject {
         QFETCH(QString, ending);
         QFETCH(int, elapsed);
         WindowUnderTest w;
-        QVERIFY(w.dir.isValid());
-        const QString results = w.dir.filePath("results");
-        auto keeping = Keeping(results, w.dir.filePath("outbox"));
-        QVERIFY(WriteQuestionFile(w.dir.filePath("3.rtf")));
+        const QString results = QString::fromStdString(w.folder / "results");
+        auto keeping = Keeping(results, QString::fromStdString(w.folder / "outbox"));
+        QVERIFY(WriteQuestionFile(w.folder / "3.rtf"));
         w.Build();
-        app::KeepResultsOf(*w.form, *keeping, w.data, w.clock);
-        w.form->ShowFirstQuestion();
-        w.form->show();
-        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        app::KeepResultsOf(*w.window, *keeping, w.data, w.clock);
+        w.window->ShowFirstQuestion();
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
 
         w.Run("p1 F p0 F p0");
         if (ending == "finished") {
@@ -92,7 +87,7 @@ class ResultKeepingTest : public QObject {
             w.TickAt(elapsed * 1000);
         } else {
             w.clock.now = w.data.StartTime + std::chrono::seconds(elapsed);
-            w.form->close();
+            w.window->close();
         }
         QCOMPARE(keeping->Settle(), KeepOutcome::InFolder);
 
@@ -136,16 +131,15 @@ class ResultKeepingTest : public QObject {
 
     void folderOutOfReachKeepsTheRecordHereAndSaysSo() {
         WindowUnderTest w;
-        QVERIFY(w.dir.isValid());
-        const QString results = w.dir.filePath("share-gone/results");
-        const QString outbox = w.dir.filePath("outbox");
+        const QString results = QString::fromStdString(w.folder / "share-gone/results");
+        const QString outbox = QString::fromStdString(w.folder / "outbox");
         auto keeping = Keeping(results, outbox);
-        QVERIFY(WriteQuestionFile(w.dir.filePath("3.rtf")));
+        QVERIFY(WriteQuestionFile(w.folder / "3.rtf"));
         w.Build();
-        app::KeepResultsOf(*w.form, *keeping, w.data, w.clock);
-        w.form->ShowFirstQuestion();
-        w.form->show();
-        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        app::KeepResultsOf(*w.window, *keeping, w.data, w.clock);
+        w.window->ShowFirstQuestion();
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
         w.Run("p1 E");
 
         QVERIFY(Line(w, ui::StudentLineName)->isVisible());  // the results are up at once
@@ -157,5 +151,5 @@ class ResultKeepingTest : public QObject {
     }
 };
 
-QTEST_MAIN(ResultKeepingTest)
+TESTRON_WINDOW_TEST_MAIN(ResultKeepingTest)
 #include "result_keeping_test.moc"

@@ -128,8 +128,8 @@ class SplashWindowTest : public QObject {
 
     // A splash-type window: the window manager gives it no frame and no task-bar entry.
     void splashTypeWindowWithItsCaption() {
-        ScratchFolder folder;
-        folder.Write("ini", "");
+        SplashFolder here;
+        here.folder.Write("ini", "");
         testron::ui::QtTextMeasurer measurer;
         SplashWindow splash(measurer);
         QCOMPARE(splash.windowType(), Qt::SplashScreen);

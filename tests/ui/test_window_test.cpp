@@ -497,7 +497,7 @@ void TestWindowTest::focusLeavesADisabledButtonForTheAnswers() {
     WindowUnderTest w;
     QVERIFY(w.Open());
     bool finishFocused = false;
-    connect(qApp, &QApplication::focusChanged, w.form.get(),
+    connect(qApp, &QApplication::focusChanged, w.window.get(),
             [&](QWidget*, QWidget* now) { finishFocused |= now == w.Find<QWidget>("Button3"); });
     PressKeys(w, keys);
     QCOMPARE(w.data.CurrentQuestion, question);
@@ -528,7 +528,7 @@ void TestWindowTest::enterPressesTheFocusedButton() {
     WindowUnderTest w;
     QVERIFY(w.Open());
     w.Run(QStringLiteral("F F"));  // question 3: both navigation buttons enabled
-    QWidget* target = w.form->findChild<QWidget*>(button);
+    QWidget* target = w.window->findChild<QWidget*>(button);
     target->setFocus(Qt::TabFocusReason);
     const Qt::KeyboardModifiers keypad = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
     w.PressKey(Qt::Key(key), keypad);
