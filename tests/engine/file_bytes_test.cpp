@@ -13,7 +13,7 @@
 namespace testron {
 namespace {
 
-using testing_support::ScratchFolder;
+using test_support::ScratchFolder;
 
 void ExpectTooLarge(const std::string& name, std::size_t maxBytes) {
     try {
