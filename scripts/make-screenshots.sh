@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [[ ${1:-} != --inside ]]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "${1:-build/dev/app/testron}"
+  exec bash tests/e2e/with_xvfb.sh bash "$0" --inside "${1:-build/dev/app/testron}"
 fi
 testron=$(realpath "$2")
 docs=$PWD/docs

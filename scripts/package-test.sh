@@ -75,7 +75,7 @@ done
   { cat "$scratch/check"; fail "testron-check finds faults in the installed sample"; }
 [[ $("$usr/bin/testron-check" --version) == "testron-check (Тестрон) $version" ]] ||
   fail "testron-check --version"
-xvfb-run -a -s "-screen 0 1024x768x24" bash tests/e2e/run_command_line.sh \
+bash tests/e2e/with_xvfb.sh bash tests/e2e/run_command_line.sh \
   "$usr/bin/testron" "$usr/share/testron/sample" "$version" || fail "testron's command line"
 
 if ((failures > 0)); then

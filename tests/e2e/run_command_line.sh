@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program's command line as a user or a desktop launcher gives it, run inside a
-# virtual X server (xvfb-run):
+# virtual X server (tests/e2e/with_xvfb.sh):
 #   1. --help, --version and a folder that cannot be entered print, end and show nothing.
 #      They run with no display at all, where any attempt at a window would abort the
 #      program with another status.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# End-to-end test of the real program, run inside a virtual X server (xvfb-run):
+# End-to-end test of the real program, run inside a virtual X server (tests/e2e/with_xvfb.sh):
 #   1. with the sample set: the splash first, the test window after the wait, the splash
 #      gone, "Закончить тест" gives the results, closing the window gives status 0;
 #   2. with no question files: the error box over the splash, no test window, status 1.
