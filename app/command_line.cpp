@@ -4,6 +4,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "command_arguments.h"
 #include "program_version.h"
 
 namespace testron::app {
@@ -51,8 +52,7 @@ std::string LaunchVersionText() {
 }
 
 std::optional<int> HandleCommandLine(int argc, const char* const* argv) {
-    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const LaunchCommand command = ParseLaunchCommand(args);
+    const LaunchCommand command = ParseLaunchCommand(ArgumentsAfterProgramName(argc, argv));
     switch (command.request) {
         case LaunchRequest::Start:
             return std::nullopt;

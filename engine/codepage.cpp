@@ -107,8 +107,8 @@ const ByteTable* SingleByteTable(int codePage) {
         for (const auto& page : SingleBytePages) built.emplace(page.codePage, BuildTable(page));
         return built;
     }();
-    // Readers decode byte after byte in the same page, and a map look-up for every byte
-    // took a tenth of the time of reading a large RTF file: the last page found is asked first.
+    // Readers decode byte after byte in the same page, so the last page found is asked
+    // first: a map look-up costs more than decoding the byte.
     thread_local int lastPage = 0;
     thread_local const ByteTable* lastTable = nullptr;
     if (lastTable != nullptr && codePage == lastPage) return lastTable;

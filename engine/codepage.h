@@ -19,6 +19,14 @@ inline constexpr int SymbolCodePage = 42;
 // U+FFFD, what every reader puts where a byte or a code unit stands for no character.
 inline constexpr char32_t ReplacementCharacter = 0xFFFD;
 
+// The halves UTF-16 writes a character beyond U+FFFF in; alone they are no character.
+inline constexpr bool IsHighSurrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+inline constexpr bool IsLowSurrogate(char32_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
 // The code page a font's \fcharset value stands for; 0 when the charset leaves the
 // choice to the document (DEFAULT_CHARSET) or names no page we know.
 int CodePageOfCharset(int charset);

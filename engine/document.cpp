@@ -6,15 +6,6 @@ namespace testron {
 
 namespace {
 
-constexpr char16_t Replacement = 0xFFFD;
-
-bool IsHighSurrogate(char32_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(char32_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 char* PutUtf8(char* out, char32_t c) {
     if (c < 0x80) {
         *out++ = static_cast<char>(c);
@@ -56,7 +47,7 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
         if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
         } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
-            c = Replacement;
+            c = ReplacementCharacter;
         }
         put = PutUtf8(put, c);
     }
@@ -64,7 +55,7 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
 }
 
 void AppendUtf16(std::u16string& out, char32_t c) {
-    if (c > 0x10FFFF || IsHighSurrogate(c) || IsLowSurrogate(c)) c = Replacement;
+    if (c > 0x10FFFF || IsHighSurrogate(c) || IsLowSurrogate(c)) c = ReplacementCharacter;
     if (c < 0x10000) {
         out += static_cast<char16_t>(c);
         return;

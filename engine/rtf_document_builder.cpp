@@ -1,19 +1,8 @@
 #include "rtf_document_builder.h"
 
+#include "codepage.h"
+
 namespace testron {
-
-namespace {
-
-constexpr char32_t Replacement = 0xFFFD;
-
-bool IsHighSurrogate(char32_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(char32_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-}  // namespace
 
 void RtfDocumentBuilder::AppendUnits(std::u16string_view units, FontId font) {
     if (units.empty()) return;
@@ -37,7 +26,7 @@ void RtfDocumentBuilder::AppendSlow(char32_t c, FontId font) {
         highSurrogateFont_ = font;
         return;
     }
-    AppendCodePoint(IsLowSurrogate(c) ? Replacement : c, font);
+    AppendCodePoint(IsLowSurrogate(c) ? ReplacementCharacter : c, font);
 }
 
 void RtfDocumentBuilder::AppendCodePoint(char32_t c, FontId font) {
@@ -46,7 +35,7 @@ void RtfDocumentBuilder::AppendCodePoint(char32_t c, FontId font) {
         return;
     }
     if (c > 0x10FFFF) {
-        AppendUnit(static_cast<char16_t>(Replacement), font);
+        AppendUnit(static_cast<char16_t>(ReplacementCharacter), font);
         return;
     }
     AppendUnit(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)), font);
@@ -56,7 +45,7 @@ void RtfDocumentBuilder::AppendCodePoint(char32_t c, FontId font) {
 void RtfDocumentBuilder::FlushLoneSurrogate() {
     if (highSurrogate_ == 0) return;
     highSurrogate_ = 0;
-    AppendCodePoint(Replacement, highSurrogateFont_);
+    AppendCodePoint(ReplacementCharacter, highSurrogateFont_);
 }
 
 void RtfDocumentBuilder::EndParagraph() {

@@ -21,7 +21,6 @@ namespace testron {
 namespace {
 
 constexpr std::string_view Signature = "{\\rtf";
-constexpr char32_t Replacement = 0xFFFD;
 
 // Real documents nest a few dozen groups deep. Past this depth braces are still counted,
 // so the document's end is still found, but no more state is saved: a hostile file of a
@@ -554,7 +553,7 @@ void RtfReader::OnFontNameByte(unsigned char byte, bool raw) {
 void RtfReader::OnUnicode(std::int32_t value) {
     fallbackToSkip_ = state_.unicodeSkip;
     std::int64_t code = value < 0 ? std::int64_t{value} + 65536 : value;
-    char32_t c = (code < 0 || code > 0x10FFFF) ? Replacement : static_cast<char32_t>(code);
+    char32_t c = (code < 0 || code > 0x10FFFF) ? ReplacementCharacter : static_cast<char32_t>(code);
     if (state_.destination == Destination::FontTable) {
         if (fontEntry_ != nullptr && !fontEntry_->nameDone && c >= 0x20) {
             AppendToFontName(*fontEntry_, c);
@@ -576,7 +575,7 @@ void RtfReader::EndParagraph() {
 
 void RtfReader::DropLeadBytes() {
     nameDecoder_.DropLead();
-    if (textDecoder_.DropLead()) Emit(Replacement);
+    if (textDecoder_.DropLead()) Emit(ReplacementCharacter);
 }
 
 void RtfReader::Emit(char32_t c) {
@@ -584,8 +583,8 @@ void RtfReader::Emit(char32_t c) {
     builder_.Append(c, CurrentFont());
 }
 
-// Found again only when the font, the font table or the document's page has changed:
-// finding them for every character took a fifth of the time of reading a large file.
+// Found again only when the font, the font table or the document's page has changed,
+// not for every character: the look-up costs far more than a character.
 const RtfReader::FontLookup& RtfReader::Lookup() const {
     const auto index = state_.font ? state_.font : defaultFont_;
     if (lookup_.valid && lookup_.index == index && lookup_.tableVersion == fontTableVersion_ &&

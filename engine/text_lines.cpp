@@ -38,9 +38,9 @@ void TextLines::LoadFromFile(const std::string& name) {
         lines.ShrinkToFit();
     } catch (const std::bad_alloc&) {
         // A file too large to hold in memory is one that cannot be loaded.
-        throw EOutOfResources("Failed to Load Stream");
+        throw LoadStreamFailure();
     } catch (const std::length_error&) {
-        throw EOutOfResources("Failed to Load Stream");
+        throw LoadStreamFailure();
     }
     lines_ = std::move(lines);
     format_ = format;

@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <vector>
 
+#include "application.h"
+#include "command_arguments.h"
 #include "command_line.h"
 #include "error_box.h"
 #include "errors.h"
@@ -93,10 +94,8 @@ int Run(const Options& options) {
     // Font metrics need a platform, but a check never needs a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Only the program's name reaches Qt, so none of Qt's own options apply.
-    char name[] = "testron-check";
-    char* qtArgv[] = {name, nullptr};
-    int qtArgc = 1;
-    QApplication app(qtArgc, qtArgv);
+    testron::ui::ProgramNameArguments qtArguments("testron-check");
+    QApplication app(qtArguments.argc, qtArguments.argv);
     const ProgramReading reading;
 
     if (options.mode == Mode::Lines) return PrintLines(options, reading.Setup());
@@ -106,8 +105,8 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const ParsedCommandLine parsed = ParseCommandLine(args);
+    const ParsedCommandLine parsed =
+        ParseCommandLine(testron::ArgumentsAfterProgramName(argc, argv));
     if (!parsed.options) return UsageError(parsed.error);
     if (const auto closed = StandardOutput::Closed()) return CannotWrite(*closed);
     StandardOutput output;

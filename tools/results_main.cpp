@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "class_results.h"
+#include "command_arguments.h"
 #include "file_system.h"
 #include "results_output.h"
 
@@ -78,9 +79,9 @@ bool WriteFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::string error;
-    const std::optional<Options> options = Parse(args, error);
+    const std::optional<Options> options =
+        Parse(testron::ArgumentsAfterProgramName(argc, argv), error);
     if (!options) return UsageError(error);
     if (options->help) {
         std::cout << Help;

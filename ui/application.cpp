@@ -7,15 +7,13 @@
 
 namespace testron::ui {
 
-namespace detail {
-ProgramNameOnly::ProgramNameOnly(const char* programName)
+ProgramNameArguments::ProgramNameArguments(const char* programName)
     : name(programName != nullptr ? programName : "testron") {
     argv[0] = name.data();
 }
-}  // namespace detail
 
 Application::Application(const char* programName)
-    : ProgramNameOnly(programName),
+    : ProgramNameArguments(programName),
       QApplication(argc, argv),
       title_(ApplicationTitle(QCoreApplication::applicationFilePath())),
       errorBox_(ShowStandardErrorBox) {}

@@ -15,19 +15,19 @@
 
 namespace testron::ui {
 
-namespace detail {
-// The arguments QApplication gets: the program's name and nothing else, so neither the
-// program nor Qt reads the command line. A base class, so it is built before QApplication.
-struct ProgramNameOnly {
-    explicit ProgramNameOnly(const char* programName);
+// The arguments our programs give QApplication: the program's name and nothing else, so
+// Qt reads none of its own options from the command line. They must outlive the
+// application object.
+struct ProgramNameArguments {
+    explicit ProgramNameArguments(const char* programName);
     std::string name;
     int argc = 1;
     char* argv[2] = {nullptr, nullptr};
 };
-}  // namespace detail
 
 // No Q_OBJECT: moc wants QObject as the first base, and the class adds no signals.
-class Application : private detail::ProgramNameOnly, public QApplication {
+// ProgramNameArguments is a base class so that it is built before QApplication.
+class Application : private ProgramNameArguments, public QApplication {
   public:
     // Shows a finished text under a caption and returns once the user has answered.
     using ErrorBox = std::function<void(const QString& caption, const QString& text)>;
