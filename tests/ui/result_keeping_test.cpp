@@ -46,6 +46,16 @@ std::unique_ptr<ResultKeeping> Keeping(const QString& folder, const QString& out
     return keeping;
 }
 
+// The test window on question 1 of 3.rtf, its results kept by `keeping`.
+bool StartKeptRun(WindowUnderTest& w, ResultKeeping& keeping) {
+    if (!WriteQuestionFile(w.folder / "3.rtf")) return false;
+    w.Build();
+    app::KeepResultsOf(*w.window, keeping, w.data, w.clock);
+    w.window->ShowFirstQuestion();
+    w.window->show();
+    return QTest::qWaitForWindowActive(w.window.get());
+}
+
 QLabel* Line(const WindowUnderTest& w, const char* name) {
     return w.window->findChild<QLabel*>(QString::fromLatin1(name));
 }
@@ -72,12 +82,7 @@ class ResultKeepingTest : public QObject {
         WindowUnderTest w;
         const QString results = QString::fromStdString(w.folder / "results");
         auto keeping = Keeping(results, QString::fromStdString(w.folder / "outbox"));
-        QVERIFY(WriteQuestionFile(w.folder / "3.rtf"));
-        w.Build();
-        app::KeepResultsOf(*w.window, *keeping, w.data, w.clock);
-        w.window->ShowFirstQuestion();
-        w.window->show();
-        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        QVERIFY(StartKeptRun(w, *keeping));
 
         w.Run("p1 F p0 F p0");
         if (ending == "finished") {
@@ -134,12 +139,7 @@ class ResultKeepingTest : public QObject {
         const QString results = QString::fromStdString(w.folder / "share-gone/results");
         const QString outbox = QString::fromStdString(w.folder / "outbox");
         auto keeping = Keeping(results, outbox);
-        QVERIFY(WriteQuestionFile(w.folder / "3.rtf"));
-        w.Build();
-        app::KeepResultsOf(*w.window, *keeping, w.data, w.clock);
-        w.window->ShowFirstQuestion();
-        w.window->show();
-        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        QVERIFY(StartKeptRun(w, *keeping));
         w.Run("p1 E");
 
         QVERIFY(Line(w, ui::StudentLineName)->isVisible());  // the results are up at once
