@@ -6,7 +6,8 @@
 #   scripts/bench.sh              all of them (about five minutes)
 #   scripts/bench.sh reading      reading, layout and test assembly throughput; scaling
 #   scripts/bench.sh compare      testron-check against unrtf and pandoc on 20 MB
-#   scripts/bench.sh startup      start-up time and peak memory against a bare Qt window
+#   scripts/bench.sh startup      start-up time and peak memory against a bare Qt window;
+#                                 testron-check's fixed start against a bare Qt program
 #   scripts/bench.sh idle         CPU used by a running test over a minute
 #   scripts/bench.sh tick         what one clock tick repaints
 #
@@ -46,6 +47,9 @@ fi
 if run startup; then
   echo "== start-up and peak memory"
   bench/startup.sh "$build"
+  echo
+  echo "== testron-check's fixed start"
+  bench/check_start.py "$build"
 fi
 if run idle; then
   echo "== idle cost of a running test"
