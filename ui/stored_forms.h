@@ -1,8 +1,10 @@
 #pragma once
-// The windows' stored forms built bare: the controls as the forms place them, with none of
-// the windows' behaviour and no file read. A tool reads from them the widths its readers
-// need to read files exactly as the windows do; a test compares a live window with them.
-// Both need a QApplication.
+// What the tools and tests need of the windows' stored forms, without the windows'
+// behaviour and without reading any file.
+//
+// A tool reads the widths its readers need straight from the forms' text, so that it
+// reads files exactly as the windows do without building a single control; a test builds
+// a bare copy of a form to compare a live window with it.
 
 #include <QFont>
 #include <QWidget>
@@ -11,9 +13,8 @@
 
 namespace testron::ui {
 
-// A scratch copy of each stored form, never shown.
+// A scratch copy of the test window's stored form, never shown. Needs a QApplication.
 std::unique_ptr<QWidget> BareTestWindowForm();
-std::unique_ptr<QWidget> BareSplashForm();
 
 struct ReaderBoxes {
     int testWindowBox = 0;  // the test window's reader box: where question lines wrap
@@ -22,6 +23,7 @@ struct ReaderBoxes {
 };
 
 // The widths, read from the stored forms, so a tool can never drift from the program.
+// Needs no QApplication.
 ReaderBoxes StoredReaderBoxes();
 
 // The font the splash draws its title in.
