@@ -7,6 +7,7 @@ QApplication on the offscreen platform, measures one string in the windows' font
 
     bench/check_start.py [build folder]      (default: build/bench, the `bench` preset's)
     RUNS=60 bench/check_start.py             # runs per command
+    BEFORE=/tmp/testron-check.old bench/check_start.py   # an older build alongside
 """
 import os
 import statistics
@@ -90,6 +91,9 @@ with tempfile.TemporaryDirectory() as scratch:
         "--lines 1 KB text": [check, "--lines", plain],
         "data/ (report)": [check, root / "data"],
     }
+    if before := os.environ.get("BEFORE"):
+        for name in list(commands)[1:]:
+            commands["before " + name] = [before] + commands[name][1:]
     load = " ".join(f"{figure:.2f}" for figure in os.getloadavg())
     print(f"machine: {os.cpu_count()} cores, load {load}; {runs} runs each, in turn; "
           f"RTF {rtf.stat().st_size} bytes, text {plain.stat().st_size} bytes")
@@ -97,9 +101,9 @@ with tempfile.TemporaryDirectory() as scratch:
 
 floor_cpu, floor_wall, floor_kb = medians["bare_measure"]
 print()
-print(f"{'testron-check':<20} {'CPU ms':>7} {'× bare':>7} {'wall ms':>8} {'× bare':>7} {'peak RSS':>9} {'× bare':>7}")
+print(f"{'testron-check':<27} {'CPU ms':>7} {'× bare':>7} {'wall ms':>8} {'× bare':>7} {'peak RSS':>9} {'× bare':>7}")
 for name, (cpu, wall, kb) in medians.items():
-    print(f"{name:<20} {cpu * 1000:7.1f} {cpu / floor_cpu:7.2f} {wall * 1000:8.1f} "
+    print(f"{name:<27} {cpu * 1000:7.1f} {cpu / floor_cpu:7.2f} {wall * 1000:8.1f} "
           f"{wall / floor_wall:7.2f} {kb / 1024:6.1f} MB {kb / floor_kb:7.2f}")
 ratio = medians["--lines 1 KB RTF"][0] / floor_cpu
 verdict = "met" if ratio <= GOAL else "NOT met"

@@ -4,8 +4,9 @@
 
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <map>
-#include <unordered_map>
+#include <mutex>
 #include <utility>
 
 namespace testron {
@@ -101,21 +102,29 @@ ByteTable BuildTable(const PageName& page) {
     return table;
 }
 
+const PageName* SingleBytePage(int codePage) {
+    for (const auto& page : SingleBytePages)
+        if (page.codePage == codePage) return &page;
+    return nullptr;
+}
+
 const ByteTable* SingleByteTable(int codePage) {
-    static const auto tables = [] {
-        std::unordered_map<int, ByteTable> built;
-        for (const auto& page : SingleBytePages) built.emplace(page.codePage, BuildTable(page));
-        return built;
-    }();
     // Readers decode byte after byte in the same page, so the last page found is asked
-    // first: a map look-up costs more than decoding the byte.
+    // first: finding it costs more than decoding the byte.
     thread_local int lastPage = 0;
     thread_local const ByteTable* lastTable = nullptr;
     if (lastTable != nullptr && codePage == lastPage) return lastTable;
-    const auto found = tables.find(codePage);
-    if (found == tables.end()) return nullptr;
+    const PageName* page = SingleBytePage(codePage);
+    if (page == nullptr) return nullptr;
+    // A table is built when its page is first read, not all at once: a file uses a page or
+    // two, and each page costs a converter module loaded and 256 conversions.
+    constexpr std::size_t PageCount = std::size(SingleBytePages);
+    static std::array<std::once_flag, PageCount> built;
+    static std::array<ByteTable, PageCount> tables;
+    const auto slot = static_cast<std::size_t>(page - SingleBytePages);
+    std::call_once(built[slot], [page, slot] { tables[slot] = BuildTable(*page); });
     lastPage = codePage;
-    lastTable = &found->second;
+    lastTable = &tables[slot];
     return lastTable;
 }
 
@@ -185,7 +194,7 @@ int CodePageOfCharset(int charset) {
 }
 
 bool IsKnownCodePage(int codePage) {
-    return codePage == SymbolCodePage || SingleByteTable(codePage) != nullptr ||
+    return codePage == SymbolCodePage || SingleBytePage(codePage) != nullptr ||
            DoubleByteName(codePage) != nullptr;
 }
 
