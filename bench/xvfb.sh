@@ -5,8 +5,9 @@
 start_xvfb() {
   local ready
   ready=$(mktemp)
-  # -displayfd picks a free display and writes its number once the server accepts clients.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ready" 2>/dev/null &
+  # -displayfd picks a free display and writes its number once the server accepts clients;
+  # -noreset keeps it from refusing clients while it resets after its last one left.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$ready" 2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 200); do
     [[ -s $ready ]] && break

@@ -2,8 +2,9 @@
 # Runs a command inside a virtual X server of its own (1024x768, 24-bit).
 # Xvfb picks the display number itself (-displayfd) and holds it from the start, so
 # servers started at the same moment, by this project or anything else on the machine,
-# never share one. xvfb-run -a looks for a free number first and starts the server
-# afterwards, and lost that race in CI.
+# never share one. -noreset keeps it from resetting whenever its last client leaves: a
+# short-lived client such as xdotool is often the only one, and a program connecting
+# during that reset is refused ("could not connect to display").
 #   with_xvfb.sh <command> [arguments...]
 set -euo pipefail
 
@@ -18,7 +19,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/log" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/log" &
 server=$!
 # The server writes its display number once it accepts clients.
 for _ in $(seq 100); do
