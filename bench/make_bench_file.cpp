@@ -1,5 +1,5 @@
 // Writes a generated benchmark document into the temporary folder and prints its path:
-//   make-bench-file rtf|plain <megabytes>
+//   make-bench-file rtf|picture|plain <megabytes>
 // The comparison and start-up scripts use it to get the same documents the benchmarks read.
 
 #include <cstdio>
@@ -11,8 +11,9 @@
 
 int main(int argc, char** argv) {
     using testron::bench::GeneratedKind;
-    if (argc != 3 || (std::string_view(argv[1]) != "rtf" && std::string_view(argv[1]) != "plain")) {
-        std::fprintf(stderr, "usage: make-bench-file rtf|plain <megabytes>\n");
+    const std::string_view what = argc == 3 ? argv[1] : "";
+    if (what != "rtf" && what != "picture" && what != "plain") {
+        std::fprintf(stderr, "usage: make-bench-file rtf|picture|plain <megabytes>\n");
         return 2;
     }
     const long megabytes = std::strtol(argv[2], nullptr, 10);
@@ -20,8 +21,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make-bench-file: the size must be 1 … 4096 MB\n");
         return 2;
     }
-    const GeneratedKind kind =
-        std::string_view(argv[1]) == "rtf" ? GeneratedKind::WordRtf : GeneratedKind::PlainText;
+    const GeneratedKind kind = what == "rtf"       ? GeneratedKind::WordRtf
+                               : what == "picture" ? GeneratedKind::PictureRtf
+                                                   : GeneratedKind::PlainText;
     try {
         std::puts(testron::bench::GeneratedFile(kind, static_cast<std::size_t>(megabytes)).c_str());
     } catch (const std::exception& failure) {

@@ -456,6 +456,32 @@ class WordDocumentWriter {
     RussianText text_;
 };
 
+// Hex lines of seeded random bytes behind a PNG signature: the reader never decodes a
+// picture, so only the amount and the shape of the data matter.
+void PictureHex(std::string& out, std::size_t bytes, std::uint32_t seed) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    static constexpr unsigned char Signature[] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+    std::mt19937 engine(seed);
+    for (std::size_t i = 0; i < bytes; ++i) {
+        const auto byte =
+            i < sizeof Signature ? Signature[i] : static_cast<unsigned char>(engine());
+        out += Hex[byte >> 4];
+        out += Hex[byte & 15];
+        if (i % 64 == 63) out += "\r\n";
+    }
+    out += "\r\n";
+}
+
+std::string PictureParagraph(std::string_view text) {
+    RtfOut out;
+    out.Markup("{");
+    out.Markup(ParagraphStart);
+    out.Markup(RunStarts[0]);
+    out.Text(text);
+    out.Markup("}\r\n\\par }");
+    return out.Take();
+}
+
 std::filesystem::path TemporaryFolder() {
     const char* tmp = std::getenv("TMPDIR");
     return std::filesystem::path(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") / "testron-bench";
@@ -465,6 +491,38 @@ std::filesystem::path TemporaryFolder() {
 
 std::string MakeWordStyleRtf(std::size_t targetBytes) {
     return WordDocumentWriter(targetBytes).Write();
+}
+
+std::string MakePictureRtf(std::size_t targetBytes) {
+    std::string out(Header);
+    out += PictureParagraph(ToWindows1251(FirstParagraph));
+    out += PictureParagraph(ToWindows1251("Какой город изображён на снимке?"));
+    std::string answers;
+    for (std::string_view answer : {"Москва", "Казань", "Самара", "Пермь"})
+        answers += PictureParagraph(ToWindows1251(answer));
+    answers += PictureParagraph(ToWindows1251(LastParagraph));
+    answers += "}";
+
+    constexpr std::size_t MetafileBytes = 4096;
+    const std::size_t rest = out.size() + answers.size() + 2 * MetafileBytes + 2048;
+    const std::size_t pngBytes = targetBytes > rest ? (targetBytes - rest) * 64 / 130 : 1024;
+    out +=
+        "{\\pard\\plain \\ltrpar\\ql \\li0\\ri0\\sa200\\sl276\\slmult1\\widctlpar"
+        "\\wrapdefault\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin0\\itap0 "
+        "{\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\insrsid4535341 {\\*\\shppict{\\pict"
+        "{\\*\\picprop\\shplid1025{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn fFlipH}{\\sv 0}}"
+        "{\\sp{\\sn fLayoutInCell}{\\sv 1}}}\\picscalex100\\picscaley100\\piccropl0"
+        "\\piccropr0\\piccropt0\\piccropb0\\picw33867\\pich19050\\picwgoal19200"
+        "\\pichgoal10800\\pngblip\\bliptag-1249648271{\\*\\blipuid "
+        "b58454710c2b3ec3d4c9bf1c29a0ad6a}\r\n";
+    PictureHex(out, pngBytes, 20040101);
+    out +=
+        "}}{\\nonshppict{\\pict\\picscalex100\\picscaley100\\piccropl0\\piccropr0"
+        "\\piccropt0\\piccropb0\\picw33867\\pich19050\\picwgoal19200\\pichgoal10800"
+        "\\wmetafile8\\bliptag-1249648271\r\n";
+    PictureHex(out, MetafileBytes, 20040102);
+    out += "}}}\r\n\\par }";
+    return out + answers;
 }
 
 std::string MakeRussianPlainText(std::size_t targetBytes) {
@@ -488,17 +546,21 @@ std::string LastParagraphUtf8() {
 }
 
 std::string GeneratedFile(GeneratedKind kind, std::size_t megabytes) {
-    const bool rtf = kind == GeneratedKind::WordRtf;
     const std::filesystem::path folder = TemporaryFolder();
     // The version in the name changes whenever the generator writes other documents.
+    const std::string name = kind == GeneratedKind::WordRtf      ? "word-v2-"
+                             : kind == GeneratedKind::PictureRtf ? "picture-v1-"
+                                                                 : "plain-v2-";
     const std::filesystem::path path =
-        folder / ((rtf ? "word-v2-" : "plain-v2-") + std::to_string(megabytes) +
-                  (rtf ? "mb.rtf" : "mb.txt"));
+        folder / (name + std::to_string(megabytes) +
+                  (kind == GeneratedKind::PlainText ? "mb.txt" : "mb.rtf"));
     if (std::filesystem::exists(path)) return path.string();
 
     std::filesystem::create_directories(folder);
     const std::size_t bytes = megabytes << 20;
-    const std::string content = rtf ? MakeWordStyleRtf(bytes) : MakeRussianPlainText(bytes);
+    const std::string content = kind == GeneratedKind::WordRtf      ? MakeWordStyleRtf(bytes)
+                                : kind == GeneratedKind::PictureRtf ? MakePictureRtf(bytes)
+                                                                    : MakeRussianPlainText(bytes);
     // Written aside and renamed, so an interrupted run never leaves half a document behind.
     const std::filesystem::path partial = path.string() + ".part";
     {

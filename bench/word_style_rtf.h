@@ -17,6 +17,12 @@ namespace testron::bench {
 // A Word-style RTF document of about `targetBytes` bytes.
 std::string MakeWordStyleRtf(std::size_t targetBytes);
 
+// A question with a pasted screenshot, as Word saves it, of about `targetBytes` bytes:
+// the Word-style header, a question, one picture as hex \pict data (a PNG for Word, a
+// small metafile for older readers, lines of 128 hex digits) and five short answers. The
+// picture is nearly all of the file.
+std::string MakePictureRtf(std::size_t targetBytes);
+
 // Plain Windows-1251 text of about `targetBytes` bytes: the same kind of paragraphs, one a
 // line, CR LF ended.
 std::string MakeRussianPlainText(std::size_t targetBytes);
@@ -27,7 +33,7 @@ std::string FirstParagraphUtf8();
 // The last paragraph, as UTF-8: a reader that stopped early does not show it.
 std::string LastParagraphUtf8();
 
-enum class GeneratedKind { WordRtf, PlainText };
+enum class GeneratedKind { WordRtf, PictureRtf, PlainText };
 
 // The path of a generated document of `megabytes` MB in the system's temporary folder
 // (TMPDIR, else /tmp), written on first use and reused afterwards.

@@ -33,11 +33,7 @@ FontId FontSet::Add(const FontSpec& font) {
     return found->second;
 }
 
-void AppendUtf8(std::string& out, std::u16string_view text) {
-    const std::size_t old = out.size();
-    // At most three bytes a unit: a pair of two units makes four.
-    out.resize(old + 3 * text.size());
-    char* put = out.data() + old;
+char* PutUtf8(char* put, std::u16string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
         if (c < 0x80) {
@@ -51,7 +47,15 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
         }
         put = PutUtf8(put, c);
     }
-    out.resize(static_cast<std::size_t>(put - out.data()));
+    return put;
+}
+
+void AppendUtf8(std::string& out, std::u16string_view text) {
+    const std::size_t old = out.size();
+    // At most three bytes a unit: a pair of two units makes four.
+    out.resize(old + 3 * text.size());
+    char* const end = PutUtf8(out.data() + old, text);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 void AppendUtf16(std::u16string& out, char32_t c) {

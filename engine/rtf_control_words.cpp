@@ -1,6 +1,8 @@
 #include "rtf_control_words.h"
 
-#include <unordered_map>
+#include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "codepage.h"
 
@@ -117,48 +119,88 @@ constexpr NamedCharacter Characters[] = {
     {"ltrmark", 0x200E},   {"rtlmark", 0x200F},   {"zwbo", 0x200B},    {"zwnbo", 0xFEFF},
 };
 
-std::unordered_map<std::string_view, RtfWord> BuildTable() {
-    std::unordered_map<std::string_view, RtfWord> table;
-    for (auto word : SkippedDestinations) table[word] = {SkipDestination};
-    for (const auto& named : Characters) table[named.word] = {Character, named.character};
-    table["fonttbl"] = {FontTable};
-    table["listtext"] = {ListNumber};
-    table["pntext"] = {ListNumber};
-    table["nesttableprops"] = {ReadableDestination};
-    table["par"] = {ParagraphEnd};
-    table["cell"] = {ParagraphEnd};
-    table["nestcell"] = {ParagraphEnd};
-    table["sect"] = {BreakBetween};
-    table["page"] = {BreakBetween};
-    table["row"] = {BreakBetween};
-    table["nestrow"] = {BreakBetween};
-    table["u"] = {Unicode};
-    table["uc"] = {UnicodeSkip};
-    table["f"] = {Font};
-    table["fs"] = {FontSize};
-    table["b"] = {Bold};
-    table["i"] = {Italic};
-    table["v"] = {Hidden};
-    table["plain"] = {Plain};
-    table["deff"] = {DefaultFont};
-    table["ansi"] = {DocumentCodePage, SystemCodePage};
-    table["mac"] = {DocumentCodePage, 10000};
-    table["pc"] = {DocumentCodePage, 437};
-    table["pca"] = {DocumentCodePage, 850};
-    table["ansicpg"] = {AnsiCodePage};
-    table["fcharset"] = {FontCharset};
-    table["cpg"] = {FontCodePage};
-    return table;
-}
+// The words we know, found without hashing every letter of every word: a document is
+// mostly words we do not know, and a look-up by length and three letters lands on an
+// empty slot for most of them at once.
+class WordTable {
+  public:
+    WordTable() {
+        for (auto word : SkippedDestinations) Add(word, {SkipDestination});
+        for (const auto& named : Characters) Add(named.word, {Character, named.character});
+        Add("fonttbl", {FontTable});
+        Add("listtext", {ListNumber});
+        Add("pntext", {ListNumber});
+        Add("nesttableprops", {ReadableDestination});
+        Add("par", {ParagraphEnd});
+        Add("cell", {ParagraphEnd});
+        Add("nestcell", {ParagraphEnd});
+        Add("sect", {BreakBetween});
+        Add("page", {BreakBetween});
+        Add("row", {BreakBetween});
+        Add("nestrow", {BreakBetween});
+        Add("u", {Unicode});
+        Add("uc", {UnicodeSkip});
+        Add("f", {Font});
+        Add("fs", {FontSize});
+        Add("b", {Bold});
+        Add("i", {Italic});
+        Add("v", {Hidden});
+        Add("plain", {Plain});
+        Add("deff", {DefaultFont});
+        Add("ansi", {DocumentCodePage, SystemCodePage});
+        Add("mac", {DocumentCodePage, 10000});
+        Add("pc", {DocumentCodePage, 437});
+        Add("pca", {DocumentCodePage, 850});
+        Add("ansicpg", {AnsiCodePage});
+        Add("fcharset", {FontCharset});
+        Add("cpg", {FontCodePage});
+    }
+
+    RtfWord Find(std::string_view word) const {
+        if (word.empty()) return {};
+        for (std::size_t i = Hash(word);; i = (i + 1) % Slots) {
+            const Slot& slot = slots_[i];
+            if (slot.name.empty()) return {};
+            if (slot.name.size() == word.size() &&
+                std::memcmp(slot.name.data(), word.data(), word.size()) == 0)
+                return slot.word;
+        }
+    }
+
+  private:
+    // Four times the words we know, so that a probe rarely meets another word.
+    static constexpr std::size_t Slots = 512;
+
+    struct Slot {
+        std::string_view name;
+        RtfWord word;
+    };
+
+    static std::size_t Hash(std::string_view word) {
+        const auto letter = [word](std::size_t i) { return static_cast<std::uint32_t>(word[i]); };
+        const std::uint32_t second = word.size() > 1 ? letter(1) : 0;
+        const std::uint32_t mixed = static_cast<std::uint32_t>(word.size()) * 0x9E3779B1u ^
+                                    letter(0) * 0x85EBCA77u ^ second * 0xC2B2AE3Du ^
+                                    letter(word.size() - 1) * 0x27D4EB2Fu;
+        return (mixed ^ (mixed >> 15)) % Slots;
+    }
+
+    void Add(std::string_view name, RtfWord word) {
+        std::size_t i = Hash(name);
+        while (!slots_[i].name.empty()) i = (i + 1) % Slots;
+        slots_[i] = {name, word};
+    }
+
+    std::array<Slot, Slots> slots_{};
+};
 
 }  // namespace
 
 RtfWord LookUpControlWord(std::string_view word) {
     // The format caps a word at 32 letters; a longer one is nobody's word.
     if (word.size() > 32) return {};
-    static const auto table = BuildTable();
-    const auto found = table.find(word);
-    return found == table.end() ? RtfWord{} : found->second;
+    static const WordTable table;
+    return table.Find(word);
 }
 
 }  // namespace testron

@@ -123,8 +123,8 @@ struct PageTable {
 
 class RtfReader {
   public:
-    RtfReader(std::string_view bytes, ParagraphSink& sink)
-        : scanner_(bytes), builder_(fontSet_, sink) {}
+    RtfReader(std::string_view bytes, ByteSource* more, ParagraphSink& sink)
+        : scanner_(bytes, more), builder_(fontSet_, sink) {}
     void Read();
 
   private:
@@ -648,7 +648,13 @@ bool IsRtf(std::string_view bytes) {
 
 bool ReadRtf(std::string_view bytes, ParagraphSink& sink) {
     if (!IsRtf(bytes)) return false;
-    RtfReader(bytes, sink).Read();
+    RtfReader(bytes, nullptr, sink).Read();
+    return true;
+}
+
+bool ReadRtf(std::string_view head, ByteSource& rest, ParagraphSink& sink) {
+    if (!IsRtf(head)) return false;
+    RtfReader(head, &rest, sink).Read();
     return true;
 }
 

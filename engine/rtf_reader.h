@@ -22,6 +22,7 @@
 #include <optional>
 #include <string_view>
 
+#include "byte_source.h"
 #include "document.h"
 
 namespace testron {
@@ -34,6 +35,10 @@ bool IsRtf(std::string_view bytes);
 // with nothing streamed, when the bytes do not start with the signature. A truncated or
 // unbalanced document still gives the text it holds.
 bool ReadRtf(std::string_view bytes, ParagraphSink& sink);
+
+// The same for a document streamed a piece at a time: `head` (its first bytes, which
+// hold the signature) and then the rest from `rest`.
+bool ReadRtf(std::string_view head, ByteSource& rest, ParagraphSink& sink);
 
 // The same paragraphs collected whole, or nothing without the signature.
 std::optional<Document> ReadRtf(std::string_view bytes);

@@ -1,6 +1,7 @@
 #include "rtf_scanner.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace testron {
@@ -61,12 +62,19 @@ RtfToken RtfScanner::Escape() {
 // The letters are scanned however many there are (the format allows 32), so a
 // monstrous word costs one pass and is simply a word nobody knows.
 RtfToken RtfScanner::ControlWord() {
-    const std::size_t start = pos_;
-    while (!AtEnd() && IsLetter(Peek())) Advance();
+    std::size_t letters = 0;
+    do {
+        const std::size_t start = pos_;
+        while (pos_ < bytes_.size() && IsLetter(Peek())) ++pos_;
+        const std::size_t count = pos_ - start;
+        if (letters < word_.size())
+            std::memcpy(word_.data() + letters, bytes_.data() + start,
+                        std::min(count, word_.size() - letters));
+        letters += count;
+    } while (pos_ == bytes_.size() && Refill());  // the letters may go on in the next piece
     RtfToken token = Token(RtfTokenKind::ControlWord);
-    token.word = bytes_.substr(start, pos_ - start);
-    const bool negative =
-        !AtEnd() && Peek() == '-' && pos_ + 1 < bytes_.size() && IsDigit(bytes_[pos_ + 1]);
+    token.word = std::string_view(word_.data(), std::min(letters, word_.size()));
+    const bool negative = Has(2) && Peek() == '-' && IsDigit(bytes_[pos_ + 1]);
     if (negative) Advance();
     if (!AtEnd() && IsDigit(Peek())) {
         token.hasParam = true;
@@ -91,29 +99,37 @@ std::int32_t RtfScanner::Number(bool negative) {
 
 void RtfScanner::SkipBinary(std::int32_t count) {
     if (count <= 0) return;
-    pos_ += std::min(static_cast<std::size_t>(count), bytes_.size() - pos_);
+    auto left = static_cast<std::size_t>(count);
+    for (;;) {
+        const std::size_t take = std::min(left, bytes_.size() - pos_);
+        pos_ += take;
+        left -= take;
+        if (left == 0 || !Refill()) return;
+    }
+}
+
+// The next brace or backslash in the piece in hand, or its end. Picture and object data
+// is mostly hex digits, so this is where a skipped group's time goes.
+std::size_t RtfScanner::NextMarkup(std::size_t from) const {
+    const char* data = bytes_.data();
+    const std::size_t size = bytes_.size();
+    for (std::size_t i = from; i < size; ++i) {
+        const char c = data[i];
+        if (c == '{' || c == '}' || c == '\\') return i;
+    }
+    return size;
 }
 
 std::size_t RtfScanner::SkipGroupContent(std::size_t maxDepth, bool& opened) {
     opened = false;
     std::size_t depth = 0;
-    const char* data = bytes_.data();
-    while (pos_ < bytes_.size()) {
-        // Picture and object data is mostly hex digits: find the next byte that matters.
-        const void* next = nullptr;
-        for (std::size_t i = pos_; i < bytes_.size(); ++i) {
-            const char c = data[i];
-            if (c == '{' || c == '}' || c == '\\') {
-                next = data + i;
-                break;
-            }
+    for (;;) {
+        pos_ = NextMarkup(pos_);
+        if (pos_ == bytes_.size()) {
+            if (!Refill()) break;  // none in this piece: on to the next
+            continue;
         }
-        if (next == nullptr) {
-            pos_ = bytes_.size();
-            break;
-        }
-        pos_ = static_cast<std::size_t>(static_cast<const char*>(next) - data);
-        const char c = data[pos_];
+        const char c = bytes_[pos_];
         if (c == '{') {
             if (depth >= maxDepth) break;
             ++depth;
@@ -134,6 +150,19 @@ std::size_t RtfScanner::SkipGroupContent(std::size_t maxDepth, bool& opened) {
         }
     }
     return depth;
+}
+
+bool RtfScanner::Refill() {
+    if (more_ == nullptr) return false;
+    // What is left of the piece in hand (a few bytes of an escape at most) goes first.
+    const std::size_t left = bytes_.size() - pos_;
+    if (!buffer_) buffer_ = std::make_unique<char[]>(PieceBytes);
+    std::memmove(buffer_.get(), bytes_.data() + pos_, left);
+    const std::size_t got = more_->Read(buffer_.get() + left, PieceBytes - left);
+    if (got == 0) more_ = nullptr;
+    bytes_ = std::string_view(buffer_.get(), left + got);
+    pos_ = 0;
+    return got > 0;
 }
 
 // Two hex digits make one byte. A malformed escape keeps what it has: one digit is its

@@ -3,8 +3,13 @@
 // control symbols, \'hh bytes and plain text bytes. The scanner knows the format's
 // lexical rules only; what a word means is the reader's business.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
+
+#include "byte_source.h"
 
 namespace testron {
 
@@ -12,7 +17,7 @@ enum class RtfTokenKind { End, GroupOpen, GroupClose, ControlWord, ControlSymbol
 
 struct RtfToken {
     RtfTokenKind kind = RtfTokenKind::End;
-    std::string_view word;  // ControlWord: its letters
+    std::string_view word;  // ControlWord: its letters, at most 33 (valid until the next token)
     bool hasParam = false;  // ControlWord: a number followed the letters
     std::int32_t param = 0;
     unsigned char byte = 0;  // ControlSymbol: the symbol; HexByte, Text: the byte
@@ -20,7 +25,10 @@ struct RtfToken {
 
 class RtfScanner {
   public:
-    explicit RtfScanner(std::string_view bytes) : bytes_(bytes) {}
+    // Scans `bytes`, then whatever `more` gives, read a piece at a time into a buffer of
+    // its own: a file streamed this way is never held whole.
+    explicit RtfScanner(std::string_view bytes, ByteSource* more = nullptr)
+        : bytes_(bytes), more_(more) {}
 
     // The next token; End once the bytes run out, and from then on.
     RtfToken Next();
@@ -40,7 +48,16 @@ class RtfScanner {
     std::size_t SkipGroupContent(std::size_t maxDepth, bool& opened);
 
   private:
-    bool AtEnd() const { return pos_ >= bytes_.size(); }
+    // Whether the bytes have run out; takes the next piece first when the piece in hand
+    // is used up.
+    bool AtEnd() { return pos_ >= bytes_.size() && !Refill(); }
+    // Whether `count` bytes lie ahead in the piece in hand, taking more as needed.
+    bool Has(std::size_t count) {
+        while (bytes_.size() - pos_ < count)
+            if (!Refill()) return false;
+        return true;
+    }
+    bool Refill();
     unsigned char Peek() const { return static_cast<unsigned char>(bytes_[pos_]); }
     unsigned char Advance() { return static_cast<unsigned char>(bytes_[pos_++]); }
 
@@ -49,9 +66,17 @@ class RtfScanner {
     RtfToken HexByte();
     std::int32_t Number(bool negative);
     void SkipBinary(std::int32_t count);
+    std::size_t NextMarkup(std::size_t from) const;
 
-    std::string_view bytes_;
+    static constexpr std::size_t PieceBytes = 64 * 1024;
+
+    std::string_view bytes_;  // the piece in hand: all of it when nothing more comes
     std::size_t pos_ = 0;
+    ByteSource* more_;                // none once it has run out
+    std::unique_ptr<char[]> buffer_;  // the pieces read from `more_`
+    // A word's letters, kept apart from the buffer so that the next piece may overwrite
+    // it: one more than the format allows, so a longer word stays nobody's word.
+    std::array<char, 33> word_{};
 };
 
 namespace rtf_scan {
@@ -65,34 +90,49 @@ inline unsigned HexDigitValue(unsigned char c) {
 
 template <class OnRaw, class OnHex>
 bool RtfScanner::TakeText(OnRaw&& onRaw, OnHex&& onHex) {
-    const std::size_t size = bytes_.size();
-    const char* data = bytes_.data();
-    std::size_t pos = pos_;
     bool took = false;
-    while (pos < size) {
-        const auto c = static_cast<unsigned char>(data[pos]);
-        if (c == '\\') {
-            if (pos + 3 >= size || data[pos + 1] != '\'') break;
-            const auto high = static_cast<unsigned char>(data[pos + 2]);
-            const auto low = static_cast<unsigned char>(data[pos + 3]);
-            if (!rtf_scan::IsHexDigit(high) || !rtf_scan::IsHexDigit(low)) break;
-            onHex(static_cast<unsigned char>(rtf_scan::HexDigitValue(high) * 16 +
-                                             rtf_scan::HexDigitValue(low)));
-            pos += 4;
-            took = true;
-        } else if (c >= 0x20) {
-            if (c == '{' || c == '}') break;
-            onRaw(c);
-            ++pos;
-            took = true;
-        } else if (c == '\r' || c == '\n') {
-            ++pos;
-        } else {
-            break;
+    for (;;) {
+        const std::size_t size = bytes_.size();
+        const char* data = bytes_.data();
+        std::size_t pos = pos_;
+        while (pos < size) {
+            const auto c = static_cast<unsigned char>(data[pos]);
+            if (c == '\\') {
+                if (pos + 3 >= size) break;
+                if (data[pos + 1] != '\'') {
+                    pos_ = pos;
+                    return took;
+                }
+                const auto high = static_cast<unsigned char>(data[pos + 2]);
+                const auto low = static_cast<unsigned char>(data[pos + 3]);
+                if (!rtf_scan::IsHexDigit(high) || !rtf_scan::IsHexDigit(low)) {
+                    pos_ = pos;
+                    return took;
+                }
+                onHex(static_cast<unsigned char>(rtf_scan::HexDigitValue(high) * 16 +
+                                                 rtf_scan::HexDigitValue(low)));
+                pos += 4;
+                took = true;
+            } else if (c >= 0x20) {
+                if (c == '{' || c == '}') {
+                    pos_ = pos;
+                    return took;
+                }
+                onRaw(c);
+                ++pos;
+                took = true;
+            } else if (c == '\r' || c == '\n') {
+                ++pos;
+            } else {
+                pos_ = pos;
+                return took;
+            }
         }
+        // The piece ended, or ended inside an escape: go on with the next one.
+        pos_ = pos;
+        const bool more = pos < size ? Has(4) : Refill();
+        if (!more) return took;
     }
-    pos_ = pos;
-    return took;
 }
 
 }  // namespace testron

@@ -15,10 +15,29 @@
 
 namespace testron {
 
+namespace {
+
+constexpr std::size_t RtfSignatureBytes = 5;
+
+// The first `count` bytes of the file, fewer when it is shorter.
+std::string ReadHead(FileReader& file, std::size_t count) {
+    std::string head(count, '\0');
+    std::size_t filled = 0;
+    while (filled < count) {
+        const std::size_t got = file.Read(head.data() + filled, count - filled);
+        if (got == 0) break;
+        filled += got;
+    }
+    head.resize(filled);
+    return head;
+}
+
+}  // namespace
+
 TextLines::TextLines(int boxWidthPx, FontSpec boxFont, const TextMeasurer& measurer)
     : boxWidthPx_(boxWidthPx), boxFont_(std::move(boxFont)), measurer_(measurer) {
     // A box shows its own name until a file is loaded.
-    lines_.OpenLineText() = "RichEdit1";
+    lines_.Append("RichEdit1");
     lines_.EndLine();
 }
 
@@ -27,15 +46,22 @@ void TextLines::LoadFromFile(const std::string& name) {
     DisplayLines lines;
     DocumentFormat format = DocumentFormat::Rtf;
     try {
-        const std::string bytes = ReadWholeFile(name);
+        FileReader file(name);
         LineLayout layout(InnerWidth(boxWidthPx_), measurer_, boxFont_, lines);
+        // The signature decides the reader. An RTF file is read a piece at a time and
+        // never held whole; plain text is held whole, since its encoding is known only
+        // from all of it.
+        std::string head = ReadHead(file, RtfSignatureBytes);
         // Only a file without the RTF signature is plain text; a damaged RTF file still
         // gives what it holds rather than its raw markup.
-        if (!ReadRtf(bytes, layout)) {
-            ReadPlainText(bytes, layout);
+        if (ReadRtf(head, file, layout)) {
+            // What follows the document's last brace is no text, but a file that cannot
+            // be read to its end is no file that can be loaded.
+            DropRest(file);
+        } else {
+            ReadPlainText(ReadRest(file, std::move(head)), layout);
             format = DocumentFormat::PlainText;
         }
-        lines.ShrinkToFit();
     } catch (const std::bad_alloc&) {
         // A file too large to hold in memory is one that cannot be loaded.
         throw LoadStreamFailure();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -26,7 +27,55 @@ using test_support::FixtureBytes;
 using test_support::Repeat;
 using test_support::RtfCase;
 
+// Gives the bytes `piece` at a time, as a file read in pieces does at its piece ends.
+class PieceSource final : public ByteSource {
+  public:
+    PieceSource(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
+    std::size_t Read(char* into, std::size_t size) override {
+        const std::size_t take = std::min({size, piece_, bytes_.size()});
+        bytes_.copy(into, take);
+        bytes_.remove_prefix(take);
+        return take;
+    }
+
+  private:
+    std::string_view bytes_;
+    std::size_t piece_;
+};
+
+// Each paragraph's runs with their fonts: all the reader hands on.
+std::string Described(const Document& document) {
+    std::ostringstream out;
+    for (const std::string& text : ParagraphTexts(document)) out << text << '|';
+    for (const Paragraph& paragraph : document.paragraphs) {
+        for (const TextRun& run : paragraph.runs)
+            out << run.text.size() << ' ' << run.font.family << ' ' << run.font.pixelSize << ' '
+                << run.font.bold << run.font.italic << ';';
+        out << '\n';
+    }
+    return out.str();
+}
+
+// A document read in pieces, its signature first: the way a file is read.
+std::optional<Document> ReadInPieces(std::string_view rtf, std::size_t piece) {
+    const std::string_view head = rtf.substr(0, 5);
+    PieceSource rest(rtf.substr(head.size()), piece);
+    DocumentCollector collector;
+    if (!ReadRtf(head, rest, collector)) return std::nullopt;
+    return collector.Take();
+}
+
+// The paragraphs of `rtf`, after checking that reading it in pieces of any size, which
+// splits escapes, words, numbers and \bin data at every place, gives the same document.
 std::vector<std::string> ReadTexts(const std::string& rtf) {
+    const std::optional<Document> whole = ReadRtf(rtf);
+    for (const std::size_t piece : {1, 2, 3, 7}) {
+        const std::optional<Document> pieces = ReadInPieces(rtf, piece);
+        EXPECT_EQ(pieces.has_value(), whole.has_value()) << "in pieces of " << piece;
+        if (pieces && whole) {
+            EXPECT_EQ(Described(*pieces), Described(*whole)) << "in pieces of " << piece;
+        }
+    }
     return test_support::RtfParagraphs(rtf);
 }
 

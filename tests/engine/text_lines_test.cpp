@@ -10,12 +10,14 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "errors.h"
 #include "rtf_builders.h"
+#include "rtf_reader.h"
 #include "scratch_folder.h"
 
 namespace testron {
@@ -55,6 +57,34 @@ TEST_F(TextLinesTest, ReadsRichTextAndPlainTextAlike) {
     lines.LoadFromFile("b.rtf");
     EXPECT_EQ(AllLines(lines), expected);
     EXPECT_EQ(lines.Format(), DocumentFormat::PlainText);
+}
+
+// A file is read in pieces of 64 KiB. A document whose escapes, words, numbers, \bin
+// data and pictures fall across those piece ends at every offset reads as it does held
+// whole.
+TEST_F(TextLinesTest, ARichTextFileReadInPiecesGivesTheLinesOfTheWholeDocument) {
+    std::string rtf = "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f1\\fcharset204 Arial;}}";
+    const std::string_view pieces[] = {"\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2 ",
+                                       "{\\b\\f1\\fs28 word}",
+                                       "\\par\r\n",
+                                       "\\u1071?",
+                                       "\\insrsid4535341 ",
+                                       "{\\pict\\pngblip 89504e470d0a1a0a}",
+                                       "{\\*\\shppict{\\pict\\bin3 {}}}}",
+                                       "\\tab ",
+                                       "plain text ",
+                                       "\\thisisaverylongcontrolwordthatnobodyknowsatall ",
+                                       "\\fs-12 ",
+                                       "\\fs123456789 x "};
+    for (std::size_t i = 0; rtf.size() < 300'000; ++i) rtf += pieces[(i * 7 + i / 13) % 12];
+    rtf += "}";
+    folder.Write("big.rtf", rtf);
+
+    lines.LoadFromFile("big.rtf");
+    const std::optional<Document> whole = ReadRtf(rtf);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(AllLines(lines), LayOutLines(*whole, InnerWidth(761), measurer, BoxFont));
+    EXPECT_GT(lines.Count(), 1000);
 }
 
 TEST_F(TextLinesTest, WrapsAtTheWidthInsideTheEdgesAndMargins) {
