@@ -3,12 +3,14 @@
 #include "application_metadata.h"
 #include "clock.h"
 #include "command_line.h"
+#include "qt_set_up_notes.h"
 #include "qt_text_measurer.h"
 #include "random_source.h"
 #include "startup.h"
 
 int main(int argc, char** argv) {
     if (const auto status = testron::app::HandleCommandLine(argc, argv)) return *status;
+    testron::app::QuietQtSetUpNotes();
     // Beyond that, the command line is ignored; only the program's name reaches the
     // application.
     testron::ui::Application app(argc > 0 ? argv[0] : nullptr);

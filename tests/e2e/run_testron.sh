@@ -61,10 +61,12 @@ blue_pixels() {  # window, geometry
   import -window "$1" -crop "$2" +repage -depth 8 txt:- 2>/dev/null | grep -c '#0000FF' || true
 }
 
+# The program runs without XDG_RUNTIME_DIR, as in a session started through su; what it
+# writes to the terminal is kept (and still shown) to check that Qt's set-up note is not.
 start() {  # folder, arguments
   local folder=$1
   shift
-  (cd "$folder" && exec "$testron" "$@") &
+  (cd "$folder" && exec env -u XDG_RUNTIME_DIR "$testron" "$@" 2> >(tee -a "$work/stderr" >&2)) &
   pid=$!
   started=$(now)
 }
@@ -123,4 +125,6 @@ wait_for_exit 10
 [[ -z $(find_window Тестрон) ]] || fail "the test window was shown"
 [[ $status -eq 1 ]] || fail "a failed start gave status $status"
 echo "failed start ended with status 1"
+
+! grep -q XDG_RUNTIME_DIR "$work/stderr" 2>/dev/null || fail "Qt's runtime folder note reached the terminal"
 echo "PASS"
