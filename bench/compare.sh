@@ -2,8 +2,10 @@
 # Times `testron-check --lines` against two RTF-to-text converters, `unrtf --text` and
 # `pandoc -f rtf -t plain`, on the same generated 20 MB Word-style Russian document, checks
 # which of them reads its Russian right, and prints how many times faster testron-check is.
-# Installs unrtf, pandoc and hyperfine when they are missing. A report, never a verdict:
-# the exit status says only whether the comparison could run.
+# Then testron-check alone on a 1 KB file (its fixed start), the 20 MB document and a 16 MB
+# question that is mostly one pasted picture: CPU time, the speed beyond the fixed start
+# and the peak memory of each. Installs unrtf, pandoc and hyperfine when they are missing.
+# A report, never a verdict: the exit status says only whether the comparison could run.
 #
 #   bench/compare.sh [build folder]        (default: build/bench, the `bench` preset's)
 #   RUNS=10 PANDOC_RUNS=2 bench/compare.sh # repetitions (pandoc takes half a minute a run)
@@ -30,8 +32,18 @@ for binary in "$check" "$maker"; do
 done
 
 doc=$("$maker" rtf 20)
+picture=$("$maker" picture 16)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+# About a kilobyte: a question file of a few lines, where the whole cost is the fixed start.
+small=$out/small.rtf
+{
+  printf '{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fcharset204 Times New Roman;}}\r\n'
+  for i in $(seq 11); do
+    printf "\\\\pard\\\\fs22 \\\\'c2\\\\'ee\\\\'ef\\\\'f0\\\\'ee\\\\'f1 %d: \\\\'ea\\\\'e0\\\\'ea\\\\'ee\\\\'e9 \\\\'e3\\\\'ee\\\\'f0\\\\'ee\\\\'e4?\\\\par\r\n" "$i"
+  done
+  printf '}'
+} >"$small"
 echo "document: $doc ($(du -h "$doc" | cut -f1)); machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # The generated document's first and last paragraphs. A reader gets Russian right when
@@ -63,6 +75,16 @@ for megabytes in 1 10 100; do
 done
 hyperfine -N --warmup 1 --runs 3 --export-json "$out/scaling.json" "${scaling[@]}"
 
+# testron-check alone on the three sizes: CPU time and peak memory (the median of five).
+hyperfine -N --warmup 2 --runs "$runs" --export-json "$out/sizes.json" \
+  -n "1 KB" "$check --lines $small" -n "20 MB" "${commands[0]}" -n "16 MB picture" "$check --lines $picture"
+for name in small doc picture; do
+  for i in 1 2 3 4 5; do
+    /usr/bin/time -f %M "$check" --lines "${!name}" 2>&1 >/dev/null | tail -1
+  done | sort -n | sed -n 3p >"$out/$name.peak"
+done
+stat -c %s "$small" "$doc" "$picture" >"$out/bytes"
+
 python3 - "$out" "${russian[testron-check]}" "${russian[unrtf]}" "${russian[pandoc]}" <<'EOF'
 import json, sys
 folder = sys.argv[1]
@@ -92,6 +114,34 @@ met = min(wall, by_cpu) >= 10 and russian["testron-check"] == "yes"
 print()
 print(f"goal: at least 10x faster than unrtf, reading Russian right: {wall:.1f}x "
       f"({by_cpu:.1f}x CPU), Russian {russian['testron-check']}: {'met' if met else 'NOT met'}")
+
+# The fixed start (Qt, fonts, the stored forms' widths) is what the 1 KB run costs; the
+# speed of reading is the size over the CPU time beyond it.
+runs_by_size = {r["command"]: r for r in json.load(open(f"{folder}/sizes.json"))["results"]}
+size_names = ["1 KB", "20 MB", "16 MB picture"]
+peaks = dict(zip(size_names, (int(open(f"{folder}/{n}.peak").read()) / 1024
+                              for n in ["small", "doc", "picture"])))
+sizes_bytes = dict(zip(size_names, (int(b) for b in open(f"{folder}/bytes").read().split())))
+fixed = cpu(runs_by_size["1 KB"])
+print()
+print(f"{'testron-check --lines':<22} {'bytes':>10} {'CPU s':>7} {'beyond start':>13} "
+      f"{'MB/s':>8} {'peak RSS':>9} {'x 1 KB peak':>12}")
+for name in size_names:
+    r = runs_by_size[name]
+    beyond = cpu(r) - fixed
+    speed = "" if name == "1 KB" or beyond <= 0 else f"{sizes_bytes[name] / 2**20 / beyond:8.0f}"
+    print(f"{name:<22} {sizes_bytes[name]:>10} {cpu(r):7.3f} {beyond:13.3f} {speed:>8} "
+          f"{peaks[name]:6.1f} MB {peaks[name] / peaks['1 KB']:12.2f}")
+picture_beyond = cpu(runs_by_size["16 MB picture"]) - fixed
+picture_speed = sizes_bytes["16 MB picture"] / 2**20 / picture_beyond if picture_beyond > 0 else float("inf")
+peak_ratio = peaks["20 MB"] / peaks["1 KB"]
+print()
+print(f"goal: 20 MB at most 0.10x unrtf's CPU time: {1 / by_cpu:.3f}x: "
+      f"{'met' if by_cpu >= 10 else 'NOT met'}")
+print(f"goal: 16 MB picture at least 300 MB/s beyond the fixed start: {picture_speed:.0f} MB/s: "
+      f"{'met' if picture_speed >= 300 else 'NOT met'}")
+print(f"goal: peak memory on 20 MB within 1.5x the 1 KB run's: {peak_ratio:.2f}x: "
+      f"{'met' if peak_ratio <= 1.5 else 'NOT met'}")
 
 sizes = {r["command"]: r for r in json.load(open(f"{folder}/scaling.json"))["results"]}
 print()

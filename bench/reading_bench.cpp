@@ -121,6 +121,21 @@ void BM_LoadFromFile(benchmark::State& state) {
     SetThroughput(state, std::filesystem::file_size(path));
 }
 
+// A question file that is mostly one pasted picture: the reader passes over its hex data
+// by counting braces, so this is how fast a skipped group goes, file reading included.
+void BM_LoadPictureFromFile(benchmark::State& state) {
+    const std::string path =
+        GeneratedFile(GeneratedKind::PictureRtf, static_cast<std::size_t>(state.range(0)));
+    testron::TextLines box(QuestionBoxWidthPx, testron::ui::WindowFontSpec(), Measurer());
+    for (auto _ : state) {
+        box.LoadFromFile(path);
+        benchmark::DoNotOptimize(box.Count());
+    }
+    CheckRussian(state, box.Line(0), box.Line(box.Count() - 1));
+    state.counters["lines"] = box.Count();
+    SetThroughput(state, std::filesystem::file_size(path));
+}
+
 // Runs LoadQuestions in `folder`, where it finds "1.rtf" … "5.rtf".
 void LoadQuestionsIn(benchmark::State& state, const std::filesystem::path& folder) {
     const std::filesystem::path before = std::filesystem::current_path();
@@ -163,6 +178,7 @@ BENCHMARK(BM_ReadRtf)->Apply(BySize);
 BENCHMARK(BM_ReadPlainText)->Apply(BySize);
 BENCHMARK(BM_LayOutQt)->Apply(BySize);
 BENCHMARK(BM_LoadFromFile)->Apply(BySize);
+BENCHMARK(BM_LoadPictureFromFile)->Arg(16)->ArgName("MB")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadQuestionsSampleSet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadQuestions20MB)->Unit(benchmark::kMillisecond);
 

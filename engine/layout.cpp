@@ -344,7 +344,7 @@ char* DisplayLines::Room(std::size_t bytes) {
     if (line + bytes >= capacity) capacity = BlockBytes;
     if (line + bytes >= capacity || blocks_.size() >= MaxBlocks)
         throw std::length_error("display lines");
-    auto block = std::make_unique<char[]>(capacity);
+    auto block = std::make_unique_for_overwrite<char[]>(capacity);
     if (line > 0) std::memcpy(block.get(), blocks_.back().get() + lineStart_, line);
     blocks_.push_back(std::move(block));
     lastCapacity_ = capacity;

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 
 #include "codepage.h"
 
@@ -161,9 +160,7 @@ class WordTable {
         for (std::size_t i = Hash(word);; i = (i + 1) % Slots) {
             const Slot& slot = slots_[i];
             if (slot.name.empty()) return {};
-            if (slot.name.size() == word.size() &&
-                std::memcmp(slot.name.data(), word.data(), word.size()) == 0)
-                return slot.word;
+            if (SameLetters(slot.name, word)) return slot.word;
         }
     }
 
@@ -175,6 +172,14 @@ class WordTable {
         std::string_view name;
         RtfWord word;
     };
+
+    // Words are short: a loop beats a call to memcmp.
+    static bool SameLetters(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
 
     static std::size_t Hash(std::string_view word) {
         const auto letter = [word](std::size_t i) { return static_cast<std::uint32_t>(word[i]); };

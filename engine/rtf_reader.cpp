@@ -190,7 +190,6 @@ class RtfReader {
     FontId fontId_ = 0;
 
     std::vector<PageTable> pageTables_;  // the single-byte pages met so far
-    std::u16string units_;               // the text TakeText decodes, reused
 };
 
 void RtfReader::Read() {
@@ -261,13 +260,21 @@ bool RtfReader::TakeText() {
     const PageTable* page = TextPageTable();
     if (page == nullptr) return false;
     if (state_.hidden) return scanner_.TakeText([](unsigned char) {}, [](unsigned char) {});
-    units_.clear();
+    // Decoded into a small array and handed on when it fills, and once at the end.
+    const FontId font = CurrentFont();
+    std::array<char16_t, 1024> units;
+    std::size_t count = 0;
     const auto add = [&](unsigned char byte) {
         const char16_t unit = page->units[byte];
-        if (unit != 0) units_ += unit;
+        units[count] = unit;
+        count += unit != 0;
+        if (count == units.size()) {
+            builder_.AppendUnits({units.data(), count}, font);
+            count = 0;
+        }
     };
     const bool took = scanner_.TakeText(add, add);
-    builder_.AppendUnits(units_, CurrentFont());
+    builder_.AppendUnits({units.data(), count}, font);
     return took;
 }
 

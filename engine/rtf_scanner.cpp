@@ -16,10 +16,7 @@ bool IsDigit(unsigned char c) {
 }
 
 int HexValue(unsigned char c) {
-    if (IsDigit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+    return rtf_scan::HexValues[c];
 }
 
 RtfToken Token(RtfTokenKind kind, unsigned char byte = 0) {
@@ -156,7 +153,7 @@ bool RtfScanner::Refill() {
     if (more_ == nullptr) return false;
     // What is left of the piece in hand (a few bytes of an escape at most) goes first.
     const std::size_t left = bytes_.size() - pos_;
-    if (!buffer_) buffer_ = std::make_unique<char[]>(PieceBytes);
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(PieceBytes);
     std::memmove(buffer_.get(), bytes_.data() + pos_, left);
     const std::size_t got = more_->Read(buffer_.get() + left, PieceBytes - left);
     if (got == 0) more_ = nullptr;

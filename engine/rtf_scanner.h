@@ -80,12 +80,17 @@ class RtfScanner {
 };
 
 namespace rtf_scan {
-inline bool IsHexDigit(unsigned char c) {
-    return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
-}
-inline unsigned HexDigitValue(unsigned char c) {
-    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-}
+// The value of each byte as a hex digit, -1 for a byte that is none: one look-up a digit.
+inline constexpr std::array<std::int8_t, 256> HexValues = [] {
+    std::array<std::int8_t, 256> values{};
+    for (int c = 0; c < 256; ++c) {
+        values[c] = c >= '0' && c <= '9'   ? static_cast<std::int8_t>(c - '0')
+                    : c >= 'a' && c <= 'f' ? static_cast<std::int8_t>(c - 'a' + 10)
+                    : c >= 'A' && c <= 'F' ? static_cast<std::int8_t>(c - 'A' + 10)
+                                           : -1;
+    }
+    return values;
+}();
 }  // namespace rtf_scan
 
 template <class OnRaw, class OnHex>
@@ -103,14 +108,13 @@ bool RtfScanner::TakeText(OnRaw&& onRaw, OnHex&& onHex) {
                     pos_ = pos;
                     return took;
                 }
-                const auto high = static_cast<unsigned char>(data[pos + 2]);
-                const auto low = static_cast<unsigned char>(data[pos + 3]);
-                if (!rtf_scan::IsHexDigit(high) || !rtf_scan::IsHexDigit(low)) {
+                const int high = rtf_scan::HexValues[static_cast<unsigned char>(data[pos + 2])];
+                const int low = rtf_scan::HexValues[static_cast<unsigned char>(data[pos + 3])];
+                if ((high | low) < 0) {
                     pos_ = pos;
                     return took;
                 }
-                onHex(static_cast<unsigned char>(rtf_scan::HexDigitValue(high) * 16 +
-                                                 rtf_scan::HexDigitValue(low)));
+                onHex(static_cast<unsigned char>(high * 16 + low));
                 pos += 4;
                 took = true;
             } else if (c >= 0x20) {
