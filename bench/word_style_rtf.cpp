@@ -525,6 +525,18 @@ std::string MakePictureRtf(std::size_t targetBytes) {
     return out + answers;
 }
 
+std::string MakeFontVariantsRtf(std::size_t variants) {
+    std::string out =
+        "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}"
+        "{\\f1\\fcharset204 Times New Roman;}}\r\n";
+    for (std::size_t v = 0; v < variants; ++v) {
+        out += "{\\f" + std::to_string(v % 2) + "\\fs" + std::to_string(2 + v / 8) +
+               ((v / 2) % 2 ? "\\b" : "") + ((v / 4) % 2 ? "\\i" : "") + " x }";
+        if (v % 16 == 15) out += "\r\n";
+    }
+    return out + "}";
+}
+
 std::string MakeRussianPlainText(std::size_t targetBytes) {
     RussianText text;
     std::string out = ToWindows1251(FirstParagraph) + "\r\n";
@@ -545,22 +557,14 @@ std::string LastParagraphUtf8() {
     return std::string(LastParagraph);
 }
 
-std::string GeneratedFile(GeneratedKind kind, std::size_t megabytes) {
-    const std::filesystem::path folder = TemporaryFolder();
-    // The version in the name changes whenever the generator writes other documents.
-    const std::string name = kind == GeneratedKind::WordRtf      ? "word-v2-"
-                             : kind == GeneratedKind::PictureRtf ? "picture-v1-"
-                                                                 : "plain-v2-";
-    const std::filesystem::path path =
-        folder / (name + std::to_string(megabytes) +
-                  (kind == GeneratedKind::PlainText ? "mb.txt" : "mb.rtf"));
-    if (std::filesystem::exists(path)) return path.string();
+namespace {
 
-    std::filesystem::create_directories(folder);
-    const std::size_t bytes = megabytes << 20;
-    const std::string content = kind == GeneratedKind::WordRtf      ? MakeWordStyleRtf(bytes)
-                                : kind == GeneratedKind::PictureRtf ? MakePictureRtf(bytes)
-                                                                    : MakeRussianPlainText(bytes);
+// Writes the document `make` gives to `path` once; later calls find it there.
+template <typename Make>
+std::string WrittenOnce(const std::filesystem::path& path, Make make) {
+    if (std::filesystem::exists(path)) return path.string();
+    std::filesystem::create_directories(path.parent_path());
+    const std::string content = make();
     // Written aside and renamed, so an interrupted run never leaves half a document behind.
     const std::filesystem::path partial = path.string() + ".part";
     {
@@ -570,6 +574,30 @@ std::string GeneratedFile(GeneratedKind kind, std::size_t megabytes) {
     }
     std::filesystem::rename(partial, path);
     return path.string();
+}
+
+}  // namespace
+
+std::string GeneratedFile(GeneratedKind kind, std::size_t megabytes) {
+    // The version in the name changes whenever the generator writes other documents.
+    const std::string name = kind == GeneratedKind::WordRtf      ? "word-v2-"
+                             : kind == GeneratedKind::PictureRtf ? "picture-v1-"
+                                                                 : "plain-v2-";
+    const std::filesystem::path path =
+        TemporaryFolder() / (name + std::to_string(megabytes) +
+                             (kind == GeneratedKind::PlainText ? "mb.txt" : "mb.rtf"));
+    const std::size_t bytes = megabytes << 20;
+    return WrittenOnce(path, [kind, bytes] {
+        return kind == GeneratedKind::WordRtf      ? MakeWordStyleRtf(bytes)
+               : kind == GeneratedKind::PictureRtf ? MakePictureRtf(bytes)
+                                                   : MakeRussianPlainText(bytes);
+    });
+}
+
+std::string FontVariantsFile(std::size_t variants) {
+    const std::filesystem::path path =
+        TemporaryFolder() / ("font-variants-v1-" + std::to_string(variants) + ".rtf");
+    return WrittenOnce(path, [variants] { return MakeFontVariantsRtf(variants); });
 }
 
 }  // namespace testron::bench

@@ -23,6 +23,11 @@ std::string MakeWordStyleRtf(std::size_t targetBytes);
 // picture is nearly all of the file.
 std::string MakePictureRtf(std::size_t targetBytes);
 
+// A hostile document: `variants` letters, each in a font of its own (two families, bold
+// or not, italic or not, sizes from 1 point up), so that the layout measures with that
+// many different fonts.
+std::string MakeFontVariantsRtf(std::size_t variants);
+
 // Plain Windows-1251 text of about `targetBytes` bytes: the same kind of paragraphs, one a
 // line, CR LF ended.
 std::string MakeRussianPlainText(std::size_t targetBytes);
@@ -38,5 +43,8 @@ enum class GeneratedKind { WordRtf, PictureRtf, PlainText };
 // The path of a generated document of `megabytes` MB in the system's temporary folder
 // (TMPDIR, else /tmp), written on first use and reused afterwards.
 std::string GeneratedFile(GeneratedKind kind, std::size_t megabytes);
+
+// The same for MakeFontVariantsRtf(variants).
+std::string FontVariantsFile(std::size_t variants);
 
 }  // namespace testron::bench

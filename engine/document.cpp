@@ -36,8 +36,15 @@ FontId FontSet::Add(const FontSpec& font) {
 char* PutUtf8(char* put, std::u16string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
+        // Latin and Cyrillic first: nearly all the text of a test.
         if (c < 0x80) {
             *put++ = static_cast<char>(c);
+            continue;
+        }
+        if (c < 0x800) {
+            put[0] = static_cast<char>(0xC0 | (c >> 6));
+            put[1] = static_cast<char>(0x80 | (c & 0x3F));
+            put += 2;
             continue;
         }
         if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {

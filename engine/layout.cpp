@@ -1,5 +1,7 @@
 #include "layout.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -336,6 +338,26 @@ std::string_view DisplayLines::operator[](std::size_t n) const {
     return {blocks_[block].get() + (start & mask), static_cast<std::size_t>(end - start)};
 }
 
+namespace {
+
+// Each page first written costs a page fault, and on a virtual machine a fault costs tens
+// of microseconds: a block of lines is made resident in one call instead, its pages filled
+// in order anyway. A kernel older than Linux 5.14 refuses the call and the pages fault in
+// one by one as before.
+void Prefault(char* block, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    constexpr std::uintptr_t Page = 4096;
+    const auto start = (reinterpret_cast<std::uintptr_t>(block) + Page - 1) & ~(Page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(Page - 1);
+    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
+
+}  // namespace
+
 char* DisplayLines::Room(std::size_t bytes) {
     if (!blocks_.empty() && lastCapacity_ - used_ >= bytes) return blocks_.back().get() + used_;
     const std::size_t line = used_ - lineStart_;
@@ -345,6 +367,7 @@ char* DisplayLines::Room(std::size_t bytes) {
     if (line + bytes >= capacity || blocks_.size() >= MaxBlocks)
         throw std::length_error("display lines");
     auto block = std::make_unique_for_overwrite<char[]>(capacity);
+    Prefault(block.get(), capacity);
     if (line > 0) std::memcpy(block.get(), blocks_.back().get() + lineStart_, line);
     blocks_.push_back(std::move(block));
     lastCapacity_ = capacity;

@@ -61,13 +61,8 @@ RtfToken RtfScanner::Escape() {
 RtfToken RtfScanner::ControlWord() {
     std::size_t letters = 0;
     do {
-        const std::size_t start = pos_;
-        while (pos_ < bytes_.size() && IsLetter(Peek())) ++pos_;
-        const std::size_t count = pos_ - start;
-        if (letters < word_.size())
-            std::memcpy(word_.data() + letters, bytes_.data() + start,
-                        std::min(count, word_.size() - letters));
-        letters += count;
+        for (; pos_ < bytes_.size() && IsLetter(Peek()); ++pos_, ++letters)
+            if (letters < word_.size()) word_[letters] = bytes_[pos_];
     } while (pos_ == bytes_.size() && Refill());  // the letters may go on in the next piece
     RtfToken token = Token(RtfTokenKind::ControlWord);
     token.word = std::string_view(word_.data(), std::min(letters, word_.size()));
@@ -89,7 +84,10 @@ RtfToken RtfScanner::ControlWord() {
 std::int32_t RtfScanner::Number(bool negative) {
     constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max();
     std::int64_t value = 0;
-    while (!AtEnd() && IsDigit(Peek())) value = std::min(limit + 1, value * 10 + (Advance() - '0'));
+    do {
+        for (; pos_ < bytes_.size() && IsDigit(Peek()); ++pos_)
+            value = std::min(limit + 1, value * 10 + (Peek() - '0'));
+    } while (pos_ == bytes_.size() && Refill());  // the digits may go on in the next piece
     if (negative) return static_cast<std::int32_t>(-value);
     return static_cast<std::int32_t>(std::min(value, limit));
 }
