@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -78,12 +79,26 @@ class WidthCache {
 
     double Width(std::u16string_view text, std::uint32_t font) {
         if (text.size() > MaxCachedChars) return MeasureLong(text, font);
+        // The space between two words is half of all look-ups: one character is found
+        // in a small table of its own, without hashing.
+        if (text.size() == 1) {
+            Single& single = singles_[(text[0] ^ font * 0x9E37u) % singles_.size()];
+            if (single.font == font + 1 && single.unit == text[0]) return single.width;
+            const double width = Find(text, font);
+            single = {font + 1, text[0], width};
+            return width;
+        }
+        return Find(text, font);
+    }
+
+  private:
+    double Find(std::u16string_view text, std::uint32_t font) {
         const std::uint64_t hash = Hash(text, font);
         std::size_t i = hash & (slots_.size() - 1);
         for (; slots_[i].used; i = (i + 1) & (slots_.size() - 1)) {
             const Slot& slot = slots_[i];
             if (slot.hash == hash && slot.font == font && slot.length == text.size() &&
-                std::memcmp(texts_.data() + slot.offset, text.data(), text.size() * 2) == 0)
+                SameUnits(texts_.data() + slot.offset, text))
                 return slot.width;
         }
         const double width = measurer_.Width(text, fonts_[font]);
@@ -96,7 +111,13 @@ class WidthCache {
         return width;
     }
 
-  private:
+    // Words are short: a loop beats a call to memcmp.
+    static bool SameUnits(const char16_t* kept, std::u16string_view text) {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (kept[i] != text[i]) return false;
+        return true;
+    }
+
     static constexpr std::size_t MaxCachedChars = 32;
     static constexpr std::size_t MaxEntries = 1 << 16;
     static constexpr std::size_t InitialSlots = 1 << 10;
@@ -166,8 +187,15 @@ class WidthCache {
         count_ = 0;
     }
 
+    struct Single {
+        std::uint32_t font = 0;  // the font number plus one; 0: empty
+        char16_t unit = 0;
+        double width = 0;
+    };
+
     const TextMeasurer& measurer_;
     const FontTable& fonts_;
+    std::array<Single, 256> singles_{};
     std::vector<Slot> slots_;
     std::u16string texts_;
     std::size_t count_ = 0;
