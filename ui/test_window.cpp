@@ -56,7 +56,6 @@ void UseFont(QWidget& widget, const QFont& font, QPalette::ColorRole textRole) {
 
 TestWindow::TestWindow(TestEnvironment env, QWidget* parent)
     : QWidget(parent, TestWindowFlags), ui_(std::make_unique<::Ui::TestWindowForm>()), env_(env) {
-    // The stored form, and with it the timer, which counts from here.
     ui_->setupUi(this);
     setFixedSize(size());
     ApplyStoredFonts();
@@ -67,17 +66,20 @@ TestWindow::TestWindow(TestEnvironment env, QWidget* parent)
     // passed would read 0 s and show the whole disc, as if the time were up.
     tickTimer_->setTimerType(Qt::PreciseTimer);
     BindEvents();
-    tickTimer_->start();
 
     // The stored start angle is never drawn: the clock grows from 3 o'clock.
     ui_->Pie2->SetStartAngle(0);
     ui_->Pie2->SetEndAngle(1);
     ui_->Pie2->SetValueText(TimeUsedAndLeft(0));
 
-    env_.data.StartTime = env_.clock.Now();
     // env_.random was seeded from the clock by whoever made it.
     ui_->RichEdit1->Open(env_.measurer);
     LoadQuestions(env_.data, ui_->RichEdit1->Lines(), env_.random);
+
+    // The six minutes count from here: however long a question file takes to read (the
+    // splash stays up meanwhile), that time is not taken from the student.
+    env_.data.StartTime = env_.clock.Now();
+    tickTimer_->start();
 
     ui_->Button2->setEnabled(false);
 }

@@ -51,6 +51,7 @@ class TestWindowTest : public QObject {
 
   private slots:
     void constructionBeforeTheCreationEvent();
+    void readingTimeIsNotTheStudents();
     void loadFailureLeavesTheConstructor();
     void firstDisplay_data();
     void firstDisplay();
@@ -102,6 +103,33 @@ void TestWindowTest::constructionBeforeTheCreationEvent() {
     // The question reaches the screen only with the creation event.
     QCOMPARE(w.Find<QPlainTextEdit>("Memo1")->toPlainText(), QStringLiteral("Memo1"));
     QVERIFY(!w.window->isVisible());
+}
+
+// A measurer during which time passes, as with a file that takes long to lay out.
+class SlowMeasurer final : public TextMeasurer {
+  public:
+    explicit SlowMeasurer(FakeClock& clock) : clock_(clock) {}
+    double Width(std::u16string_view text, const FontSpec& font) const override {
+        clock_.now += std::chrono::milliseconds(50);
+        return FixedWidthMeasurer(6.0).Width(text, font);
+    }
+
+  private:
+    FakeClock& clock_;
+};
+
+void TestWindowTest::readingTimeIsNotTheStudents() {
+    WindowUnderTest w;
+    QVERIFY(WriteQuestionFile(w.folder / "3.rtf"));
+    const MonotonicTime built = w.clock.now;
+    const SlowMeasurer slow(w.clock);
+    {
+        const InFolder inFolder(w.folder.Path());
+        w.window = std::make_unique<TestWindow>(TestEnvironment{w.data, w.clock, w.random, slow});
+    }
+    QVERIFY(w.clock.now - built >= std::chrono::seconds(1));  // the reading took its time
+    QCOMPARE(w.data.StartTime, w.clock.now);
+    QVERIFY(w.Timer()->isActive());
 }
 
 void TestWindowTest::loadFailureLeavesTheConstructor() {
