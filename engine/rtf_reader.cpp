@@ -254,8 +254,8 @@ void RtfReader::Read() {
 // The text between control words of the body, read in one loop when nothing pending
 // (a \uN fallback, a "{\*" mark, half a double-byte character) needs it byte by byte.
 bool RtfReader::TakeText() {
-    if (state_.destination != Destination::Body || fallbackToSkip_ > 0 || ignorableNext_ ||
-        textDecoder_.HasLead())
+    if (!scanner_.MayStartText() || state_.destination != Destination::Body ||
+        fallbackToSkip_ > 0 || ignorableNext_ || textDecoder_.HasLead())
         return false;
     const PageTable* page = TextPageTable();
     if (page == nullptr) return false;

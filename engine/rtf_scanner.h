@@ -39,6 +39,15 @@ class RtfScanner {
     // returns whether it took anything. One tight loop for what is most of a document.
     template <class OnRaw, class OnHex>
     bool TakeText(OnRaw&& onRaw, OnHex&& onHex);
+    // False when the bytes ahead in the piece in hand surely start no text (a brace, a
+    // control word or symbol), so TakeText() would take nothing: one look instead of
+    // setting up the text loop after every word. True when it cannot tell.
+    bool MayStartText() const {
+        if (bytes_.size() - pos_ < 2) return true;
+        const char c = bytes_[pos_];
+        if (c == '\\') return bytes_[pos_ + 1] == '\'';
+        return c != '{' && c != '}';
+    }
 
     // Passes over the rest of a group whose content is not read, up to (not over) the
     // brace that closes it, or the end. Braces inside are counted, escaped braces and
