@@ -107,10 +107,9 @@ void BM_LayOutQt(benchmark::State& state) {
     SetThroughput(state, bytes.size());
 }
 
-// The whole reading of a file as the program does it: bytes, RTF, layout, lines.
-void BM_LoadFromFile(benchmark::State& state) {
-    const std::string path =
-        GeneratedFile(GeneratedKind::WordRtf, static_cast<std::size_t>(state.range(0)));
+// The whole reading of a generated file as the program does it: bytes, RTF, layout, lines.
+void LoadGeneratedFile(benchmark::State& state, GeneratedKind kind) {
+    const std::string path = GeneratedFile(kind, static_cast<std::size_t>(state.range(0)));
     testron::TextLines box(QuestionBoxWidthPx, testron::ui::WindowFontSpec(), Measurer());
     for (auto _ : state) {
         box.LoadFromFile(path);
@@ -121,19 +120,14 @@ void BM_LoadFromFile(benchmark::State& state) {
     SetThroughput(state, std::filesystem::file_size(path));
 }
 
+void BM_LoadFromFile(benchmark::State& state) {
+    LoadGeneratedFile(state, GeneratedKind::WordRtf);
+}
+
 // A question file that is mostly one pasted picture: the reader passes over its hex data
 // by counting braces, so this is how fast a skipped group goes, file reading included.
 void BM_LoadPictureFromFile(benchmark::State& state) {
-    const std::string path =
-        GeneratedFile(GeneratedKind::PictureRtf, static_cast<std::size_t>(state.range(0)));
-    testron::TextLines box(QuestionBoxWidthPx, testron::ui::WindowFontSpec(), Measurer());
-    for (auto _ : state) {
-        box.LoadFromFile(path);
-        benchmark::DoNotOptimize(box.Count());
-    }
-    CheckRussian(state, box.Line(0), box.Line(box.Count() - 1));
-    state.counters["lines"] = box.Count();
-    SetThroughput(state, std::filesystem::file_size(path));
+    LoadGeneratedFile(state, GeneratedKind::PictureRtf);
 }
 
 // Runs LoadQuestions in `folder`, where it finds "1.rtf" … "5.rtf".

@@ -1,31 +1,15 @@
 // The RTF reader on any bytes: a document whenever the signature is there, made only of
 // what the layout can take, never more characters and paragraphs than bytes read, and
 // the same document whether the bytes are held whole or read in pieces, as a file is.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "byte_source.h"
 #include "fuzz_checks.h"
 #include "rtf_reader.h"
 
 namespace {
-
-// Gives the bytes a few at a time, so piece ends fall inside escapes, words and numbers.
-class PieceSource final : public testron::ByteSource {
-  public:
-    PieceSource(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
-    std::size_t Read(char* into, std::size_t size) override {
-        const std::size_t take = std::min({size, piece_, bytes_.size()});
-        bytes_.copy(into, take);
-        bytes_.remove_prefix(take);
-        return take;
-    }
-
-  private:
-    std::string_view bytes_;
-    std::size_t piece_;
-};
 
 bool SameDocument(const testron::Document& a, const testron::Document& b) {
     if (a.paragraphs.size() != b.paragraphs.size()) return false;
@@ -53,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(characters + document->paragraphs.size() <= size, "output within the input");
 
     const std::size_t piece = 1 + size % 7;
-    PieceSource rest(bytes.substr(5), piece);
+    testron::PiecesOf rest(bytes.substr(5), piece);
     DocumentCollector collector;
     fuzz::Require(ReadRtf(bytes.substr(0, 5), rest, collector), "RTF in pieces as well");
     fuzz::Require(SameDocument(collector.Take(), *document), "the same document in pieces");

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "byte_source.h"
 #include "codepage.h"
 #include "fixture_bytes.h"
 #include "rtf_builders.h"
@@ -26,22 +27,6 @@ using test_support::CaseName;
 using test_support::FixtureBytes;
 using test_support::Repeat;
 using test_support::RtfCase;
-
-// Gives the bytes `piece` at a time, as a file read in pieces does at its piece ends.
-class PieceSource final : public ByteSource {
-  public:
-    PieceSource(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
-    std::size_t Read(char* into, std::size_t size) override {
-        const std::size_t take = std::min({size, piece_, bytes_.size()});
-        bytes_.copy(into, take);
-        bytes_.remove_prefix(take);
-        return take;
-    }
-
-  private:
-    std::string_view bytes_;
-    std::size_t piece_;
-};
 
 // Each paragraph's runs with their fonts: all the reader hands on.
 std::string Described(const Document& document) {
@@ -59,7 +44,7 @@ std::string Described(const Document& document) {
 // A document read in pieces, its signature first: the way a file is read.
 std::optional<Document> ReadInPieces(std::string_view rtf, std::size_t piece) {
     const std::string_view head = rtf.substr(0, 5);
-    PieceSource rest(rtf.substr(head.size()), piece);
+    PiecesOf rest(rtf.substr(head.size()), piece);
     DocumentCollector collector;
     if (!ReadRtf(head, rest, collector)) return std::nullopt;
     return collector.Take();
