@@ -20,8 +20,6 @@ namespace testron {
 
 namespace {
 
-constexpr std::string_view Signature = "{\\rtf";
-
 // Real documents nest a few dozen groups deep. Past this depth braces are still counted,
 // so the document's end is still found, but no more state is saved: a hostile file of a
 // million opening braces costs no more memory than this. Leaving the groups past it
@@ -650,7 +648,7 @@ FontId RtfReader::CurrentFont() {
 }  // namespace
 
 bool IsRtf(std::string_view bytes) {
-    return bytes.starts_with(Signature);
+    return bytes.starts_with(RtfSignature);
 }
 
 bool ReadRtf(std::string_view bytes, ParagraphSink& sink) {

@@ -27,8 +27,10 @@
 
 namespace testron {
 
-// Whether `bytes` start with the "{\rtf" signature; the caller reads other bytes as plain
-// text.
+// The bytes every RTF document starts with.
+inline constexpr std::string_view RtfSignature = "{\\rtf";
+
+// Whether `bytes` start with the signature; the caller reads other bytes as plain text.
 bool IsRtf(std::string_view bytes);
 
 // Streams the paragraphs of the document held by `bytes` into `sink`, in order; false,

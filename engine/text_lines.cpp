@@ -17,8 +17,6 @@ namespace testron {
 
 namespace {
 
-constexpr std::size_t RtfSignatureBytes = 5;
-
 // The first `count` bytes of the file, fewer when it is shorter.
 std::string ReadHead(FileReader& file, std::size_t count) {
     std::string head(count, '\0');
@@ -51,7 +49,7 @@ void TextLines::LoadFromFile(const std::string& name) {
         // The signature decides the reader. An RTF file is read a piece at a time and
         // never held whole; plain text is held whole, since its encoding is known only
         // from all of it.
-        std::string head = ReadHead(file, RtfSignatureBytes);
+        std::string head = ReadHead(file, RtfSignature.size());
         // Only a file without the RTF signature is plain text; a damaged RTF file still
         // gives what it holds rather than its raw markup.
         if (ReadRtf(head, file, layout)) {
