@@ -110,6 +110,13 @@ void ReadTotals(Reader& reader, const QJsonObject& root, ResultRecord& record) {
     record.rightCount = reader.TakeCount(totals, "right", QuestionCount);
 }
 
+std::optional<LeftWindow> ReadLeftWindow(Reader& reader, const QJsonObject& root) {
+    if (!root.contains("left_window")) return std::nullopt;
+    const QJsonObject left = reader.TakeObject(root, "left_window");
+    return LeftWindow{reader.TakeCount(left, "times", 1 << 30),
+                      reader.TakeCount(left, "seconds", 1 << 30)};
+}
+
 void ReadRun(Reader& reader, const QJsonObject& root, ResultRecord& record) {
     record.programVersion = reader.TakeText(root, "program_version");
     record.startedAt = reader.TakeText(root, "started_at");
@@ -119,7 +126,7 @@ void ReadRun(Reader& reader, const QJsonObject& root, ResultRecord& record) {
     if (const auto known = EndingFromName(ending)) {
         record.ending = *known;
     } else {
-        reader.Fail("ending", "finished, time-limit или closed-unfinished");
+        reader.Fail("ending", "finished, time-limit, closed-unfinished или interrupted");
     }
     record.machine = reader.TakeText(root, "machine");
     record.student = reader.TakeTextOrNull(root, "student");
@@ -135,7 +142,7 @@ std::string RecordToJson(const ResultRecord& record) {
     const QJsonObject totals{{"questions", record.questionCount},
                              {"answered", record.answered},
                              {"right", record.rightCount}};
-    const QJsonObject root{{"schema", record.schemaVersion},
+    QJsonObject root{{"schema", record.schemaVersion},
                            {"program_version", Text(record.programVersion)},
                            {"started_at", Text(record.startedAt)},
                            {"ended_at", Text(record.endedAt)},
@@ -147,6 +154,10 @@ std::string RecordToJson(const ResultRecord& record) {
                            {"question_file", Text(record.questionFile)},
                            {"questions", questions},
                            {"totals", totals}};
+    if (record.leftWindow) {
+        root.insert("left_window", QJsonObject{{"times", record.leftWindow->times},
+                                               {"seconds", record.leftWindow->seconds}});
+    }
     return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
 }
 
@@ -163,15 +174,18 @@ ParsedRecord RecordFromJson(const std::string& bytes) {
     Reader reader;
     ResultRecord record;
     record.schemaVersion = reader.TakeCount(root, "schema", 1 << 30);
-    if (reader.error.empty() && record.schemaVersion != RecordSchemaVersion) {
+    if (reader.error.empty() && (record.schemaVersion < OldestReadableSchemaVersion ||
+                                 record.schemaVersion > RecordSchemaVersion)) {
         return {std::nullopt, "версия схемы " + std::to_string(record.schemaVersion) +
                                   " не поддерживается (эта программа читает " +
+                                  std::to_string(OldestReadableSchemaVersion) + "–" +
                                   std::to_string(RecordSchemaVersion) + ")"};
     }
     ReadRun(reader, root, record);
     const QJsonArray questions = reader.TakeArray(root, "questions", QuestionCount);
     for (const QJsonValue& q : questions) record.questions.push_back(ReadQuestion(reader, q));
     ReadTotals(reader, root, record);
+    record.leftWindow = ReadLeftWindow(reader, root);
     if (!reader.error.empty()) return {std::nullopt, reader.error};
     return {std::move(record), {}};
 }

@@ -1,13 +1,14 @@
 #pragma once
 // A result record as a JSON file, and back.
 //
-//   {"schema": 1, "program_version": "1.0",
+//   {"schema": 2, "program_version": "1.0",
 //    "started_at": "2026-12-15T13:24:07+03:00", "ended_at": "…", "elapsed_seconds": 212,
-//    "ending": "finished" | "time-limit" | "closed-unfinished",
+//    "ending": "finished" | "time-limit" | "closed-unfinished" | "interrupted",
 //    "machine": "lab-07", "student": "Иванов Пётр" | null, "title": "…",
 //    "question_file": "3.rtf",
 //    "questions": [{"text": "…", "answers": ["…" ×5, top to bottom as shown],
 //                   "picked": 0…4 | null, "right_answer": "…", "right": true}, … ×6],
+//    "left_window": {"times": 2, "seconds": 41},   (optional; not in schema 1)
 //    "totals": {"questions": 6, "answered": 5, "right": 4}}
 
 #include <optional>
@@ -24,7 +25,8 @@ struct ParsedRecord {
     std::string error;  // in Russian, when `record` is empty
 };
 
-// Reads a record, checking every field it needs; fields it does not know are ignored.
+// Reads a record of schema 1 or 2, checking every field it needs; fields it does not know
+// are ignored.
 ParsedRecord RecordFromJson(const std::string& bytes);
 
 }  // namespace testron::records

@@ -134,6 +134,7 @@ void TestWindow::Go(int step) {
     test.CurrentQuestion = target;
     ShowQuestion(test.CurrentQuestion);
     ShowNavigationState();
+    emit Progressed(ui_->RadioGroup1->ItemIndex());
 }
 
 void TestWindow::ShowNavigationState() {
@@ -159,6 +160,7 @@ void TestWindow::AnswerPicked() {
                                       QString::number(test.AnsweredCount) +
                                       QStringLiteral(" из 6 вопросов"));
     JudgePick(test, ui_->RadioGroup1->Item(picked).toStdString());
+    emit Progressed(picked);
 }
 
 void TestWindow::Finish() {

@@ -54,6 +54,9 @@ class TestWindow : public QWidget {
     // being closed during the test. Raised once, after the results are on screen; the
     // pick on screen has not been saved (the user did not leave the question).
     void TestEnded(testron::RunEnding ending, int pickOnScreen);
+    // The student picked an answer or moved to another question during the test: what a
+    // record kept while the student works brings up to date. `pickOnScreen` as above.
+    void Progressed(int pickOnScreen);
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -40,7 +40,7 @@ TEST(ClassTable, UnreadableRecordsAreListedWithTheirReasonAndOtherFilesIgnored) 
     const ClassResults results = ReadFixture();
     ASSERT_EQ(results.unreadable.size(), 2u);
     EXPECT_EQ(results.unreadable[0].file, "20261215-091503-lab-10-400-00000005.json");
-    EXPECT_NE(results.unreadable[0].reason.find("версия схемы 2"), std::string::npos);
+    EXPECT_NE(results.unreadable[0].reason.find("версия схемы 99"), std::string::npos);
     EXPECT_EQ(results.unreadable[1].file, "20261215-091504-lab-11-500-00000006.json");
     EXPECT_NE(results.unreadable[1].reason.find("оборвана"), std::string::npos);
 }
@@ -98,7 +98,7 @@ TEST(Html, SelfContainedPageWithTheTableAndTheChart) {
     EXPECT_NE(page.find("<svg"), std::string::npos);
     EXPECT_NE(page.find("3 из 3 (100%)"), std::string::npos);
     EXPECT_NE(page.find("@media print"), std::string::npos);
-    EXPECT_NE(page.find("версия схемы 2"), std::string::npos);
+    EXPECT_NE(page.find("версия схемы 99"), std::string::npos);
 }
 
 TEST(RecordJson, ReadsBackWhatItWrites) {

@@ -124,6 +124,8 @@ std::string EndingShown(RunEnding ending) {
             return "время вышло";
         case RunEnding::ClosedUnfinished:
             return "не закончен";
+        case RunEnding::Interrupted:
+            return "прерван";
     }
     return {};
 }

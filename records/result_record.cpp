@@ -45,13 +45,16 @@ const char* EndingName(RunEnding ending) {
             return "time-limit";
         case RunEnding::ClosedUnfinished:
             return "closed-unfinished";
+        case RunEnding::Interrupted:
+            return "interrupted";
     }
     return "finished";
 }
 
 std::optional<RunEnding> EndingFromName(const std::string& name) {
     for (RunEnding ending :
-         {RunEnding::Finished, RunEnding::TimeLimit, RunEnding::ClosedUnfinished}) {
+         {RunEnding::Finished, RunEnding::TimeLimit, RunEnding::ClosedUnfinished,
+          RunEnding::Interrupted}) {
         if (name == EndingName(ending)) return ending;
     }
     return std::nullopt;

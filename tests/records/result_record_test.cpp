@@ -92,7 +92,8 @@ TEST_F(InTimeZone, FileNameSortsByTimeAndKeepsOnlySafeCharacters) {
 
 TEST(Endings, NamesReadBack) {
     for (RunEnding ending :
-         {RunEnding::Finished, RunEnding::TimeLimit, RunEnding::ClosedUnfinished}) {
+         {RunEnding::Finished, RunEnding::TimeLimit, RunEnding::ClosedUnfinished,
+          RunEnding::Interrupted}) {
         EXPECT_EQ(EndingFromName(EndingName(ending)), ending);
     }
     EXPECT_FALSE(EndingFromName("aborted"));

@@ -13,16 +13,21 @@
 
 namespace testron {
 
-// Raised whenever a field is added, removed or changes its meaning.
-inline constexpr int RecordSchemaVersion = 1;
+// Raised whenever a field is added, removed or changes its meaning. Version 2 added the
+// "interrupted" ending and "left_window"; a version 1 record reads as it always did.
+inline constexpr int RecordSchemaVersion = 2;
+inline constexpr int OldestReadableSchemaVersion = 1;
 
 enum class RunEnding {
     Finished,          // "Закончить тест"
     TimeLimit,         // the time ran out
     ClosedUnfinished,  // the window was closed during the test
+    Interrupted,       // the run is under way, or was killed before it could end: the
+                       // record kept while the student works says so until the end
 };
 
-// "finished", "time-limit", "closed-unfinished": the names in a record's file.
+// "finished", "time-limit", "closed-unfinished", "interrupted": the names in a record's
+// file.
 const char* EndingName(RunEnding ending);
 std::optional<RunEnding> EndingFromName(const std::string& name);
 
@@ -32,6 +37,15 @@ struct RecordedQuestion {
     int picked = NoPick;                                  // index into `answers`
     std::string rightAnswer;
     bool right = false;
+};
+
+// How often and for how long the test window lost the keyboard focus to another window
+// during the test.
+struct LeftWindow {
+    int times = 0;
+    int seconds = 0;
+
+    bool operator==(const LeftWindow&) const = default;
 };
 
 struct ResultRecord {
@@ -46,6 +60,7 @@ struct ResultRecord {
     std::string title;                   // the splash's title line
     std::string questionFile;            // "1.rtf" … "5.rtf"
     std::vector<RecordedQuestion> questions;
+    std::optional<LeftWindow> leftWindow;  // absent in records of version 1
     // The three totals of the results screen.
     int questionCount = 0;
     int answered = 0;

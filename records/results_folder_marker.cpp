@@ -1,0 +1,34 @@
+#include "results_folder_marker.h"
+
+#include "record_store.h"
+
+namespace testron {
+
+namespace {
+
+constexpr const char* MarkerText =
+    "Тестрон: папка результатов. Программа пишет записи только в папку с этим файлом.\n"
+    "Testron: results folder. The program writes records only into a folder holding this "
+    "file.\n";
+
+// A marker is a line or two; anything longer is not ours.
+constexpr std::size_t MarkerReadLimit = 4096;
+
+std::string MarkerPath(const std::string& folder) {
+    return folder + "/" + ResultsFolderMarkerName;
+}
+
+}  // namespace
+
+bool IsMarkedResultsFolder(FileSystem& fs, const std::string& folder) {
+    FileError error;
+    return fs.Read(MarkerPath(folder), MarkerReadLimit, error).has_value();
+}
+
+FileError MarkResultsFolder(FileSystem& fs, const std::string& folder) {
+    if (FileError error = fs.MakeFolder(folder); !error.empty()) return error;
+    if (IsMarkedResultsFolder(fs, folder)) return {};
+    return WriteAtomically(fs, folder, ResultsFolderMarkerName, MarkerText);
+}
+
+}  // namespace testron
