@@ -143,17 +143,17 @@ std::string RecordToJson(const ResultRecord& record) {
                              {"answered", record.answered},
                              {"right", record.rightCount}};
     QJsonObject root{{"schema", record.schemaVersion},
-                           {"program_version", Text(record.programVersion)},
-                           {"started_at", Text(record.startedAt)},
-                           {"ended_at", Text(record.endedAt)},
-                           {"elapsed_seconds", record.elapsedSeconds},
-                           {"ending", EndingName(record.ending)},
-                           {"machine", Text(record.machine)},
-                           {"student", TextOrNull(record.student)},
-                           {"title", Text(record.title)},
-                           {"question_file", Text(record.questionFile)},
-                           {"questions", questions},
-                           {"totals", totals}};
+                     {"program_version", Text(record.programVersion)},
+                     {"started_at", Text(record.startedAt)},
+                     {"ended_at", Text(record.endedAt)},
+                     {"elapsed_seconds", record.elapsedSeconds},
+                     {"ending", EndingName(record.ending)},
+                     {"machine", Text(record.machine)},
+                     {"student", TextOrNull(record.student)},
+                     {"title", Text(record.title)},
+                     {"question_file", Text(record.questionFile)},
+                     {"questions", questions},
+                     {"totals", totals}};
     if (record.leftWindow) {
         root.insert("left_window", QJsonObject{{"times", record.leftWindow->times},
                                                {"seconds", record.leftWindow->seconds}});

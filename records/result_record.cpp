@@ -52,9 +52,8 @@ const char* EndingName(RunEnding ending) {
 }
 
 std::optional<RunEnding> EndingFromName(const std::string& name) {
-    for (RunEnding ending :
-         {RunEnding::Finished, RunEnding::TimeLimit, RunEnding::ClosedUnfinished,
-          RunEnding::Interrupted}) {
+    for (RunEnding ending : {RunEnding::Finished, RunEnding::TimeLimit, RunEnding::ClosedUnfinished,
+                             RunEnding::Interrupted}) {
         if (name == EndingName(ending)) return ending;
     }
     return std::nullopt;

@@ -91,9 +91,8 @@ TEST_F(InTimeZone, FileNameSortsByTimeAndKeepsOnlySafeCharacters) {
 }
 
 TEST(Endings, NamesReadBack) {
-    for (RunEnding ending :
-         {RunEnding::Finished, RunEnding::TimeLimit, RunEnding::ClosedUnfinished,
-          RunEnding::Interrupted}) {
+    for (RunEnding ending : {RunEnding::Finished, RunEnding::TimeLimit, RunEnding::ClosedUnfinished,
+                             RunEnding::Interrupted}) {
         EXPECT_EQ(EndingFromName(EndingName(ending)), ending);
     }
     EXPECT_FALSE(EndingFromName("aborted"));
