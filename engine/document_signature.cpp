@@ -1,7 +1,10 @@
 #include "document_signature.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+
+#include "rtf_reader.h"
 
 namespace testron {
 
@@ -43,12 +46,33 @@ bool IsHtml(std::string_view bytes) {
     return StartsWithNoCase(text, "<!doctype html") || StartsWithNoCase(text, "<html");
 }
 
+// Editors that save "with a byte-order mark" put it before RTF as before any text. The
+// reader then no longer sees the signature and shows the raw markup as the questions.
+// UTF-16 spreads the signature's ASCII over two bytes a character.
+bool IsRtfAfterMark(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) return IsRtf(bytes.substr(3));
+    const std::array<std::string_view, 2> utf16Marks = {"\xFF\xFE", "\xFE\xFF"};
+    for (std::size_t big = 0; big < utf16Marks.size(); ++big) {
+        if (!bytes.starts_with(utf16Marks[big])) continue;
+        const std::string_view units = bytes.substr(2);
+        if (units.size() < 2 * RtfSignature.size()) return false;
+        for (std::size_t i = 0; i < RtfSignature.size(); ++i) {
+            const char low = units[2 * i + (big ? 1 : 0)];
+            const char high = units[2 * i + (big ? 0 : 1)];
+            if (low != RtfSignature[i] || high != '\0') return false;
+        }
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 ForeignDocument RecognizeForeignDocument(std::string_view bytes) {
     if (bytes.starts_with(ZipSignature)) return ZipKind(bytes);
     if (bytes.starts_with(OleSignature)) return ForeignDocument::WordDoc;
     if (bytes.starts_with(PdfSignature)) return ForeignDocument::Pdf;
+    if (IsRtfAfterMark(bytes)) return ForeignDocument::RtfAfterMark;
     if (IsHtml(bytes)) return ForeignDocument::Html;
     return ForeignDocument::None;
 }

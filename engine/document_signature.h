@@ -16,6 +16,7 @@ enum class ForeignDocument {
     WordDoc,       // an OLE compound file, as Word 97–2003 saves .doc
     Pdf,
     Html,
+    RtfAfterMark,  // RTF behind a byte-order mark, which hides its signature from the reader
 };
 
 ForeignDocument RecognizeForeignDocument(std::string_view bytes);

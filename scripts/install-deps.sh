@@ -10,7 +10,7 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdotool x11-utils imagemagick libx11-dev
   clang-14 libclang-rt-14-dev clang-format-14
-  ccache dpkg-dev file lintian desktop-file-utils appstream man-db librsvg2-bin
+  ccache dpkg-dev file lintian desktop-file-utils appstream man-db librsvg2-bin acl
 )
 
 missing=()

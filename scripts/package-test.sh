@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the release preset and checks it as a lab administrator
-# meets it: the files it holds, its dependencies, lintian (any error fails), the menu
-# entry and the metainfo through their validators, and the programs unpacked from it
-# (dpkg -x into a scratch folder): testron-check on the installed sample set, and
-# testron's command line under a virtual X server. scripts/test.sh runs it last.
+# meets it: the files it holds, its dependencies, lintian (any error fails), the links of
+# its documents, the menu entry and the metainfo through their validators, and the
+# programs unpacked from it (dpkg -x into a scratch folder): testron-check on the
+# installed sample set, and testron's command line under a virtual X server. scripts/test.sh runs it last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -45,7 +45,7 @@ for file in /usr/bin/testron /usr/bin/testron-check /usr/bin/testron-results \
   /usr/share/man/man1/{testron,testron-check,testron-results}.1.gz \
   /usr/share/testron/sample/ini /usr/share/testron/sample/{1,2,3,4,5}.rtf \
   /usr/share/doc/testron/README.md /usr/share/doc/testron/copyright \
-  /usr/share/doc/testron/changelog.gz; do
+  /usr/share/doc/testron/changelog.gz /usr/share/doc/testron/docs/lab-guide.md; do
   grep -qx "$file" "$scratch/contents" || fail "the package lacks $file"
 done
 
@@ -59,6 +59,14 @@ grep -v 'running with root privileges' "$scratch/lintian" || true
 echo "== the unpacked package"
 dpkg -x "$deb" "$scratch/root"
 usr=$scratch/root/usr
+# Every relative link of the installed documents leads to a file the package holds.
+while IFS= read -r doc; do
+  grep -o '](\([^)]*\))' "$doc" | sed 's/^](//; s/)$//' | while IFS= read -r target; do
+    case $target in http://* | https://* | mailto:* | '#'*) continue ;; esac
+    [[ -e $(dirname "$doc")/${target%%#*} ]] || echo "${doc#"$usr"}: $target"
+  done
+done < <(find "$usr/share/doc/testron" -name '*.md') >"$scratch/links"
+[[ ! -s $scratch/links ]] || { cat "$scratch/links"; fail "broken links in the installed documents"; }
 desktop-file-validate "$usr/share/applications/testron.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$usr/share/metainfo/ru.testron.Testron.metainfo.xml" >"$scratch/as" ||
   { cat "$scratch/as"; fail "appstreamcli validate"; }

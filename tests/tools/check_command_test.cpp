@@ -9,6 +9,7 @@
 
 #include "document.h"
 #include "fonts.h"
+#include "kinds.h"
 #include "program_version.h"
 #include "qt_text_measurer.h"
 #include "text_lines.h"
@@ -44,6 +45,25 @@ bool Copy(const QString& fixture, const QString& dir, const QString& name) {
     return QFile::copy(Fixtures + "/" + fixture, dir + "/" + name);
 }
 
+// A temporary folder is made private; a test's folder in a lab is open to the students.
+bool OpenToAll(const QTemporaryDir& dir) {
+    return dir.isValid() && QFile::setPermissions(
+                                dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                QFile::ReadGroup | QFile::ExeGroup |
+                                                QFile::ReadOther | QFile::ExeOther);
+}
+
+// A folder of clean files and `settings` as its testron.conf.
+bool CleanTestFolder(const QTemporaryDir& dir, const QByteArray& settings) {
+    for (const char* name : {"1.rtf", "2.rtf", "3.rtf", "4.rtf", "5.rtf"}) {
+        if (!Copy("clean.rtf", dir.path(), name)) return false;
+    }
+    if (!Copy("title-clean.txt", dir.path(), "ini")) return false;
+    QFile file(dir.filePath("testron.conf"));
+    return OpenToAll(dir) && file.open(QIODevice::WriteOnly) &&
+           file.write(settings) == settings.size();
+}
+
 }  // namespace
 
 class CheckCommandTest : public QObject {
@@ -54,6 +74,8 @@ class CheckCommandTest : public QObject {
     void jsonReportOfAFaultyFolder();
     void settingsFileLinesTheProgramIgnores();
     void teachersFolderInTheirOwnFormats();
+    void resultsFolderThatCannotWork_data();
+    void resultsFolderThatCannotWork();
     void linesAreTheReadersLines_data();
     void linesAreTheReadersLines();
     void linesOfAMissingFile();
@@ -170,7 +192,7 @@ void CheckCommandTest::jsonReportOfAFaultyFolder() {
 // What a teacher on Linux makes: UTF-8 from an editor, Notepad's Unicode, a .docx renamed.
 void CheckCommandTest::teachersFolderInTheirOwnFormats() {
     QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    QVERIFY(OpenToAll(dir));
     QFile title(dir.filePath("ini"));
     QVERIFY(title.open(QIODevice::WriteOnly));
     title.write(QStringLiteral("Тестрон: история\n").toUtf8());
@@ -196,6 +218,39 @@ void CheckCommandTest::teachersFolderInTheirOwnFormats() {
     QVERIFY(
         out.contains(QStringLiteral("Программа покажет сообщение “Cannot open file 5.rtf.”: ")));
     QVERIFY(out.contains(QStringLiteral("Итого: файлов: 6, не читаются: 1, замечаний: 1.")));
+}
+
+// Results folders the program can never write into: each a finding, and status 1.
+void CheckCommandTest::resultsFolderThatCannotWork_data() {
+    QTest::addColumn<QByteArray>("folder");
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("home folder sign") << QByteArray("~/results") << "results-folder-tilde";
+    QTest::newRow("missing parent") << QByteArray("share/class7") << "results-folder-missing";
+    QTest::newRow("a file") << QByteArray("1.rtf") << "results-folder-not-folder";
+    QTest::newRow("/dev/full") << QByteArray("/dev/full") << "results-folder-not-folder";
+}
+
+void CheckCommandTest::resultsFolderThatCannotWork() {
+    QFETCH(QByteArray, folder);
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(CleanTestFolder(dir, "[results]\nfolder = " + folder + "\n"));
+
+    const Run run = RunCheck({"--json", dir.path()});
+    QCOMPARE(run.status, 1);
+    const QJsonArray warnings = QJsonDocument::fromJson(run.out)
+                                    .object()
+                                    .value("lab")
+                                    .toObject()
+                                    .value("warnings")
+                                    .toArray();
+    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(warnings[0].toObject().value("kind").toString(), kind);
+
+    const Run text = RunCheck({dir.path()});
+    QCOMPARE(text.status, 1);
+    QVERIFY(text.out.contains("Итого: файлов: 7, не читаются: 0, замечаний: 1."));
 }
 
 void CheckCommandTest::linesAreTheReadersLines_data() {
@@ -260,7 +315,10 @@ void CheckCommandTest::help() {
     const Run run = RunCheck({"--help"});
     QCOMPARE(run.status, 0);
     QVERIFY(run.out.contains("--lines"));
-    QVERIFY(run.out.contains("wrapped-paragraph"));
+    // Scripts match on the kinds: the help names each one the report can give.
+    for (const char* kind : kind::All) {
+        QVERIFY2(run.out.contains(QByteArray("\n  ") + kind + ' '), kind);
+    }
 }
 
 void CheckCommandTest::version() {

@@ -51,6 +51,7 @@ class CheckFindingsTest : public QObject {
     void everyEncodingReadsTheSameQuestions();
     void otherFormatIsOneFinding_data();
     void otherFormatIsOneFinding();
+    void lessonOnHtmlIsCheckedAsQuestions();
     void emptyLineFindingSaysWhatItDoes();
     void titleFault_data();
     void titleFault();
@@ -193,19 +194,31 @@ void CheckFindingsTest::everyEncodingReadsTheSameQuestions() {
 void CheckFindingsTest::otherFormatIsOneFinding_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("title");  // read as the title file rather than a question file
-    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("messageStart");
 
-    QTest::newRow(".docx named 3.rtf") << "docx-named.rtf" << false << "документ Word (.docx)";
-    QTest::newRow(".doc named 3.rtf") << "doc-named.rtf" << false << "документ Word 97–2003 (.doc)";
+    const auto notRtf = [](const QString& document) {
+        return "Это " + document +
+               ", а не RTF: откройте его в текстовом редакторе и сохраните как RTF.";
+    };
+    QTest::newRow(".docx named 3.rtf")
+        << "docx-named.rtf" << false << "not-rtf" << notRtf("документ Word (.docx)");
+    QTest::newRow(".doc named 3.rtf")
+        << "doc-named.rtf" << false << "not-rtf" << notRtf("документ Word 97–2003 (.doc)");
     QTest::newRow("web page named 3.rtf")
-        << "html-named.rtf" << false << "документ HTML (веб-страница)";
-    QTest::newRow(".docx named ini") << "docx-named.rtf" << true << "документ Word (.docx)";
+        << "html-named.rtf" << false << "not-rtf" << notRtf("документ HTML (веб-страница)");
+    QTest::newRow(".docx named ini")
+        << "docx-named.rtf" << true << "not-rtf" << notRtf("документ Word (.docx)");
+    QTest::newRow("RTF behind a UTF-8 mark")
+        << "rtf-after-mark.rtf" << false << "rtf-after-mark"
+        << QStringLiteral("Это RTF, но перед ним стоит метка порядка байтов (BOM)");
 }
 
 void CheckFindingsTest::otherFormatIsOneFinding() {
     QFETCH(QString, file);
     QFETCH(bool, title);
-    QFETCH(QString, document);
+    QFETCH(QString, kind);
+    QFETCH(QString, messageStart);
 
     const FileReport report =
         title ? FileReport(CheckTitleFile(Fixtures, file.toStdString(), reading_.Setup()))
@@ -213,10 +226,19 @@ void CheckFindingsTest::otherFormatIsOneFinding() {
     QVERIFY(!report.error);
     QCOMPARE(report.format, DocumentFormat::PlainText);  // the program reads it all the same
     QVERIFY2(report.warnings.size() == 1, Listing(report));
-    QCOMPARE(report.warnings[0].kind, std::string("not-rtf"));
-    QVERIFY(QString::fromStdString(report.warnings[0].message)
-                .startsWith("Это " + document +
-                            ", а не RTF: откройте его в текстовом редакторе и сохраните как RTF."));
+    QCOMPARE(QString::fromStdString(report.warnings[0].kind), kind);
+    QVERIFY2(QString::fromStdString(report.warnings[0].message).startsWith(messageStart),
+             report.warnings[0].message.c_str());
+}
+
+void CheckFindingsTest::lessonOnHtmlIsCheckedAsQuestions() {
+    const QuestionFileReport report =
+        CheckQuestionFile(Fixtures, "html-lesson.txt", reading_.Setup());
+    QVERIFY(!report.error);
+    QCOMPARE(report.document, ForeignDocument::None);
+    QVERIFY2(report.warnings.empty(), Listing(report));
+    QCOMPARE(QString::fromStdString(report.questions[0].Text),
+             QStringLiteral("<html> — что начинает этот тег?"));
 }
 
 void CheckFindingsTest::emptyLineFindingSaysWhatItDoes() {

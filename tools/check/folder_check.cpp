@@ -68,10 +68,10 @@ bool Load(TextLines& lines, const std::string& dir, const ReadingSetup& setup, F
 
 // The one finding for a file of another format: the rest would be about its inner bytes.
 Warning NotRtfWarning(ForeignDocument document) {
-    return {1, kind::NotRtf,
+    return {1, document == ForeignDocument::RtfAfterMark ? kind::RtfAfterMark : kind::NotRtf,
             NotRtfAdvice(document, true) +
-                ". Программа прочтёт его как обычный текст, и вместо текста покажет "
-                "обрывки его внутреннего устройства.",
+                ". Программа прочтёт его как обычный текст, и вместо текста покажет " +
+                ShownInstead(document) + ".",
             0};
 }
 
@@ -96,6 +96,17 @@ std::vector<Warning> QuestionFileWarnings(const TextLines& lines,
     std::stable_sort(warnings.begin(), warnings.end(),
                      [](const Warning& a, const Warning& b) { return a.line < b.line; });
     return warnings;
+}
+
+// A lesson on HTML may well open with a tag, and a page saved from a browser never reads
+// as questions: line 7 of a page is almost never one of lines 2 to 6. Most questions
+// having their right answer among their answers settles it for questions.
+bool ReadsAsQuestions(const std::vector<Question>& questions) {
+    const auto answered = std::count_if(questions.begin(), questions.end(), [](const Question& q) {
+        return !TrimSpaces(q.RightAnswer).empty() &&
+               std::find(q.Answers.begin(), q.Answers.end(), q.RightAnswer) != q.Answers.end();
+    });
+    return 2 * answered >= static_cast<long>(questions.size());
 }
 
 int DisplayLinesOfFirstParagraph(const TextLines& lines) {
@@ -139,6 +150,9 @@ QuestionFileReport CheckQuestionFile(const std::string& dir, const std::string& 
     TextLines lines(setup.questionBoxWidth, setup.boxFont, setup.measurer);
     if (!Load(lines, dir, setup, report)) return report;
     for (int i = 0; i < QuestionCount; ++i) report.questions.push_back(ReadQuestion(lines, i));
+    if (report.document == ForeignDocument::Html && ReadsAsQuestions(report.questions)) {
+        report.document = ForeignDocument::None;
+    }
     if (report.document != ForeignDocument::None) {
         report.warnings.push_back(NotRtfWarning(report.document));
     } else {
@@ -170,6 +184,10 @@ FolderReport CheckFolder(const std::string& dir, const ReadingSetup& setup) {
         report.files.push_back(CheckQuestionFile(dir, QuestionFileName(n), setup));
     }
     report.settings = ReadResultsSettings(dir);
+    std::vector<std::string> names{setup.titleFile};
+    for (const QuestionFileReport& file : report.files) names.push_back(file.name);
+    names.push_back(SettingsFileName);
+    report.lab = CheckLab(dir, names, report.settings);
     return report;
 }
 

@@ -93,6 +93,18 @@ QJsonValue Settings(const SettingsReading& settings) {
                        {"warnings", warnings}};
 }
 
+QJsonObject Lab(const LabReport& lab) {
+    QJsonArray warnings;
+    for (const LabWarning& warning : lab.warnings) {
+        warnings.append(
+            QJsonObject{{"kind", Text(warning.kind)}, {"message", Text(warning.message)}});
+    }
+    const std::string& folder = lab.resultsFolder;
+    return QJsonObject{{"account", Text(lab.account)},
+                       {"results_folder", folder.empty() ? QJsonValue() : QJsonValue(Text(folder))},
+                       {"warnings", warnings}};
+}
+
 }  // namespace
 
 QByteArray JsonReport(const FolderReport& report) {
@@ -106,7 +118,10 @@ QByteArray JsonReport(const FolderReport& report) {
         object.insert("questions", questions);
         files.append(object);
     }
-    QJsonObject root{{"title", title}, {"files", files}, {"settings", Settings(report.settings)}};
+    QJsonObject root{{"title", title},
+                     {"files", files},
+                     {"settings", Settings(report.settings)},
+                     {"lab", Lab(report.lab)}};
     InsertDir(root, report.dir);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }

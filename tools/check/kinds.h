@@ -2,6 +2,8 @@
 // The kinds of warning testron-check reports. Scripts match on these identifiers, so they
 // never change once published; a new fault gets a new identifier.
 
+#include <array>
+
 namespace testron::check::kind {
 
 // Question files.
@@ -22,6 +24,7 @@ inline constexpr const char* MissingLine = "missing-line";
 
 // Either file.
 inline constexpr const char* NotRtf = "not-rtf";
+inline constexpr const char* RtfAfterMark = "rtf-after-mark";
 
 // The title file.
 inline constexpr const char* EmptyTitle = "empty-title";
@@ -30,5 +33,45 @@ inline constexpr const char* TitleTooWide = "title-too-wide";
 
 // The settings file testron.conf: a line the program does not understand and ignores.
 inline constexpr const char* Settings = "settings";
+
+// The lab: what the students' accounts can reach, and the results folder.
+inline constexpr const char* StudentsCannotRead = "students-cannot-read";
+inline constexpr const char* StudentsCannotWrite = "students-cannot-write";
+inline constexpr const char* RecordsOpen = "records-open";
+inline constexpr const char* ResultsFolderTilde = "results-folder-tilde";
+inline constexpr const char* ResultsFolderMissing = "results-folder-missing";
+inline constexpr const char* ResultsFolderNotFolder = "results-folder-not-folder";
+inline constexpr const char* ResultsFolderUnmarked = "results-folder-unmarked";
+inline constexpr const char* ResultsFolderNotWritable = "results-folder-not-writable";
+
+// Every kind above, so that the help can be held to naming each.
+inline constexpr std::array All = {EmptyQuestion,
+                                   EmptyAnswer,
+                                   EmptyRightAnswer,
+                                   DuplicateAnswers,
+                                   RightAnswerNoMatch,
+                                   RightAnswerSpaces,
+                                   RightAnswerCase,
+                                   RightAnswerSpacesAndCase,
+                                   RightAnswerSeveral,
+                                   WrappedParagraph,
+                                   TooFewLines,
+                                   UnreadContent,
+                                   ExtraLine,
+                                   MissingLine,
+                                   NotRtf,
+                                   RtfAfterMark,
+                                   EmptyTitle,
+                                   TitleWrapped,
+                                   TitleTooWide,
+                                   Settings,
+                                   StudentsCannotRead,
+                                   StudentsCannotWrite,
+                                   RecordsOpen,
+                                   ResultsFolderTilde,
+                                   ResultsFolderMissing,
+                                   ResultsFolderNotFolder,
+                                   ResultsFolderUnmarked,
+                                   ResultsFolderNotWritable};
 
 }  // namespace testron::check::kind

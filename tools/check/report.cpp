@@ -41,6 +41,7 @@ std::string DocumentName(ForeignDocument document) {
             return "документ PDF";
         case ForeignDocument::Html:
             return "документ HTML (веб-страница)";
+        case ForeignDocument::RtfAfterMark:
         case ForeignDocument::None:
             break;
     }
@@ -50,8 +51,20 @@ std::string DocumentName(ForeignDocument document) {
 }  // namespace
 
 std::string NotRtfAdvice(ForeignDocument document, bool sentenceStart) {
+    if (document == ForeignDocument::RtfAfterMark) {
+        return (sentenceStart ? "Это " : "это ") +
+               std::string(
+                   "RTF, но перед ним стоит метка порядка байтов (BOM), и программа "
+                   "не узнает в нём RTF: сохраните его как RTF в текстовом редакторе "
+                   "или уберите метку");
+    }
     return (sentenceStart ? "Это " : "это ") + DocumentName(document) +
            ", а не RTF: откройте его в текстовом редакторе и сохраните как RTF";
+}
+
+std::string ShownInstead(ForeignDocument document) {
+    if (document == ForeignDocument::RtfAfterMark) return "его разметку RTF";
+    return "обрывки его внутреннего устройства";
 }
 
 bool HasFindings(const FolderReport& report) {
@@ -69,7 +82,8 @@ int WarningCount(const FolderReport& report) {
     for (const QuestionFileReport& file : report.files) {
         warnings += static_cast<int>(file.warnings.size());
     }
-    return warnings + static_cast<int>(report.settings.notes.size());
+    return warnings + static_cast<int>(report.settings.notes.size()) +
+           static_cast<int>(report.lab.warnings.size());
 }
 
 }  // namespace testron::check

@@ -12,6 +12,7 @@
 
 #include "document.h"
 #include "document_signature.h"
+#include "lab_check.h"
 #include "plain_text_encoding.h"
 #include "results_settings.h"
 #include "test_data.h"
@@ -54,6 +55,7 @@ struct FolderReport {
     TitleReport title;
     std::vector<QuestionFileReport> files;
     SettingsReading settings;  // testron.conf: its notes are warnings of kind "settings"
+    LabReport lab;             // the students' access and the results folder
 };
 
 // Why the program fails, in the author's words.
@@ -65,6 +67,9 @@ std::string EncodingName(PlainTextEncoding encoding);
 // "это документ Word (.docx), а не RTF: откройте его …", starting with a capital when
 // `sentenceStart`.
 std::string NotRtfAdvice(ForeignDocument document, bool sentenceStart);
+
+// What the program shows in place of the text of such a document: "его разметку RTF" …
+std::string ShownInstead(ForeignDocument document);
 
 // Whether any file holds an error or a warning.
 bool HasFindings(const FolderReport& report);

@@ -44,8 +44,8 @@ std::string Heading(const FileReport& file) {
     }
     if (file.document != ForeignDocument::None) {
         return file.name + " — " + NotRtfAdvice(file.document, false) + ".\n" +
-               "  Программа прочтёт его как обычный текст, и вместо текста покажет обрывки его "
-               "внутреннего устройства.\n";
+               "  Программа прочтёт его как обычный текст, и вместо текста покажет " +
+               ShownInstead(file.document) + ".\n";
     }
     return file.name + " — " + FormatName(file) + ", строк: " + Num(file.lines) + "\n";
 }
@@ -114,6 +114,19 @@ void AppendSettings(const SettingsReading& settings, std::string& out) {
     }
 }
 
+void AppendLab(const LabReport& lab, std::string& out) {
+    out += "\nДоступ учеников (проверено от имени учётной записи " + lab.account +
+           "; ученики — другие учётные записи)";
+    out += lab.warnings.empty() && lab.resultsFolder.empty() ? ": замечаний нет.\n" : ":\n";
+    if (!lab.resultsFolder.empty()) {
+        out += "  Папка результатов: " + lab.resultsFolder;
+        if (!lab.resultsWriters.empty())
+            out += " (записывать в неё могут: " + lab.resultsWriters + ")";
+        out += "\n";
+    }
+    for (const LabWarning& warning : lab.warnings) out += "  ! " + warning.message + "\n";
+}
+
 std::string Summary(const FolderReport& report) {
     const int files = static_cast<int>(report.files.size()) + 1 + (report.settings.present ? 1 : 0);
     const int errors = ErrorCount(report);
@@ -133,6 +146,7 @@ std::string TextReport(const FolderReport& report) {
     AppendTitle(report.title, out);
     for (const QuestionFileReport& file : report.files) AppendQuestionFile(file, out);
     AppendSettings(report.settings, out);
+    AppendLab(report.lab, out);
     out += "\n" + Summary(report);
     return out;
 }

@@ -1,0 +1,191 @@
+// What testron-check says about a lab's set-up: the results folder the settings name, and
+// what the students' accounts can reach. Permission bits are set on scratch folders; the
+// checker reads them, so the cases hold for any account running the test.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "file_system.h"
+#include "lab_check.h"
+#include "results_folder_marker.h"
+#include "scratch_folder.h"
+
+namespace testron::check {
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ScratchFolder;
+
+void Mode(const fs::path& path, mode_t mode) {
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+}
+
+// A results folder as `testron-results --init` makes it, then given `mode`.
+void Marked(const fs::path& folder, mode_t mode) {
+    PosixFileSystem files;
+    ASSERT_EQ(MarkResultsFolder(files, folder.string()), "");
+    Mode(folder / ResultsFolderMarkerName, 0644);
+    Mode(folder, mode);
+}
+
+struct LabCase {
+    const char* name;
+    std::string folder;  // the settings' value; "" keeps no records
+    std::function<void(const fs::path& test)> setUp;
+    std::vector<std::string> kinds;
+};
+
+void PrintTo(const LabCase& tested, std::ostream* out) {
+    *out << tested.name;
+}
+
+std::vector<std::string> Kinds(const LabReport& report) {
+    std::vector<std::string> kinds;
+    for (const LabWarning& warning : report.warnings) kinds.push_back(warning.kind);
+    return kinds;
+}
+
+std::string Listing(const LabReport& report) {
+    std::string text;
+    for (const LabWarning& warning : report.warnings) text += warning.message + "\n";
+    return text;
+}
+
+class Lab : public testing::TestWithParam<LabCase> {};
+
+TEST_P(Lab, SaysWhatStandsInTheWay) {
+    const ScratchFolder test;
+    Mode(test.Path(), 0755);  // made private; a lab's test folder is not
+    for (const char* name : {"1.rtf", "testron.conf"}) {
+        test.Write(name, "x");
+        Mode(test.Path() / name, 0644);
+    }
+    GetParam().setUp(test.Path());
+    SettingsReading settings;
+    settings.present = true;
+    settings.settings.folder = GetParam().folder;
+
+    const LabReport report = CheckLab(test.Path().string(), {"1.rtf", "testron.conf"}, settings);
+    EXPECT_EQ(Kinds(report), GetParam().kinds) << Listing(report);
+    // A folder the program will not write into comes with the command that makes it one.
+    for (const LabWarning& warning : report.warnings) {
+        if (warning.kind == "results-folder-missing" || warning.kind == "results-folder-unmarked") {
+            EXPECT_NE(warning.message.find("testron-results --init «" + report.resultsFolder + "»"),
+                      std::string::npos)
+                << warning.message;
+        }
+    }
+}
+
+const auto Nothing = [](const fs::path&) {};
+
+INSTANTIATE_TEST_SUITE_P(
+    ResultsFolder, Lab,
+    testing::Values(
+        LabCase{"no_records_kept", "", Nothing, {}},
+        // Owner the teacher, students write in but neither list nor touch others' records.
+        LabCase{"drop_box",
+                "results",
+                [](const fs::path& folder) { Marked(folder / "results", 03773); },
+                {}},
+        // Students in a group of their own, the rest of the world shut out.
+        LabCase{"group_box",
+                "results",
+                [](const fs::path& folder) { Marked(folder / "results", 03770); },
+                {}},
+        LabCase{"home_folder_sign", "~/results", Nothing, {"results-folder-tilde"}},
+        LabCase{"missing", "results", Nothing, {"results-folder-missing"}},
+        LabCase{"missing_parent", "share/class7", Nothing, {"results-folder-missing"}},
+        LabCase{"file_in_its_place",
+                "results",
+                [](const fs::path& folder) { std::ofstream(folder / "results") << "x"; },
+                {"results-folder-not-folder"}},
+        LabCase{"device", "/dev/full", Nothing, {"results-folder-not-folder"}},
+        LabCase{"path_through_a_file", "1.rtf/results", Nothing, {"results-folder-not-folder"}},
+        // What an unmounted share leaves: an empty folder where the share would be.
+        LabCase{"empty_mount_point",
+                "share",
+                [](const fs::path& folder) { fs::create_directory(folder / "share"); },
+                {"results-folder-unmarked"}},
+        LabCase{"only_the_owner_writes",
+                "results",
+                [](const fs::path& folder) { Marked(folder / "results", 0755); },
+                {"students-cannot-write"}},
+        LabCase{"marker_hidden_from_students",
+                "results",
+                [](const fs::path& folder) {
+                    Marked(folder / "results", 03773);
+                    Mode(folder / "results" / ResultsFolderMarkerName, 0600);
+                },
+                {"students-cannot-write"}},
+        LabCase{"parent_closed_to_students",
+                "box/results",
+                [](const fs::path& folder) {
+                    fs::create_directory(folder / "box");
+                    Marked(folder / "box" / "results", 03773);
+                    Mode(folder / "box", 0750);
+                },
+                {"students-cannot-write"}},
+        // Listable, and anyone may delete or replace what another wrote; the record lies open.
+        LabCase{"open_to_all",
+                "results",
+                [](const fs::path& folder) {
+                    Marked(folder / "results", 0777);
+                    std::ofstream(folder / "results" / "20260901-080000-pc1-10-0a0b0c0d.json")
+                        << "{}";
+                    Mode(folder / "results" / "20260901-080000-pc1-10-0a0b0c0d.json", 0644);
+                },
+                {"records-open", "records-open", "records-open"}},
+        LabCase{"record_readable_in_a_drop_box",
+                "results",
+                [](const fs::path& folder) {
+                    Marked(folder / "results", 03773);
+                    std::ofstream(folder / "results" / "a.json") << "{}";
+                    Mode(folder / "results" / "a.json", 0644);
+                    std::ofstream(folder / "results" / "b.json") << "{}";
+                    Mode(folder / "results" / "b.json", 0640);
+                },
+                {"records-open"}}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    TestFiles, Lab,
+    testing::Values(LabCase{"question_file_private",
+                            "",
+                            [](const fs::path& folder) { Mode(folder / "1.rtf", 0600); },
+                            {"students-cannot-read"}},
+                    LabCase{"settings_private",
+                            "",
+                            [](const fs::path& folder) { Mode(folder / "testron.conf", 0640); },
+                            {"students-cannot-read"}},
+                    // One finding for the folder: what is inside follows from it.
+                    LabCase{"test_folder_closed",
+                            "",
+                            [](const fs::path& folder) {
+                                Mode(folder / "1.rtf", 0600);
+                                Mode(folder, 0700);
+                            },
+                            {"students-cannot-read"}}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST(LabReport, ResultsFolderIsResolvedFromTheTestFolder) {
+    const ScratchFolder test;
+    Mode(test.Path(), 0755);
+    SettingsReading settings;
+    settings.present = true;
+    settings.settings.folder = "../results/./7a/";
+    const LabReport report = CheckLab(test.Path().string(), {}, settings);
+    EXPECT_EQ(report.resultsFolder, (test.Path().parent_path() / "results" / "7a").string());
+}
+
+}  // namespace
+
+}  // namespace testron::check
