@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -214,7 +215,10 @@ class LabCheck {
     // read-only or full disk shows only when written to.
     bool Writable(const std::string& path) {
         PosixFileSystem files;
-        const std::string probe = path + "/.testron-check-" + std::to_string(::getpid()) + ".tmp";
+        // Hidden, never a record's name, and unlike any probe a power cut left behind.
+        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        const std::string probe = path + "/.testron-check-" + std::to_string(::getpid()) + "-" +
+                                  std::to_string(now) + ".tmp";
         const FileError error = files.WriteNewFile(probe, std::string(4096, '\n'));
         if (error.empty()) {
             files.Remove(probe);
