@@ -78,9 +78,7 @@ TEST_P(Lab, SaysWhatStandsInTheWay) {
     // A folder the program will not write into comes with the command that makes it one.
     for (const LabWarning& warning : report.warnings) {
         if (warning.kind == "results-folder-missing" || warning.kind == "results-folder-unmarked") {
-            EXPECT_NE(warning.message.find("testron-results --init «" + report.resultsFolder + "»"),
-                      std::string::npos)
-                << warning.message;
+            EXPECT_EQ(warning.command, "testron-results --init " + report.resultsFolder);
         }
     }
 }
@@ -184,6 +182,19 @@ TEST(LabReport, ResultsFolderIsResolvedFromTheTestFolder) {
     settings.settings.folder = "../results/./7a/";
     const LabReport report = CheckLab(test.Path().string(), {}, settings);
     EXPECT_EQ(report.resultsFolder, (test.Path().parent_path() / "results" / "7a").string());
+}
+
+// The command is pasted into a shell as it stands, whatever the folder is called.
+TEST(LabReport, CommandsQuoteAFolderNameForTheShell) {
+    const ScratchFolder test;
+    Mode(test.Path(), 0755);
+    SettingsReading settings;
+    settings.present = true;
+    settings.settings.folder = "7 'а' класс";
+    const LabReport report = CheckLab(test.Path().string(), {}, settings);
+    ASSERT_EQ(report.warnings.size(), 1u);
+    EXPECT_EQ(report.warnings[0].command,
+              "testron-results --init '" + test.Path().string() + "/7 '\\''а'\\'' класс'");
 }
 
 }  // namespace

@@ -97,7 +97,10 @@ QJsonObject Lab(const LabReport& lab) {
     QJsonArray warnings;
     for (const LabWarning& warning : lab.warnings) {
         warnings.append(
-            QJsonObject{{"kind", Text(warning.kind)}, {"message", Text(warning.message)}});
+            QJsonObject{{"kind", Text(warning.kind)},
+                        {"message", Text(warning.message)},
+                        {"command", warning.command.empty() ? QJsonValue()
+                                                            : QJsonValue(Text(warning.command))}});
     }
     const std::string& folder = lab.resultsFolder;
     return QJsonObject{{"account", Text(lab.account)},

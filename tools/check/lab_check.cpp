@@ -77,13 +77,26 @@ std::optional<std::string> FirstClosedFolder(const fs::path& path) {
     return std::nullopt;
 }
 
-std::string ClosedFolderMessage(const std::string& folder, const std::string& consequence) {
+// `path` as one word of a shell command, quoted only when it must be.
+std::string ShellWord(const std::string& path) {
+    if (path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+                               "/._-+,=:@%") == std::string::npos) {
+        return path;
+    }
+    std::string quoted = "'";
+    for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+LabWarning ClosedFolder(const char* kind, const std::string& folder,
+                        const std::string& consequence) {
     int error = 0;
     const auto info = StatusOf(folder, error);
-    return "Другие учётные записи не могут войти в папку " + Quoted(folder) + " (права " +
-           (info ? ModeText(info->st_mode) : std::string("?")) +
-           ", нет права x для остальных): " + consequence + " Откройте проход: chmod o+x " +
-           Quoted(folder) + ".";
+    return {kind,
+            "Другие учётные записи не могут войти в папку " + Quoted(folder) + " (права " +
+                (info ? ModeText(info->st_mode) : std::string("?")) +
+                ", нет права x для остальных): " + consequence + " Откройте проход.",
+            "chmod o+x " + ShellWord(folder)};
 }
 
 class LabCheck {
@@ -101,14 +114,14 @@ class LabCheck {
     }
 
   private:
-    void Warn(const char* kind, std::string message) {
-        report_.warnings.push_back({kind, std::move(message)});
+    void Warn(const char* kind, std::string message, std::string command = {}) {
+        report_.warnings.push_back({kind, std::move(message), std::move(command)});
     }
 
     void TestFiles(const std::vector<std::string>& files) {
         if (const auto closed = FirstClosedFolder(testFolder_)) {
-            Warn(kind::StudentsCannotRead,
-                 ClosedFolderMessage(*closed, "у учеников программа не найдёт файлов теста."));
+            report_.warnings.push_back(ClosedFolder(
+                kind::StudentsCannotRead, *closed, "у учеников программа не найдёт файлов теста."));
             return;
         }
         for (const std::string& name : files) TestFile(name);
@@ -125,8 +138,8 @@ class LabCheck {
                 : "у учеников программа не сможет его открыть.";
         Warn(kind::StudentsCannotRead,
              "Файл " + Quoted(name) + " не могут прочитать другие учётные записи (права " +
-                 ModeText(info->st_mode) + "): " + consequence +
-                 " Дайте право на чтение: chmod o+r " + Quoted(path) + ".");
+                 ModeText(info->st_mode) + "): " + consequence + " Дайте право на чтение.",
+             "chmod o+r " + ShellWord(path));
     }
 
     void ResultsFolder(const std::string& folder) {
@@ -174,10 +187,8 @@ class LabCheck {
         if (!parentThere) message += ", нет и папки " + Quoted(parent) + ", в которой ей быть";
         message +=
             ". Программа папку не создаёт: записи будут ждать на компьютерах учеников. Если "
-            "папка на сетевом диске, сначала убедитесь, что он подключён; потом создайте "
-            "её: testron-results --init " +
-            Quoted(path) + ".";
-        Warn(kind::ResultsFolderMissing, message);
+            "папка на сетевом диске, сначала убедитесь, что он подключён; потом создайте её.";
+        Warn(kind::ResultsFolderMissing, message, "testron-results --init " + ShellWord(path));
     }
 
     void NotFolder(const std::string& path, mode_t mode) {
@@ -205,9 +216,8 @@ class LabCheck {
         Warn(kind::ResultsFolderUnmarked,
              "Программа не пишет в папку результатов " + Quoted(path) + ": " + reason +
                  ". Записи будут ждать на компьютерах учеников. Если это та самая папка (а "
-                 "не пустая точка подключения неподключённого сетевого диска), отметьте её: "
-                 "testron-results --init " +
-                 Quoted(path) + ".");
+                 "не пустая точка подключения неподключённого сетевого диска), отметьте её.",
+             "testron-results --init " + ShellWord(path));
         return false;
     }
 
@@ -242,7 +252,7 @@ class LabCheck {
     bool ForStudents(const std::string& path, const struct stat& info) {
         const std::string lost = "записи учеников будут ждать на их компьютерах.";
         if (const auto closed = FirstClosedFolder(fs::path(path).parent_path())) {
-            Warn(kind::StudentsCannotWrite, ClosedFolderMessage(*closed, lost));
+            report_.warnings.push_back(ClosedFolder(kind::StudentsCannotWrite, *closed, lost));
             return false;
         }
         const bool byOthers = Allows(info, S_IWOTH | S_IXOTH);
@@ -250,7 +260,9 @@ class LabCheck {
             Warn(kind::StudentsCannotWrite,
                  "В папку результатов " + Quoted(path) + " может писать только " + Writers(info) +
                      " (права " + ModeText(info.st_mode) + "): " + lost +
-                     " Сделайте её ящиком для сдачи: chmod 3773 " + Quoted(path) + ".");
+                     " Сделайте её ящиком для сдачи, куда ученики пишут, но не видят его "
+                     "содержимого.",
+                 "chmod 3773 " + ShellWord(path));
             return false;
         }
         // The program reads the marker with the student's account before it writes.
@@ -261,25 +273,26 @@ class LabCheck {
             Warn(kind::StudentsCannotWrite,
                  "Метку " + Quoted(marker) + " не могут прочитать ученики (права " +
                      ModeText(markerInfo->st_mode) + "): у них программа не признает папку, и " +
-                     lost + " Дайте право на чтение: chmod a+r " + Quoted(marker) + ".");
+                     lost + " Дайте право на чтение.",
+                 "chmod a+r " + ShellWord(marker));
         }
         return true;
     }
 
     void Privacy(const std::string& path, const struct stat& info) {
         if (Allows(info, S_IROTH | S_IXOTH)) {
-            Warn(kind::RecordsOpen, "Любая учётная запись видит список записей в " + Quoted(path) +
-                                        " (права " + ModeText(info.st_mode) +
-                                        "): ученик найдёт чужие записи. Уберите право: chmod "
-                                        "o-r " +
-                                        Quoted(path) + ".");
+            Warn(kind::RecordsOpen,
+                 "Любая учётная запись видит список записей в " + Quoted(path) + " (права " +
+                     ModeText(info.st_mode) + "): ученик найдёт чужие записи. Уберите право.",
+                 "chmod o-r " + ShellWord(path));
         }
         if (Allows(info, S_IWOTH | S_IXOTH) && !(info.st_mode & S_ISVTX)) {
             Warn(kind::RecordsOpen,
                  "Каждый, кто может писать в " + Quoted(path) +
                      ", может и удалить или подменить чужие записи: у папки нет бита sticky "
                      "(права " +
-                     ModeText(info.st_mode) + "). Поставьте его: chmod +t " + Quoted(path) + ".");
+                     ModeText(info.st_mode) + "). Поставьте его.",
+                 "chmod +t " + ShellWord(path));
         }
         if (Allows(info, S_IXOTH)) OpenRecords(path);
     }
@@ -300,7 +313,8 @@ class LabCheck {
         Warn(kind::RecordsOpen,
              "Записей в " + Quoted(path) + ", которые может прочитать или изменить любая " +
                  "учётная запись: " + std::to_string(open) + " (например, " + Quoted(example) +
-                 "). Оставьте их только учителям: chmod o-rw " + Quoted(path) + "/*.json.");
+                 "). Оставьте их только учителям.",
+             "find " + ShellWord(path) + " -name '*.json' -exec chmod o-rw {} +");
     }
 
     fs::path testFolder_;

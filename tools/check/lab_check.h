@@ -17,6 +17,7 @@ namespace testron::check {
 struct LabWarning {
     std::string kind;     // a stable identifier, listed in kinds.h
     std::string message;  // in Russian, naming the file or folder concerned
+    std::string command;  // a shell command that mends it; empty when none will do
 };
 
 struct LabReport {

@@ -124,7 +124,11 @@ void AppendLab(const LabReport& lab, std::string& out) {
             out += " (записывать в неё могут: " + lab.resultsWriters + ")";
         out += "\n";
     }
-    for (const LabWarning& warning : lab.warnings) out += "  ! " + warning.message + "\n";
+    for (const LabWarning& warning : lab.warnings) {
+        out += "  ! " + warning.message + "\n";
+        // On a line of its own, to be copied whole.
+        if (!warning.command.empty()) out += "      " + warning.command + "\n";
+    }
 }
 
 std::string Summary(const FolderReport& report) {
