@@ -26,6 +26,9 @@ echo "package-test: built $(basename "$deb")"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# Open to other accounts like /usr itself, or testron-check rightly says that students
+# could not reach the unpacked sample.
+chmod 0755 "$scratch"
 failures=0
 fail() { echo "package-test: FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -61,7 +64,7 @@ dpkg -x "$deb" "$scratch/root"
 usr=$scratch/root/usr
 # Every relative link of the installed documents leads to a file the package holds.
 while IFS= read -r doc; do
-  grep -o '](\([^)]*\))' "$doc" | sed 's/^](//; s/)$//' | while IFS= read -r target; do
+  { grep -o '](\([^)]*\))' "$doc" || true; } | sed 's/^](//; s/)$//' | while IFS= read -r target; do
     case $target in http://* | https://* | mailto:* | '#'*) continue ;; esac
     [[ -e $(dirname "$doc")/${target%%#*} ]] || echo "${doc#"$usr"}: $target"
   done
