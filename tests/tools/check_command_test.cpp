@@ -224,16 +224,21 @@ void CheckCommandTest::teachersFolderInTheirOwnFormats() {
 void CheckCommandTest::resultsFolderThatCannotWork_data() {
     QTest::addColumn<QByteArray>("folder");
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("command");  // after the test's folder; none when empty
 
-    QTest::newRow("home folder sign") << QByteArray("~/results") << "results-folder-tilde";
-    QTest::newRow("missing parent") << QByteArray("share/class7") << "results-folder-missing";
-    QTest::newRow("a file") << QByteArray("1.rtf") << "results-folder-not-folder";
-    QTest::newRow("/dev/full") << QByteArray("/dev/full") << "results-folder-not-folder";
+    QTest::newRow("home folder sign")
+        << QByteArray("~/results") << "results-folder-tilde" << QString();
+    QTest::newRow("missing parent") << QByteArray("share/class7") << "results-folder-missing"
+                                    << "testron-results --init %1/share/class7";
+    QTest::newRow("a file") << QByteArray("1.rtf") << "results-folder-not-folder" << QString();
+    QTest::newRow("/dev/full") << QByteArray("/dev/full") << "results-folder-not-folder"
+                               << QString();
 }
 
 void CheckCommandTest::resultsFolderThatCannotWork() {
     QFETCH(QByteArray, folder);
     QFETCH(QString, kind);
+    QFETCH(QString, command);
     QTemporaryDir dir;
     QVERIFY(CleanTestFolder(dir, "[results]\nfolder = " + folder + "\n"));
 
@@ -251,6 +256,11 @@ void CheckCommandTest::resultsFolderThatCannotWork() {
     const Run text = RunCheck({dir.path()});
     QCOMPARE(text.status, 1);
     QVERIFY(text.out.contains("Итого: файлов: 7, не читаются: 0, замечаний: 1."));
+    // The command that mends it stands on a line of its own, to be copied whole.
+    if (!command.isEmpty()) {
+        QVERIFY2(text.out.contains(("\n      " + command.arg(dir.path()) + "\n").toUtf8()),
+                 text.out.constData());
+    }
 }
 
 void CheckCommandTest::linesAreTheReadersLines_data() {
