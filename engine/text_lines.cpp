@@ -32,10 +32,10 @@ std::string ReadHead(FileReader& file, std::size_t count) {
 
 }  // namespace
 
-TextLines::TextLines(int boxWidthPx, FontSpec boxFont, const TextMeasurer& measurer)
+TextLines::TextLines(int boxWidthPx, FontSpec boxFont, const TextMeasurer& measurer,
+                     std::string_view shownText)
     : boxWidthPx_(boxWidthPx), boxFont_(std::move(boxFont)), measurer_(measurer) {
-    // A box shows its own name until a file is loaded.
-    lines_.Append("RichEdit1");
+    lines_.Append(shownText);
     lines_.EndLine();
 }
 

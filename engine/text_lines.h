@@ -7,6 +7,7 @@
 //   std::string line = lines.Line(7);
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,9 @@ namespace testron {
 
 class TextLines {
   public:
-    TextLines(int boxWidthPx, FontSpec boxFont, const TextMeasurer& measurer);
+    // Until the first load the box holds one line, `shownText`: what its window gave it.
+    TextLines(int boxWidthPx, FontSpec boxFont, const TextMeasurer& measurer,
+              std::string_view shownText = {});
 
     // Replaces the whole content with the document in the file `name`: rich text when it
     // starts with the RTF signature, plain text otherwise. Throws EFOpenError ("Cannot
@@ -44,7 +47,6 @@ class TextLines {
     int boxWidthPx_;
     FontSpec boxFont_;
     const TextMeasurer& measurer_;
-    // Until the first load the box holds the one line its stored form gives it: its name.
     DisplayLines lines_;
     DocumentFormat format_ = DocumentFormat::PlainText;
 };

@@ -11,7 +11,8 @@ ReaderBox::ReaderBox(QWidget* parent) : QWidget(parent) {
 }
 
 void ReaderBox::Open(const TextMeasurer& measurer) {
-    lines_.emplace(width(), WindowFontSpec(), measurer);
+    // Until a file is loaded the box shows its name, as a rich-text box of the form does.
+    lines_.emplace(width(), WindowFontSpec(), measurer, objectName().toStdString());
 }
 
 TextLines& ReaderBox::Lines() {

@@ -37,8 +37,13 @@ class TextLinesTest : public testing::Test {
     TextLines lines{761, BoxFont, measurer};
 };
 
-TEST_F(TextLinesTest, HoldsItsFormLineUntilLoaded) {
-    EXPECT_EQ(AllLines(lines), std::vector<std::string>{"RichEdit1"});
+TEST_F(TextLinesTest, HoldsTheLineItWasGivenUntilLoaded) {
+    TextLines named(761, BoxFont, measurer, "Box1");
+    EXPECT_EQ(AllLines(named), std::vector<std::string>{"Box1"});
+    EXPECT_EQ(AllLines(lines), std::vector<std::string>{""});
+    folder.Write("a.rtf", "one");
+    named.LoadFromFile("a.rtf");
+    EXPECT_EQ(AllLines(named), std::vector<std::string>{"one"});
 }
 
 TEST_F(TextLinesTest, LinesOutsideTheContentAreEmpty) {
