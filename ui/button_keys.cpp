@@ -1,44 +1,78 @@
-#include "enter_key_press.h"
+#include "button_keys.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <optional>
+
 namespace testron::ui {
 namespace {
 
-bool IsEnter(const QKeyEvent& key) {
+bool IsPressKey(const QKeyEvent& key) {
     const Qt::KeyboardModifiers others = key.modifiers() & ~Qt::KeypadModifier;
-    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && others == Qt::NoModifier;
+    if (others != Qt::NoModifier) return false;
+    return key.key() == Qt::Key_Space || key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
 }
 
-class EnterKeyPress final : public QObject {
+class OncePerKeyPress final : public QObject {
   public:
-    explicit EnterKeyPress(QPushButton& button) : QObject(&button), button_(button) {}
+    explicit OncePerKeyPress(QPushButton& button) : QObject(&button), button_(button) {}
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != &button_) return false;
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
-            return false;
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                break;
+            case QEvent::FocusOut:
+                // Whatever the keys did elsewhere is no business of this button.
+                down_ = std::nullopt;
+                released_ = std::nullopt;
+                return false;
+            default:
+                return false;
         }
         const auto& key = static_cast<const QKeyEvent&>(*event);
-        if (!IsEnter(key)) return false;
-        // The press clicks; its release and the repeats of a held key are used up.
-        if (event->type() == QEvent::KeyPress && !key.isAutoRepeat() && button_.isEnabled()) {
-            button_.click();
+        if (!IsPressKey(key)) return false;
+        if (event->type() == QEvent::KeyPress) {
+            Pressed(key);
+        } else {
+            down_ = std::nullopt;
+            released_ = Released{key.key(), key.timestamp()};
         }
+        // The button's own handling of Space (down on the press, click on the release)
+        // would click once per release, repeats included.
         return true;
     }
 
   private:
+    struct Released {
+        int key;
+        quint64 at;
+    };
+
+    void Pressed(const QKeyEvent& key) {
+        const bool repeat = key.isAutoRepeat() || down_ == key.key() || RepeatsRelease(key);
+        down_ = key.key();
+        if (!repeat && button_.isEnabled()) button_.click();
+    }
+
+    bool RepeatsRelease(const QKeyEvent& key) const {
+        if (!released_ || released_->key != key.key()) return false;
+        return key.timestamp() >= released_->at && key.timestamp() - released_->at < RepeatGapMs;
+    }
+
     QPushButton& button_;
+    std::optional<int> down_;  // the key that went down here and has not come up
+    std::optional<Released> released_;
 };
 
 }  // namespace
 
-void PressWithEnter(QPushButton& button) {
-    button.installEventFilter(new EnterKeyPress(button));
+void PressOncePerKeyPress(QPushButton& button) {
+    button.installEventFilter(new OncePerKeyPress(button));
 }
 
 }  // namespace testron::ui

@@ -20,6 +20,10 @@ class OverlayLabel : public QWidget {
     QString text() const { return text_; }
     void setText(const QString& text);
 
+    // The text as it is drawn, which is what a screen reader reads: "&" marks no letter
+    // and "&&" is one "&".
+    QString AccessibleText() const;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 

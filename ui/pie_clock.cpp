@@ -1,12 +1,15 @@
 #include "pie_clock.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
+
+#include "accessible_roles.h"
 
 namespace testron::ui {
 namespace {
@@ -30,30 +33,6 @@ double DegreesToward(QPoint centre, QPoint point) {
     const double degrees =
         std::atan2(centre.y() - point.y(), point.x() - centre.x()) * 180.0 / std::numbers::pi;
     return degrees < 0 ? degrees + 360.0 : degrees;
-}
-
-// A generic widget has no role and no value for a screen reader: the clock gets both.
-class PieClockAccessible final : public QAccessibleWidget {
-  public:
-    explicit PieClockAccessible(PieClock* clock) : QAccessibleWidget(clock, QAccessible::Clock) {}
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Value) return static_cast<const PieClock*>(widget())->ValueText();
-        return QAccessibleWidget::text(kind);
-    }
-};
-
-QAccessibleInterface* PieClockAccessibleFactory(const QString& className, QObject* object) {
-    if (className != QLatin1String(PieClock::staticMetaObject.className())) return nullptr;
-    auto* clock = qobject_cast<PieClock*>(object);
-    return clock != nullptr ? new PieClockAccessible(clock) : nullptr;
-}
-
-void InstallAccessibleFactoryOnce() {
-    static const bool installed = [] {
-        QAccessible::installFactory(PieClockAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
 }
 
 }  // namespace
@@ -90,7 +69,7 @@ void PaintPie(QPainter& painter, QSize size, const PieFigure& figure, const QCol
 }
 
 PieClock::PieClock(QWidget* parent) : QWidget(parent) {
-    InstallAccessibleFactoryOnce();
+    InstallAccessibleRoles();
 }
 
 void PieClock::SetStartAngle(int degrees) {
@@ -111,11 +90,21 @@ void PieClock::SetBrushColor(const QColor& colour) {
     update();
 }
 
-void PieClock::SetValueText(const QString& text) {
-    if (text == valueText_) return;
+void PieClock::SetMaximumValue(int maximum) {
+    maximum_ = std::max(0, maximum);
+}
+
+void PieClock::SetValue(int value, const QString& text) {
+    value = std::clamp(value, 0, maximum_);
+    const bool atAnEnd = value == 0 || value == maximum_;
+    if (value == value_ && text == valueText_) return;
+    if (std::abs(value - value_) < AnnouncedStep && !atAnEnd) return;
+    value_ = value;
     valueText_ = text;
-    QAccessibleValueChangeEvent changed(this, text);
-    QAccessible::updateAccessibility(&changed);
+    QAccessibleValueChangeEvent valueChanged(this, value_);
+    QAccessible::updateAccessibility(&valueChanged);
+    QAccessibleEvent wordsChanged(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&wordsChanged);
 }
 
 void PieClock::paintEvent(QPaintEvent*) {

@@ -39,7 +39,8 @@ class PieClock : public QWidget {
     Q_PROPERTY(int StartAngle READ StartAngle WRITE SetStartAngle)
     Q_PROPERTY(int EndAngle READ EndAngle WRITE SetEndAngle)
     Q_PROPERTY(QColor BrushColor READ BrushColor WRITE SetBrushColor)
-    Q_PROPERTY(QString ValueText READ ValueText WRITE SetValueText)
+    Q_PROPERTY(int Value READ Value)
+    Q_PROPERTY(QString ValueText READ ValueText)
 
   public:
     explicit PieClock(QWidget* parent = nullptr);
@@ -54,10 +55,18 @@ class PieClock : public QWidget {
     QColor BrushColor() const { return brush_; }
     void SetBrushColor(const QColor& colour);
 
-    // What a screen reader reads as the clock's value; the picture alone says nothing to
-    // a student who cannot see it. The clock is exposed with the clock role.
+    // What a screen reader is told, since the picture says nothing to a student who
+    // cannot see it: a value from 0 to MaximumValue() and the same in words. A reader
+    // announces every change it is told of, so it is told only when the value has moved
+    // AnnouncedStep or more, or reached either end: a clock that changes every second
+    // would otherwise talk over everything else. Value() and ValueText() are what the
+    // reader was last told.
+    static constexpr int AnnouncedStep = 5;
+    int MaximumValue() const { return maximum_; }
+    void SetMaximumValue(int maximum);
+    void SetValue(int value, const QString& text);
+    int Value() const { return value_; }
     QString ValueText() const { return valueText_; }
-    void SetValueText(const QString& text);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -66,6 +75,8 @@ class PieClock : public QWidget {
     int start_ = 0;
     int end_ = 0;
     QColor brush_{Qt::white};
+    int maximum_ = 0;
+    int value_ = 0;
     QString valueText_;
 };
 

@@ -1,7 +1,10 @@
 #include "results_lines.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
+#include <QStringList>
+#include <QTextLayout>
 #include <QWidget>
 
 #include "fonts.h"
@@ -10,49 +13,90 @@ namespace testron::ui {
 
 namespace {
 
-// Below the bottom result line (36, 304, 685 × 29), in the same column.
-constexpr QRect StudentLineGeometry{32, 352, 697, 41};
-constexpr QRect RecordNoteGeometry{16, 416, 729, 24};
-constexpr int StudentLinePixels = 24;  // as the result lines
+struct LineForm {
+    const char* name;
+    // Below the bottom result line (36, 304, 685 × 29), centred under it: the width of the
+    // window less a margin, and room for two lines of the student's name.
+    QRect geometry;
+    int pixels;  // the largest size the text is shown in
+    QColor colour;
+};
 
-QLabel* AddLine(QWidget& window, const char* name, const QRect& geometry, const QFont& font,
-                const QColor& colour) {
+const LineForm StudentLine{StudentLineName, QRect(16, 352, 729, 60), 24, Qt::blue};
+const LineForm RecordNote{RecordNoteName, QRect(16, 416, 729, 40), 13, QColor(0xb0, 0, 0x20)};
+
+// A line's text is never drawn smaller than the windows' own text.
+constexpr int SmallestPixels = WindowFontPixels;
+
+void AddLine(QWidget& window, const LineForm& form) {
     auto* line = new QLabel(&window);
-    line->setObjectName(QString::fromLatin1(name));
-    line->setGeometry(geometry);
+    line->setObjectName(QString::fromLatin1(form.name));
+    line->setGeometry(form.geometry);
     line->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     line->setTextFormat(Qt::PlainText);  // a name is never read as markup
-    line->setFont(font);
+    line->setFont(DesignFont(form.pixels, true));
     QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::WindowText, form.colour);
     line->setPalette(palette);
     line->hide();
-    return line;
 }
 
-void Show(QWidget& window, const char* name, const QString& text) {
-    if (auto* line = window.findChild<QLabel*>(QString::fromLatin1(name))) {
-        line->setText(text);
-        line->setAccessibleName(text);
-        line->show();
+// The lines `text` takes in `width` pixels of `font`: broken between words, and inside a
+// word only when the word alone is wider than the line.
+QStringList Wrapped(const QString& text, const QFont& font, int width, QPaintDevice* device) {
+    QTextLayout layout(text, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
     }
+    layout.endLayout();
+    return lines;
+}
+
+// Shows `text` whole in the line's box: on as many lines as the box holds, in the largest
+// size up to the design's that lets it fit. A long name cut at its ends would be
+// someone else's name.
+void ShowWhole(QLabel& line, const QString& text, int designPixels) {
+    QFont font = line.font();
+    QStringList lines;
+    for (int pixels = designPixels; pixels >= SmallestPixels; --pixels) {
+        font.setPixelSize(pixels);
+        lines = Wrapped(text, font, line.width(), &line);
+        if (lines.size() * QFontMetrics(font, &line).lineSpacing() <= line.height()) break;
+    }
+    line.setFont(font);
+    line.setText(lines.join(QLatin1Char('\n')));
+}
+
+void Show(QWidget& window, const LineForm& form, const QString& text) {
+    auto* line = window.findChild<QLabel*>(QString::fromLatin1(form.name));
+    if (line == nullptr) return;
+    ShowWhole(*line, text, form.pixels);
+    line->setAccessibleName(text);
+    // Every line of the results screen is a stop for Tab, in the order it is read.
+    line->setFocusPolicy(Qt::TabFocus);
+    line->show();
 }
 
 }  // namespace
 
 void AddResultsLines(QWidget& window) {
-    AddLine(window, StudentLineName, StudentLineGeometry, DesignFont(StudentLinePixels, true),
-            Qt::blue);
-    AddLine(window, RecordNoteName, RecordNoteGeometry, DesignFont(13, true),
-            QColor(0xb0, 0, 0x20));
+    // Made after the form's controls, so they follow the result lines in the tab order.
+    AddLine(window, StudentLine);
+    AddLine(window, RecordNote);
 }
 
 void ShowStudentLine(QWidget& window, const QString& name) {
-    Show(window, StudentLineName, name);
+    Show(window, StudentLine, name);
 }
 
 void ShowRecordNote(QWidget& window, const QString& text) {
-    Show(window, RecordNoteName, text);
+    Show(window, RecordNote, text);
 }
 
 }  // namespace testron::ui

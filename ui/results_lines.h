@@ -2,7 +2,10 @@
 // The lines that the results screen shows below its three lines when the test's folder has
 // a settings file: the student's name (when it was asked) and, when the record could not
 // reach the results folder, a note of where it is. They are added to the test window from
-// outside its stored form, hidden, and never shown without the settings file.
+// outside its stored form, hidden, and never shown without the settings file. A line is
+// shown whole, on two lines or in smaller type when it is long, and once shown it is a
+// stop for Tab after the three result lines, so that a keyboard or a screen reader
+// reaches it.
 
 #include <QString>
 

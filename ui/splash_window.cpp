@@ -21,14 +21,18 @@ constexpr Qt::WindowFlags SplashWindowFlags = Qt::SplashScreen | Qt::FramelessWi
 }  // namespace
 
 SplashWindow::SplashWindow(const TextMeasurer& measurer, QWidget* parent)
-    : QWidget(parent, SplashWindowFlags), ui_(std::make_unique<::Ui::SplashWindowForm>()) {
+    : QWidget(parent, SplashWindowFlags) {
     LoadSplashPicture();
-    ui_->setupUi(this);
+    {
+        ::Ui::SplashWindowForm form;
+        form.setupUi(this);
+        BindControls(form);
+    }
     // Designer stores fonts in points; the form was drawn in pixels.
     setFont(WindowFont());
-    ui_->Label1->setFont(DesignFont(TitlePixels, true));
-    ui_->Label2->setFont(DesignFont(TitlePixels, true));
-    ui_->RichEdit1->Open(measurer);
+    title_->setFont(DesignFont(TitlePixels, true));
+    year_->setFont(DesignFont(TitlePixels, true));
+    reader_->Open(measurer);
     // Only the test window may end the program by being closed.
     setAttribute(Qt::WA_QuitOnClose, false);
     DispatchEvent([this] { ShowTitle(); });
@@ -36,16 +40,19 @@ SplashWindow::SplashWindow(const TextMeasurer& measurer, QWidget* parent)
 
 SplashWindow::~SplashWindow() = default;
 
-void SplashWindow::ShowTitle() {
-    TextLines& lines = ui_->RichEdit1->Lines();
-    lines.LoadFromFile(TitleFileName);
-    ui_->Label1->setText(QString::fromStdString(lines.Line(0)));
+// The one place that knows the form's object names.
+void SplashWindow::BindControls(const ::Ui::SplashWindowForm& form) {
+    title_ = form.Label1;
+    year_ = form.Label2;
+    reader_ = form.RichEdit1;
 }
 
-OverlayLabel* SplashWindow::TitleLabel() const {
-    return ui_->Label1;
+void SplashWindow::ShowTitle() {
+    TextLines& lines = reader_->Lines();
+    lines.LoadFromFile(TitleFileName);
+    title_->setText(QString::fromStdString(lines.Line(0)));
+    // A screen reader names the window by what it shows, not by its caption.
+    setAccessibleName(title_->AccessibleText());
 }
-OverlayLabel* SplashWindow::YearLabel() const {
-    return ui_->Label2;
-}
+
 }  // namespace testron::ui

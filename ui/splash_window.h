@@ -5,10 +5,10 @@
 //
 // The start-up sequence builds it (which reads the title), shows it, waits, and destroys
 // it once the test window stands over it. The window reacts to no input of its own.
+// It keeps its stored caption, "Form2", which scripts find it by; a screen reader hears
+// the title instead.
 
 #include <QWidget>
-
-#include <memory>
 
 #include "text_width.h"
 
@@ -19,6 +19,7 @@ class SplashWindowForm;
 namespace testron::ui {
 
 class OverlayLabel;
+class ReaderBox;
 
 class SplashWindow : public QWidget {
     Q_OBJECT
@@ -31,14 +32,18 @@ class SplashWindow : public QWidget {
     explicit SplashWindow(const TextMeasurer& measurer, QWidget* parent = nullptr);
     ~SplashWindow() override;
 
-    // The title label (Label1 in the form) gets line 0 of the title file.
+    // The title label gets line 0 of the title file.
     void ShowTitle();
 
-    OverlayLabel* TitleLabel() const;
-    OverlayLabel* YearLabel() const;
+    OverlayLabel* TitleLabel() const { return title_; }
+    OverlayLabel* YearLabel() const { return year_; }
 
   private:
-    std::unique_ptr<::Ui::SplashWindowForm> ui_;
+    void BindControls(const ::Ui::SplashWindowForm& form);
+
+    OverlayLabel* title_ = nullptr;
+    OverlayLabel* year_ = nullptr;
+    ReaderBox* reader_ = nullptr;  // hidden: reads the title file at the form's width
 };
 
 }  // namespace testron::ui

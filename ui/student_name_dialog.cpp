@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "alert_line.h"
 #include "desktop_placement.h"
 #include "fonts.h"
 
@@ -15,6 +18,23 @@ namespace {
 
 constexpr int DialogWidth = 360;
 
+bool HasLetter(const QString& text) {
+    const QList<uint> characters = text.toUcs4();
+    return std::any_of(characters.begin(), characters.end(),
+                       [](uint c) { return QChar::isLetter(c); });
+}
+
+// C0 and C1 controls and DEL, and the line and paragraph separators, which end a line
+// as a line break does.
+bool HasControl(const QString& text) {
+    const QList<uint> characters = text.toUcs4();
+    return std::any_of(characters.begin(), characters.end(), [](uint c) {
+        const QChar::Category category = QChar::category(c);
+        return category == QChar::Other_Control || category == QChar::Separator_Line ||
+               category == QChar::Separator_Paragraph;
+    });
+}
+
 QLabel* Line(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
@@ -22,6 +42,16 @@ QLabel* Line(const QString& text, QWidget* parent) {
 }
 
 }  // namespace
+
+std::optional<QString> NameRefusal(const QString& name) {
+    if (HasControl(name)) {
+        return QStringLiteral("В имени есть служебные символы: введите фамилию и имя буквами.");
+    }
+    if (!HasLetter(name)) {
+        return QStringLiteral("Без имени тест не начнётся: введите фамилию и имя.");
+    }
+    return std::nullopt;
+}
 
 StudentNameDialog::StudentNameDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
@@ -36,10 +66,9 @@ StudentNameDialog::StudentNameDialog(QWidget* parent)
     name_->setMaxLength(MaxNameLength);
     name_->setAccessibleName(QStringLiteral("Фамилия и имя"));
     prompt->setBuddy(name_);
-    refusal_ = Line(QStringLiteral("Без имени тест не начнётся: введите фамилию и имя."), this);
+    refusal_ = new AlertLine(this);
     refusal_->setObjectName(QStringLiteral("Refusal"));
     refusal_->setStyleSheet(QStringLiteral("color: #b00020;"));
-    refusal_->hide();
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* start =
@@ -61,12 +90,16 @@ QString StudentNameDialog::Name() const {
 }
 
 void StudentNameDialog::accept() {
-    if (Name().isEmpty()) {
-        refusal_->show();
-        name_->setFocus();
+    const std::optional<QString> refusal = NameRefusal(Name());
+    if (!refusal) {
+        QDialog::accept();
         return;
     }
-    QDialog::accept();
+    // The student types on where they were. A screen reader announces the reason as the
+    // alert appears, and finds it again as the field's description.
+    name_->setAccessibleDescription(*refusal);
+    refusal_->Raise(*refusal);
+    name_->setFocus();
 }
 
 std::optional<QString> AskStudentName() {

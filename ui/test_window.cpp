@@ -1,16 +1,21 @@
 #include "test_window.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
 
+#include "answer_group.h"
 #include "application.h"
-#include "enter_key_press.h"
+#include "button_keys.h"
 #include "fonts.h"
+#include "pie_clock.h"
 #include "question_file.h"
+#include "reader_box.h"
 #include "ui_test_window.h"
 
 namespace testron::ui {
@@ -55,12 +60,14 @@ void UseFont(QWidget& widget, const QFont& font, QPalette::ColorRole textRole) {
 }  // namespace
 
 TestWindow::TestWindow(TestEnvironment env, QWidget* parent)
-    : QWidget(parent, TestWindowFlags), ui_(std::make_unique<::Ui::TestWindowForm>()), env_(env) {
-    ui_->setupUi(this);
+    : QWidget(parent, TestWindowFlags), env_(env) {
+    {
+        ::Ui::TestWindowForm form;
+        form.setupUi(this);
+        BindControls(form);
+    }
     setFixedSize(size());
     ApplyStoredFonts();
-    tickTimer_ = new QTimer(this);
-    tickTimer_->setObjectName(QStringLiteral("Timer1"));
     tickTimer_->setInterval(TimerIntervalMs);
     // A coarse timer may fire up to 5 % early; a first tick before a whole second has
     // passed would read 0 s and show the whole disc, as if the time were up.
@@ -68,47 +75,62 @@ TestWindow::TestWindow(TestEnvironment env, QWidget* parent)
     BindEvents();
 
     // The stored start angle is never drawn: the clock grows from 3 o'clock.
-    ui_->Pie2->SetStartAngle(0);
-    ui_->Pie2->SetEndAngle(1);
-    ui_->Pie2->SetValueText(TimeUsedAndLeft(0));
+    clock_->SetStartAngle(0);
+    clock_->SetEndAngle(1);
+    clock_->SetMaximumValue(TimeLimitSeconds);
+    clock_->SetValue(0, TimeUsedAndLeft(0));
 
     // env_.random was seeded from the clock by whoever made it.
-    ui_->RichEdit1->Open(env_.measurer);
-    LoadQuestions(env_.data, ui_->RichEdit1->Lines(), env_.random);
+    reader_->Open(env_.measurer);
+    LoadQuestions(env_.data, reader_->Lines(), env_.random);
 
     // The six minutes count from here: however long a question file takes to read (the
     // splash stays up meanwhile), that time is not taken from the student.
     env_.data.StartTime = env_.clock.Now();
     tickTimer_->start();
 
-    ui_->Button2->setEnabled(false);
+    back_->setEnabled(false);
 }
 
 TestWindow::~TestWindow() = default;
+
+// The one place that knows the form's object names.
+void TestWindow::BindControls(const ::Ui::TestWindowForm& form) {
+    question_ = form.Memo1;
+    answers_ = form.RadioGroup1;
+    forward_ = form.Button1;
+    back_ = form.Button2;
+    finish_ = form.Button3;
+    panel_ = form.Panel1;
+    counter_ = form.StaticText1;
+    clock_ = form.Pie2;
+    clockCaption_ = form.Label1;
+    resultLines_ = {form.Label2, form.Label3, form.Label4};
+    reader_ = form.RichEdit1;
+    // The timer is no control of the form, but tests find it by the name it had there.
+    tickTimer_ = new QTimer(this);
+    tickTimer_->setObjectName(QStringLiteral("Timer1"));
+}
 
 void TestWindow::ApplyStoredFonts() {
     setFont(WindowFont());
     const QFont large = DesignFont(24, true);
     const QFont small = DesignFont(WindowFontPixels, true);
-    for (QLabel* result : {ui_->Label2, ui_->Label3, ui_->Label4}) {
-        UseFont(*result, large, QPalette::WindowText);
-    }
-    UseFont(*ui_->Label1, small, QPalette::WindowText);
-    UseFont(*ui_->Button3, small, QPalette::ButtonText);
+    for (QLabel* line : resultLines_) UseFont(*line, large, QPalette::WindowText);
+    UseFont(*clockCaption_, small, QPalette::WindowText);
+    UseFont(*finish_, small, QPalette::ButtonText);
 }
 
 void TestWindow::BindEvents() {
     // Each handler runs through the application's dispatch, which shows what it throws.
-    connect(ui_->Button1, &QPushButton::clicked, this,
+    connect(forward_, &QPushButton::clicked, this,
             [this] { DispatchEvent([this] { Go(Forward); }); });
-    connect(ui_->Button2, &QPushButton::clicked, this,
-            [this] { DispatchEvent([this] { Go(Back); }); });
-    connect(ui_->Button3, &QPushButton::clicked, this,
-            [this] { DispatchEvent([this] { Finish(); }); });
-    connect(ui_->RadioGroup1, &AnswerGroup::Click, this,
+    connect(back_, &QPushButton::clicked, this, [this] { DispatchEvent([this] { Go(Back); }); });
+    connect(finish_, &QPushButton::clicked, this, [this] { DispatchEvent([this] { Finish(); }); });
+    connect(answers_, &AnswerGroup::Click, this,
             [this] { DispatchEvent([this] { AnswerPicked(); }); });
     connect(tickTimer_, &QTimer::timeout, this, [this] { DispatchEvent([this] { Tick(); }); });
-    for (QPushButton* button : {ui_->Button1, ui_->Button2, ui_->Button3}) PressWithEnter(*button);
+    for (QPushButton* button : {forward_, back_, finish_}) PressOncePerKeyPress(*button);
 }
 
 void TestWindow::ShowFirstQuestion() {
@@ -117,49 +139,49 @@ void TestWindow::ShowFirstQuestion() {
 
 void TestWindow::ShowQuestion(int index) {
     const Question& question = env_.data.Questions[index];
-    ui_->Memo1->setPlainText(FromEngine(question.Text));
+    question_->setPlainText(FromEngine(question.Text));
     const AnswerOrderRow& places = AnswerOrder[question.Order];
     for (int k = 0; k < AnswersPerQuestion; ++k) {
-        ui_->RadioGroup1->SetItem(places[k], FromEngine(question.Answers[k]));
+        answers_->SetItem(places[k], FromEngine(question.Answers[k]));
     }
     // Restoring a pick at another place raises the answer event, nested in this call.
-    ui_->RadioGroup1->SetItemIndex(question.Chosen);
+    answers_->SetItemIndex(question.Chosen);
 }
 
 void TestWindow::Go(int step) {
     TestData& test = env_.data;
     const int target = test.CurrentQuestion + step;
     if (target < 0 || target > LastQuestion) return;
-    SavePick(test, ui_->RadioGroup1->ItemIndex());
+    SavePick(test, answers_->ItemIndex());
     test.CurrentQuestion = target;
     ShowQuestion(test.CurrentQuestion);
     ShowNavigationState();
-    emit Progressed(ui_->RadioGroup1->ItemIndex());
+    emit Progressed(answers_->ItemIndex());
 }
 
 void TestWindow::ShowNavigationState() {
     const int current = env_.data.CurrentQuestion;
-    SetNavigationEnabled(*ui_->Button1, current != LastQuestion);
-    SetNavigationEnabled(*ui_->Button2, current != 0);
+    SetNavigationEnabled(*forward_, current != LastQuestion);
+    SetNavigationEnabled(*back_, current != 0);
 }
 
 void TestWindow::SetNavigationEnabled(QPushButton& button, bool enabled) {
     // Qt passes the focus of a button disabled under it along the tab order, which from
     // either navigation button reaches "Закончить тест" or the other one: a second Space
-    // would then end the test or undo the move. The answers of the question now on screen
-    // take the focus instead.
-    if (!enabled && focusWidget() == &button) ui_->RadioGroup1->FocusTabStop();
+    // would then end the test or undo the move. On an answer it would pick one, and a pick
+    // cannot be undone. The question takes the focus instead: Space and Enter do nothing
+    // there, and a screen reader reads the question just shown.
+    if (!enabled && focusWidget() == &button) question_->setFocus(Qt::OtherFocusReason);
     button.setEnabled(enabled);
 }
 
 void TestWindow::AnswerPicked() {
     TestData& test = env_.data;
-    const int picked = ui_->RadioGroup1->ItemIndex();
+    const int picked = answers_->ItemIndex();
     CountAnswered(test, picked);
-    SetCaption(*ui_->StaticText1, QStringLiteral("Отвечено на ") +
-                                      QString::number(test.AnsweredCount) +
-                                      QStringLiteral(" из 6 вопросов"));
-    JudgePick(test, ui_->RadioGroup1->Item(picked).toStdString());
+    SetCaption(*counter_, QStringLiteral("Отвечено на ") + QString::number(test.AnsweredCount) +
+                              QStringLiteral(" из 6 вопросов"));
+    JudgePick(test, answers_->Item(picked).toStdString());
     emit Progressed(picked);
 }
 
@@ -169,26 +191,23 @@ void TestWindow::Finish() {
 }
 
 void TestWindow::ShowResults() {
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{ui_->Memo1, ui_->RadioGroup1, ui_->Button1, ui_->Button2,
-                                         ui_->Panel1, ui_->Pie2, ui_->Button3, ui_->StaticText1}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{question_, answers_, forward_, back_,
+                                                            panel_, clock_, finish_, counter_}) {
         control->hide();
     }
-    ui_->Label2->show();
-    SetCaption(*ui_->Label3,
+    SetCaption(*resultLines_[1],
                QStringLiteral("Количество ответов: ") + QString::number(env_.data.AnsweredCount));
-    ui_->Label3->show();
-    SetCaption(*ui_->Label4, QStringLiteral("Количество правильных ответов: ") +
-                                 QString::number(RightCount(env_.data)));
-    ui_->Label4->show();
+    SetCaption(*resultLines_[2], QStringLiteral("Количество правильных ответов: ") +
+                                     QString::number(RightCount(env_.data)));
+    for (QLabel* line : resultLines_) line->show();
     FocusFirstResultLine();
 }
 
 void TestWindow::FocusFirstResultLine() {
     // The focus goes to the first line, so that a screen reader reads the results out;
     // Tab goes on to the next lines.
-    for (QLabel* line : {ui_->Label2, ui_->Label3, ui_->Label4}) line->setFocusPolicy(Qt::TabFocus);
-    ui_->Label2->setFocus(Qt::OtherFocusReason);
+    for (QLabel* line : resultLines_) line->setFocusPolicy(Qt::TabFocus);
+    resultLines_.front()->setFocus(Qt::OtherFocusReason);
 }
 
 void TestWindow::Tick() {
@@ -212,12 +231,12 @@ void TestWindow::closeEvent(QCloseEvent* event) {
 void TestWindow::ReportEnd(RunEnding ending) {
     if (ended_) return;
     ended_ = true;
-    emit TestEnded(ending, ui_->RadioGroup1->ItemIndex());
+    emit TestEnded(ending, answers_->ItemIndex());
 }
 
 void TestWindow::ShowTimeUsed(int seconds) {
-    ui_->Pie2->SetEndAngle(seconds);
-    ui_->Pie2->SetValueText(TimeUsedAndLeft(seconds));
+    clock_->SetEndAngle(seconds);
+    clock_->SetValue(seconds, TimeUsedAndLeft(seconds));
 }
 
 }  // namespace testron::ui

@@ -4,18 +4,22 @@
 // turns into the results screen.
 //
 // The window is built from its stored form (test_window.ui), whose object names
-// (Button1, Memo1, RadioGroup1 …) are the controls' names for tests and screen readers.
+// (Button1, Memo1, RadioGroup1 …) are the controls' names for tests and scripts. The code
+// binds them once to members named by role and speaks of the controls only through those.
 // Building the window also starts the clock and assembles the test; a question file that
 // cannot be read leaves the constructor by exception and no window exists. Handlers run
 // on the GUI thread through the application's event dispatch, which shows what they throw.
 
 #include <QWidget>
 
-#include <memory>
+#include <array>
 
 #include "result_record.h"
 #include "test_environment.h"
 
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
@@ -24,6 +28,10 @@ class TestWindowForm;
 }
 
 namespace testron::ui {
+
+class AnswerGroup;
+class PieClock;
+class ReaderBox;
 
 class TestWindow : public QWidget {
     Q_OBJECT
@@ -62,6 +70,7 @@ class TestWindow : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void BindControls(const ::Ui::TestWindowForm& form);
     void ReportEnd(RunEnding ending);
 
     void ApplyStoredFonts();
@@ -71,8 +80,21 @@ class TestWindow : public QWidget {
     void ShowTimeUsed(int seconds);
     void FocusFirstResultLine();
 
-    std::unique_ptr<::Ui::TestWindowForm> ui_;
+    // The stored form's controls by role.
+    QPlainTextEdit* question_ = nullptr;
+    AnswerGroup* answers_ = nullptr;
+    QPushButton* forward_ = nullptr;
+    QPushButton* back_ = nullptr;
+    QPushButton* finish_ = nullptr;
+    QFrame* panel_ = nullptr;  // holds the clock, its caption, the counter and "finish"
+    QLabel* counter_ = nullptr;
+    PieClock* clock_ = nullptr;
+    QLabel* clockCaption_ = nullptr;
+    // The results: questions in the test, answers given, right answers; top to bottom.
+    std::array<QLabel*, 3> resultLines_{};
+    ReaderBox* reader_ = nullptr;  // hidden: reads the question file at the form's width
     QTimer* tickTimer_ = nullptr;
+
     TestEnvironment env_;
     bool ended_ = false;
 };

@@ -84,8 +84,25 @@ void WindowUnderTest::Run(const QString& script) {
 }
 
 void WindowUnderTest::PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // As a keyboard sends them, each with its time: buttons tell a new press from a
+        // held key's repeat by the time since the release.
+        keyTime += 200;
+        SendKey(QEvent::KeyPress, key, modifiers, keyTime);
+        SendKey(QEvent::KeyRelease, key, modifiers, keyTime + 80);
+        return;
+    }
     QWidget* target = QApplication::focusWidget();
     QTest::keyClick(target != nullptr ? target : window.get(), key, modifiers);
+}
+
+void WindowUnderTest::SendKey(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                              quint64 timestamp, bool autoRepeat) {
+    QWidget* target = QApplication::focusWidget();
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+    QKeyEvent event(type, key, modifiers, text, autoRepeat);
+    event.setTimestamp(timestamp);
+    QApplication::sendEvent(target != nullptr ? target : window.get(), &event);
 }
 
 int RunWindowTests(QObject& tests, int argc, char** argv) {

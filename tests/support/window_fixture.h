@@ -8,6 +8,7 @@
 // a recording error box, so a handler that fails fails the test at once instead of
 // leaving a modal box waiting.
 
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -75,7 +76,13 @@ class WindowUnderTest {
     //   F   mouse click on "Вперед";  B  on "Назад";  E  on "Закончить тест"
     void Run(const QString& script);
 
+    // A key pressed and released where the focus is; Space, Return and Enter a fifth of a
+    // second after the last of them, as a typist's keys come.
     void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // One key event where the focus is, at `timestamp` in milliseconds.
+    void SendKey(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers, quint64 timestamp,
+                 bool autoRepeat = false);
+    quint64 keyTime = 1000;  // the time of the last Space, Return or Enter
 
     ScratchFolder folder;
     TestData data;

@@ -1,6 +1,7 @@
 // The splash window: the title read from "ini", the picture drawn at its own size, and how
 // its labels draw "&", wide titles and the rest.
 
+#include <QAccessible>
 #include <QPainter>
 #include <QTest>
 
@@ -136,6 +137,33 @@ class SplashWindowTest : public QObject {
         QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(splash.windowTitle(), QStringLiteral("Form2"));
         QCOMPARE(splash.size(), QSize(292, 273));
+    }
+
+    // A screen reader hears the title and the year as labels, as drawn, and the window by
+    // its title rather than its caption.
+    void screenReaderHearsTheTitle_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("heard");
+        QTest::newRow("title") << Windows1251("Физика, 9 класс") << "Физика, 9 класс";
+        QTest::newRow("ampersands as drawn") << QByteArray("R&D && Co&") << "RD & Co";
+    }
+    void screenReaderHearsTheTitle() {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, heard);
+        SplashFolder here;
+        here.folder.Write("ini", ini.toStdString());
+        testron::ui::QtTextMeasurer measurer;
+        SplashWindow splash(measurer);
+        const auto reader = [](QWidget* widget) {
+            return QAccessible::queryAccessibleInterface(widget);
+        };
+        QCOMPARE(reader(splash.TitleLabel())->role(), QAccessible::StaticText);
+        QCOMPARE(reader(splash.TitleLabel())->text(QAccessible::Name), heard);
+        QCOMPARE(reader(splash.YearLabel())->role(), QAccessible::StaticText);
+        QCOMPARE(reader(splash.YearLabel())->text(QAccessible::Name), QStringLiteral("2004"));
+        QCOMPARE(reader(&splash)->role(), QAccessible::Window);
+        QCOMPARE(reader(&splash)->text(QAccessible::Name), heard);
+        QCOMPARE(splash.windowTitle(), QStringLiteral("Form2"));
     }
 
     // The reader box is 249 px wide: a longer first paragraph gives its first display line.

@@ -1,10 +1,14 @@
 // The student's name dialog, driven from the keyboard alone as a student would.
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
+#include <optional>
+
 #include "student_name_dialog.h"
 
+using testron::ui::NameRefusal;
 using testron::ui::StudentNameDialog;
 
 namespace {
@@ -16,6 +20,10 @@ void Type(const QString& text) {
                             Qt::NoModifier);
     }
 }
+
+const QString NoName = QStringLiteral("Без имени тест не начнётся: введите фамилию и имя.");
+const QString ControlCharacters =
+    QStringLiteral("В имени есть служебные символы: введите фамилию и имя буквами.");
 
 }  // namespace
 
@@ -47,23 +55,75 @@ class StudentNameDialogTest : public QObject {
         QCOMPARE(dialog.Name(), name);
     }
 
-    void emptyNameIsRefused_data() {
-        QTest::addColumn<QString>("typed");
-        QTest::newRow("nothing") << "";
-        QTest::newRow("only spaces") << "   ";
+    void namesTheTeacherCanRead_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Cyrillic") << "Иванов Пётр";
+        QTest::newRow("Latin with an apostrophe") << "O'Brien Sean";
+        QTest::newRow("with a digit") << "Ли 2";
+        QTest::newRow("one letter") << "Я";
+        QTest::newRow("a letter beyond the first plane") << QString::fromUcs4(U"\U0001D49C");
     }
 
-    void emptyNameIsRefused() {
+    void namesTheTeacherCanRead() {
+        QFETCH(QString, name);
+        QCOMPARE(NameRefusal(name), std::nullopt);
+    }
+
+    void namesRefused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("nothing") << "" << NoName;
+        QTest::newRow("only spaces") << "   " << NoName;
+        QTest::newRow("digits") << "12345" << NoName;
+        QTest::newRow("punctuation") << "-- . --" << NoName;
+        QTest::newRow("a combining mark alone") << QStringLiteral("\u0301") << NoName;
+        QTest::newRow("a picture") << QString::fromUcs4(U"\U0001F600") << NoName;
+        QTest::newRow("a tab") << "Иванов\tПётр" << ControlCharacters;
+        QTest::newRow("a line break") << "Иванов\nПётр" << ControlCharacters;
+        QTest::newRow("a terminal escape") << "\x1b[2JИванов" << ControlCharacters;
+        QTest::newRow("DEL") << "Ива\x7fнов" << ControlCharacters;
+        QTest::newRow("a C1 control") << QStringLiteral("Иванов\u0085Пётр") << ControlCharacters;
+        QTest::newRow("a line separator")
+            << QStringLiteral("Иванов\u2028Пётр") << ControlCharacters;
+        QTest::newRow("a control and no letter") << "\x07" << ControlCharacters;
+    }
+
+    void namesRefused() {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QCOMPARE(NameRefusal(name), std::optional<QString>(reason));
+    }
+
+    void refusalIsAnnouncedAndTheFieldKeepsTheFocus_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("nothing") << "" << NoName;
+        QTest::newRow("only spaces") << "   " << NoName;
+        QTest::newRow("a pasted tab") << "Иванов\tПётр" << ControlCharacters;
+    }
+
+    void refusalIsAnnouncedAndTheFieldKeepsTheFocus() {
         QFETCH(QString, typed);
+        QFETCH(QString, reason);
         StudentNameDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        Type(typed);
+        auto* edit = dialog.findChild<QLineEdit*>("StudentName");
+        edit->setText(typed);  // as typed or pasted
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(dialog.isVisible());
-        QVERIFY(dialog.findChild<QLabel*>("Refusal")->isVisible());
+        auto* refusal = dialog.findChild<QLabel*>("Refusal");
+        QVERIFY(refusal->isVisible());
+        QCOMPARE(refusal->text(), reason);
+        // A reader presents the line as an alert as it appears, and the field says why.
+        QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(refusal);
+        QCOMPARE(alert->role(), QAccessible::AlertMessage);
+        QCOMPARE(alert->text(QAccessible::Name), reason);
+        QCOMPARE(QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Description),
+                 reason);
         // The student types on where they were.
-        QCOMPARE(QApplication::focusWidget(), dialog.findChild<QLineEdit*>("StudentName"));
+        QCOMPARE(QApplication::focusWidget(), edit);
+        edit->clear();
         Type("Сидоров");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));

@@ -13,7 +13,9 @@
 #include <QTextLayout>
 
 #include "errors.h"
+#include "results_lines.h"
 #include "stored_forms.h"
+#include "student_name_dialog.h"
 #include "window_fixture.h"
 
 using namespace testron;
@@ -72,16 +74,23 @@ class TestWindowTest : public QObject {
     void finishingEarlyThenTimingOutChangesNothing();
     void tabOrder();
     void wholeTestWithoutMouse();
-    void focusLeavesADisabledButtonForTheAnswers_data();
-    void focusLeavesADisabledButtonForTheAnswers();
+    void focusLeavesADisabledButtonForTheQuestion_data();
+    void focusLeavesADisabledButtonForTheQuestion();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
+    void heldKeyPressesOnce_data();
+    void heldKeyPressesOnce();
     void screenReaderNames();
     void answersAreRadioButtonsToAScreenReader_data();
     void answersAreRadioButtonsToAScreenReader();
     void clockTellsTheTimeToAScreenReader_data();
     void clockTellsTheTimeToAScreenReader();
+    void clockIsToldEveryFewSeconds();
     void resultsTakeTheFocusOnTheirFirstLine();
+    void tabReachesEveryResultLine_data();
+    void tabReachesEveryResultLine();
+    void longNamesAreShownWhole_data();
+    void longNamesAreShownWhole();
 };
 
 void TestWindowTest::constructionBeforeTheCreationEvent() {
@@ -483,41 +492,43 @@ void TestWindowTest::wholeTestWithoutMouse() {
     w.PressKey(Qt::Key_Space);  // "Назад": the first question, its pick restored
     QCOMPARE(w.data.CurrentQuestion, 0);
     QCOMPARE(w.Group()->ItemIndex(), 1);
-    // "Назад" was disabled under the focus, which went to the answers, not to the finish.
-    QCOMPARE(QApplication::focusWidget(), w.Answer(1));
+    // "Назад" was disabled under the focus, which went to the question, not to the finish.
+    QCOMPARE(QApplication::focusWidget(), w.Find<QWidget>("Memo1"));
     w.PressKey(Qt::Key_Space);  // a second Space changes nothing
     QCOMPARE(w.Group()->ItemIndex(), 1);
     QVERIFY(!w.Find<QWidget>("Label3")->isVisible());
-    w.PressKey(Qt::Key_Tab);
-    w.PressKey(Qt::Key_Tab);
+    w.PressKey(Qt::Key_Tab);  // the answers, at the pick
+    w.PressKey(Qt::Key_Tab);  // "Вперед"
+    w.PressKey(Qt::Key_Tab);  // "Назад" is disabled
     QCOMPARE(QApplication::focusWidget(), w.Find<QWidget>("Button3"));
     w.PressKey(Qt::Key_Return);  // "Закончить тест", on purpose
     QCOMPARE(w.Find<QLabel>("Label3")->text(), QStringLiteral("Количество ответов: 2"));
     QCOMPARE(w.Find<QLabel>("Label4")->text(), QStringLiteral("Количество правильных ответов: 1"));
 }
 
-void TestWindowTest::focusLeavesADisabledButtonForTheAnswers_data() {
-    // The focus starts on the question text (Memo1).
+void TestWindowTest::focusLeavesADisabledButtonForTheQuestion_data() {
+    // The focus starts on the question text (Memo1). Space and Enter change nothing there:
+    // a pick cannot be undone, so none may come of a key meant for a button.
     QTest::addColumn<QString>("keys");
     QTest::addColumn<int>("question");
     QTest::addColumn<int>("selected");
     QTest::addColumn<QString>("focus");
     QTest::newRow("Space back to the first, Space again")
-        << "2 Tab Space Tab Space Space" << 0 << 1 << "Item1";
+        << "2 Tab Space Tab Space Space" << 0 << 1 << "Memo1";
     QTest::newRow("Return back to the first, Return again")
-        << "2 Tab Return Tab Return Return" << 0 << 1 << "Item1";
+        << "2 Tab Return Tab Return Return" << 0 << 1 << "Memo1";
     QTest::newRow("keypad Enter back to the first, Tab")
-        << "4 Tab Enter Tab Enter Tab" << 0 << 3 << "Button1";
-    QTest::newRow("back to the first with nothing picked")
-        << "Tab Tab Space Tab Space" << 0 << -1 << "Item0";
-    QTest::newRow("forward to the last, Return again")
-        << "Tab Tab Space Space Space Space Space Return" << 5 << -1 << "Item0";
+        << "4 Tab Enter Tab Enter Tab" << 0 << 3 << "Item3";
+    QTest::newRow("back to the first with nothing picked, Space again")
+        << "Tab Tab Space Tab Space Space" << 0 << -1 << "Memo1";
+    QTest::newRow("forward to the last, Return and Space again")
+        << "Tab Tab Space Space Space Space Space Return Space" << 5 << -1 << "Memo1";
     QTest::newRow("forward to the last, its pick restored")
         << "Tab Tab Space Space Space Space Space 4 Tab Space Backtab Space Space" << 5 << 3
-        << "Item3";
+        << "Memo1";
 }
 
-void TestWindowTest::focusLeavesADisabledButtonForTheAnswers() {
+void TestWindowTest::focusLeavesADisabledButtonForTheQuestion() {
     QFETCH(QString, keys);
     QFETCH(int, question);
     QFETCH(int, selected);
@@ -530,6 +541,7 @@ void TestWindowTest::focusLeavesADisabledButtonForTheAnswers() {
     PressKeys(w, keys);
     QCOMPARE(w.data.CurrentQuestion, question);
     QCOMPARE(w.Group()->ItemIndex(), selected);
+    QCOMPARE(w.data.AnsweredCount, selected == -1 ? 0 : 1);
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     QVERIFY(!finishFocused);
     QVERIFY(!w.Find<QWidget>("Label3")->isVisible());
@@ -569,6 +581,90 @@ void TestWindowTest::enterPressesTheFocusedButton() {
     QCOMPARE(w.Find<QWidget>("Label3")->isVisible(), finished);
 }
 
+namespace {
+
+// How the window system repeats a held key: the events that follow the first press, one
+// set every 33 ms for two seconds, before the last release.
+enum class Repeat {
+    Marked,           // presses marked as repeats
+    SameMoment,       // a release and a press at the same millisecond, unmarked
+    OneMsApart,       // the same, the press a millisecond after the release
+    PressesAlone,     // unmarked presses without releases
+    SeparatePresses,  // no repeat: the key let go and struck again a tenth of a second later
+};
+
+}  // namespace
+
+void TestWindowTest::heldKeyPressesOnce_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("repeat");
+    QTest::addColumn<int>("question");
+    QTest::addColumn<bool>("finished");
+    // From question 3, where both navigation buttons are enabled.
+    const QList<std::pair<const char*, Repeat>> repeats = {{"marked", Repeat::Marked},
+                                                           {"same moment", Repeat::SameMoment},
+                                                           {"1 ms apart", Repeat::OneMsApart},
+                                                           {"presses alone", Repeat::PressesAlone}};
+    for (const auto& [how, repeat] : repeats) {
+        for (const auto& [keyName, key] :
+             {std::pair{"Space", Qt::Key_Space}, {"Return", Qt::Key_Return}}) {
+            QTest::addRow("%s held on Вперед, %s", keyName, how)
+                << "Button1" << int(key) << int(repeat) << 3 << false;
+            QTest::addRow("%s held on Назад, %s", keyName, how)
+                << "Button2" << int(key) << int(repeat) << 1 << false;
+        }
+        QTest::addRow("Enter held on Закончить тест, %s", how)
+            << "Button3" << int(Qt::Key_Enter) << int(repeat) << 2 << true;
+    }
+    // Twenty strikes in two seconds are twenty presses: the rule takes no real press away.
+    QTest::newRow("Space struck again and again on Вперед")
+        << "Button1" << int(Qt::Key_Space) << int(Repeat::SeparatePresses) << 5 << false;
+}
+
+void TestWindowTest::heldKeyPressesOnce() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, repeat);
+    QFETCH(int, question);
+    QFETCH(bool, finished);
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    w.Run(QStringLiteral("F F"));
+    w.window->findChild<QWidget*>(button)->setFocus(Qt::TabFocusReason);
+    const Qt::Key held = Qt::Key(key);
+    const Qt::KeyboardModifiers keypad =
+        held == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    quint64 at = w.keyTime + 1000;
+    w.SendKey(QEvent::KeyPress, held, keypad, at);
+    for (int n = 0; n < 60; ++n) {
+        at += 33;
+        switch (Repeat(repeat)) {
+            case Repeat::Marked:
+                w.SendKey(QEvent::KeyPress, held, keypad, at, true);
+                break;
+            case Repeat::SameMoment:
+            case Repeat::OneMsApart:
+                w.SendKey(QEvent::KeyRelease, held, keypad, at);
+                w.SendKey(QEvent::KeyPress, held, keypad,
+                          at + (Repeat(repeat) == Repeat::OneMsApart ? 1 : 0));
+                break;
+            case Repeat::PressesAlone:
+                w.SendKey(QEvent::KeyPress, held, keypad, at);
+                break;
+            case Repeat::SeparatePresses:
+                w.SendKey(QEvent::KeyRelease, held, keypad, at);
+                at += 67;
+                w.SendKey(QEvent::KeyPress, held, keypad, at);
+                n += 2;
+                break;
+        }
+    }
+    w.SendKey(QEvent::KeyRelease, held, keypad, at + 33);
+    QCOMPARE(w.data.CurrentQuestion, question);
+    QCOMPARE(w.Find<QWidget>("Label3")->isVisible(), finished);
+}
+
 void TestWindowTest::screenReaderNames() {
     WindowUnderTest w;
     QVERIFY(w.Open());
@@ -586,6 +682,14 @@ void TestWindowTest::screenReaderNames() {
     for (const char* control : {"RadioGroup1", "Button1", "Button2", "Button3", "Pie2", "Label1"}) {
         QVERIFY2(!name(w.Find<QWidget>(control)).isEmpty(), control);
     }
+    // Roles that readers announce: a window, not a bare container; a group, not a frame,
+    // which readers take for a window of its own.
+    const auto role = [](QWidget* control) {
+        return QAccessible::queryAccessibleInterface(control)->role();
+    };
+    QCOMPARE(role(w.window.get()), QAccessible::Window);
+    QCOMPARE(name(w.window.get()), QStringLiteral("Тестрон"));
+    QCOMPARE(role(w.Find<QWidget>("Panel1")), QAccessible::Grouping);
     w.Run(QStringLiteral("E"));
     QCOMPARE(name(w.Find<QWidget>("Label3")), QStringLiteral("Количество ответов: 1"));
     QCOMPARE(name(w.Find<QWidget>("Label4")), QStringLiteral("Количество правильных ответов: 1"));
@@ -624,30 +728,68 @@ void TestWindowTest::answersAreRadioButtonsToAScreenReader() {
 
 void TestWindowTest::clockTellsTheTimeToAScreenReader_data() {
     QTest::addColumn<QList<int>>("elapsedMs");  // one tick each
-    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("words");
     QTest::newRow("before the first tick")
-        << QList<int>{} << QStringLiteral("Прошло 0 мин 0 с, осталось 6 мин 0 с");
+        << QList<int>{} << 0 << QStringLiteral("Прошло 0 мин 0 с, осталось 6 мин 0 с");
     QTest::newRow("a minute and five seconds")
-        << QList<int>{65900} << QStringLiteral("Прошло 1 мин 5 с, осталось 4 мин 55 с");
+        << QList<int>{65900} << 65 << QStringLiteral("Прошло 1 мин 5 с, осталось 4 мин 55 с");
     QTest::newRow("the last second")
-        << QList<int>{359000} << QStringLiteral("Прошло 5 мин 59 с, осталось 0 мин 1 с");
-    QTest::newRow("the limit") << QList<int>{360000}
+        << QList<int>{359000} << 359 << QStringLiteral("Прошло 5 мин 59 с, осталось 0 мин 1 с");
+    QTest::newRow("the limit") << QList<int>{360000} << 360
                                << QStringLiteral("Прошло 6 мин 0 с, осталось 0 мин 0 с");
-    QTest::newRow("past the limit")
-        << QList<int>{360000, 400000} << QStringLiteral("Прошло 6 мин 0 с, осталось 0 мин 0 с");
+    QTest::newRow("past the limit") << QList<int>{360000, 400000} << 360
+                                    << QStringLiteral("Прошло 6 мин 0 с, осталось 0 мин 0 с");
+    // Told every few seconds, not every second: a reader announces each change.
+    QTest::newRow("four seconds are not told")
+        << QList<int>{1000, 2000, 3000, 4000} << 0
+        << QStringLiteral("Прошло 0 мин 0 с, осталось 6 мин 0 с");
+    QTest::newRow("the fifth is") << QList<int>{1000, 2000, 3000, 4000, 5000} << 5
+                                  << QStringLiteral("Прошло 0 мин 5 с, осталось 5 мин 55 с");
+    QTest::newRow("counted from the last told")
+        << QList<int>{5000, 6000, 9000} << 5
+        << QStringLiteral("Прошло 0 мин 5 с, осталось 5 мин 55 с");
+    QTest::newRow("the end is told at once")
+        << QList<int>{357000, 360000} << 360
+        << QStringLiteral("Прошло 6 мин 0 с, осталось 0 мин 0 с");
 }
 
 void TestWindowTest::clockTellsTheTimeToAScreenReader() {
     QFETCH(QList<int>, elapsedMs);
-    QFETCH(QString, value);
+    QFETCH(int, value);
+    QFETCH(QString, words);
     WindowUnderTest w;
     QVERIFY(w.Open());
     w.Timer()->stop();  // ticks come from the test alone
     for (int ms : elapsedMs) w.TickAt(ms);
     QAccessibleInterface* clock = QAccessible::queryAccessibleInterface(w.Pie());
-    QCOMPARE(clock->role(), QAccessible::Clock);
+    // A progress bar, which readers announce with its value; a clock role is unknown to them.
+    QCOMPARE(clock->role(), QAccessible::ProgressBar);
     QCOMPARE(clock->text(QAccessible::Name), QStringLiteral("Часы теста"));
-    QCOMPARE(clock->text(QAccessible::Value), value);
+    QCOMPARE(clock->text(QAccessible::Description), words);
+    QCOMPARE(clock->text(QAccessible::Value), words);
+    QAccessibleValueInterface* reading = clock->valueInterface();
+    QVERIFY(reading != nullptr);
+    QCOMPARE(reading->minimumValue().toInt(), 0);
+    QCOMPARE(reading->maximumValue().toInt(), 360);
+    QCOMPARE(reading->currentValue().toInt(), value);
+}
+
+void TestWindowTest::clockIsToldEveryFewSeconds() {
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    w.Timer()->stop();
+    // The clock announces each value it takes to assistive technology.
+    QAccessibleValueInterface* reading =
+        QAccessible::queryAccessibleInterface(w.Pie())->valueInterface();
+    int told = 0;
+    for (int second = 1; second <= 60; ++second) {
+        const QVariant before = reading->currentValue();
+        w.TickAt(second * 1000);
+        told += reading->currentValue() != before ? 1 : 0;
+    }
+    QCOMPARE(told, 60 / PieClock::AnnouncedStep);
+    QCOMPARE(w.Pie()->EndAngle(), 60);  // the picture moves every second all the same
 }
 
 void TestWindowTest::resultsTakeTheFocusOnTheirFirstLine() {
@@ -661,6 +803,81 @@ void TestWindowTest::resultsTakeTheFocusOnTheirFirstLine() {
     QVERIFY(QAccessible::queryAccessibleInterface(first)->state().focused);
     w.PressKey(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), w.Find<QWidget>("Label3"));
+}
+
+void TestWindowTest::tabReachesEveryResultLine_data() {
+    QTest::addColumn<bool>("name");
+    QTest::addColumn<bool>("note");
+    QTest::addColumn<QStringList>("order");  // from the first line on, Tab after Tab
+    const QStringList three = {"Label2", "Label3", "Label4"};
+    QTest::newRow("the three lines") << false << false << three;
+    QTest::newRow("and the name") << true << false << three + QStringList{"StudentLine"};
+    QTest::newRow("and the note") << false << true << three + QStringList{"RecordNote"};
+    QTest::newRow("and both") << true << true << three + QStringList{"StudentLine", "RecordNote"};
+}
+
+void TestWindowTest::tabReachesEveryResultLine() {
+    QFETCH(bool, name);
+    QFETCH(bool, note);
+    QFETCH(QStringList, order);
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    AddResultsLines(*w.window);
+    w.Run(QStringLiteral("p1 E"));
+    // As the program shows them: the name once the results are up, the note a moment later.
+    if (name) ShowStudentLine(*w.window, QStringLiteral("Иванов Пётр"));
+    if (note) ShowRecordNote(*w.window, QStringLiteral("Записка"));
+    const auto focusName = [] { return QApplication::focusWidget()->objectName(); };
+    QStringList forward = {focusName()};
+    for (int n = 1; n <= order.size(); ++n) {
+        w.PressKey(Qt::Key_Tab);
+        forward << focusName();
+    }
+    QCOMPARE(forward, order + QStringList{order.front()});  // and round to the first
+    QStringList backward;
+    for (int n = 0; n < order.size(); ++n) {
+        w.PressKey(Qt::Key_Backtab);
+        backward.prepend(focusName());
+    }
+    QCOMPARE(backward, order);
+}
+
+void TestWindowTest::longNamesAreShownWhole_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("smaller");  // than the result lines' type
+    QTest::newRow("short") << "Иванов Пётр" << 1 << false;
+    QTest::newRow("double-barrelled")
+        << "Кириллова-Голенищева-Рождественская Анастасия-Виктория Александровна" << 2 << false;
+    QTest::newRow("many short words") << QStringLiteral("Ан Бо ").repeated(16) + "Ян" << 2 << false;
+    QTest::newRow("one long word, as long as a name may be")
+        << QString(StudentNameDialog::MaxNameLength, QChar(u'Ш')) << 3 << true;
+}
+
+void TestWindowTest::longNamesAreShownWhole() {
+    QFETCH(QString, name);
+    QFETCH(int, lines);
+    QFETCH(bool, smaller);
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    AddResultsLines(*w.window);
+    w.Run(QStringLiteral("E"));
+    ShowStudentLine(*w.window, name);
+    auto* line = w.Find<QLabel>("StudentLine");
+    const QStringList shown = line->text().split(QLatin1Char('\n'));
+    QCOMPARE(shown.size(), lines);
+    // Every character is there, broken only where it is shown on the next line.
+    QCOMPARE(shown.join(QString()).remove(QLatin1Char(' ')),
+             QString(name).remove(QLatin1Char(' ')));
+    const QFontMetrics metrics(line->font());
+    for (const QString& part : shown)
+        QVERIFY2(metrics.horizontalAdvance(part) <= line->width(), qPrintable(part));
+    QVERIFY(shown.size() * metrics.lineSpacing() <= line->height());
+    QVERIFY(w.window->rect().contains(line->geometry()));
+    QVERIFY(!line->geometry().intersects(w.Find<QWidget>("Label4")->geometry()));
+    // A reader hears the name as typed, whatever the breaks.
+    QCOMPARE(QAccessible::queryAccessibleInterface(line)->text(QAccessible::Name), name);
+    QCOMPARE(line->font().pixelSize() < 24, smaller);
 }
 
 TESTRON_WINDOW_TEST_MAIN(TestWindowTest)
