@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdotool x11-utils imagemagick libx11-dev
+  dbus-daemon at-spi2-core python3-pyatspi
   clang-14 libclang-rt-14-dev clang-format-14
   ccache dpkg-dev file lintian desktop-file-utils appstream man-db librsvg2-bin acl
 )

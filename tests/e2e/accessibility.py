@@ -1,0 +1,325 @@
+#!/usr/bin/python3
+"""What a screen reader and a keyboard user meet in the real program.
+
+Walks the program's accessibility tree over AT-SPI, as a screen reader does, and drives
+the program with real key presses: the splash and the name dialog, a refused name, the
+test window's roles, names and values, keys held down on the navigation buttons, the
+focus when a navigation button greys out, and the results screen read with Tab.
+
+Runs inside a virtual X server (with_xvfb.sh) and a session bus of its own
+(dbus-run-session), which starts the accessibility bus when the program asks for it:
+
+    accessibility.py <testron> <sample data folder> <close_window> <screenshot folder>
+
+Every wait polls with a deadline, so a program that hangs fails the test instead of
+stalling it. Needs Debian's python3 with python3-pyatspi, at-spi2-core and xdotool.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+from gi.repository import Atspi
+
+TESTRON, DATA, CLOSE_WINDOW, SHOTS = sys.argv[1:5]
+
+LONG_NAME = "Кириллова-Голенищева-Рождественская Анастасия-Виктория Александровна"
+NO_NAME = "Без имени тест не начнётся: введите фамилию и имя."
+WAIT = 15  # seconds for anything the program does on its own
+HOLD = 2  # seconds a key is held down
+
+program = None
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_for(what, probe, seconds=WAIT):
+    """Polls `probe` until it returns something true; fails after `seconds`."""
+    deadline = time.monotonic() + seconds
+    while True:
+        try:
+            value = probe()
+        except Exception:  # an object went away between two calls: look again
+            value = None
+        if value:
+            return value
+        check(program.poll() is None, f"the program ended (status {program.returncode}) "
+              f"while waiting for {what}")
+        check(time.monotonic() < deadline, f"no {what} after {seconds} s")
+        time.sleep(0.05)
+
+
+# The accessibility tree, read as a screen reader reads it.
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == "testron":
+            # Ask the program every time rather than trust what events have told.
+            app.set_cache_mask(Atspi.Cache.NONE)
+            return app
+    return None
+
+
+def descendants(root):
+    stack = [root]
+    while stack:
+        node = stack.pop()
+        yield node
+        for i in reversed(range(node.childCount)):
+            child = node.getChildAtIndex(i)
+            if child is not None:
+                stack.append(child)
+
+
+def states(node):
+    return {pyatspi.stateToString(s) for s in node.getState().getStates()}
+
+
+def showing(node):
+    return {"showing", "visible"} <= states(node)
+
+
+def find(role, name=None, root=None):
+    """The first showing object of `role` (and `name`), or None."""
+    for node in descendants(root or application()):
+        if node.getRoleName() == role and (name is None or node.name == name) and showing(node):
+            return node
+    return None
+
+
+def window(name):
+    app = application()
+    for i in range(app.childCount if app else 0):
+        child = app.getChildAtIndex(i)
+        if child is not None and child.name == name and showing(child):
+            return child
+    return None
+
+
+def focused():
+    for node in descendants(application()):
+        if "focused" in states(node) and node.getRoleName() not in ("filler", "application"):
+            return node
+    return None
+
+
+def focus_is(role, name):
+    node = focused()
+    return node is not None and node.getRoleName() == role and node.name == name
+
+
+def describe_tree():
+    lines = []
+    app = application()
+    if app is None:
+        return "(no application on the accessibility bus)"
+    for node in descendants(app):
+        try:
+            depth, parent = 0, node.parent
+            while parent is not None and parent != app:
+                depth, parent = depth + 1, parent.parent
+            lines.append("  " * depth + f"{node.getRoleName()} {node.name!r} "
+                         f"{sorted(states(node) & {'focused', 'showing', 'enabled', 'checked'})}")
+        except Exception:
+            pass
+    return "\n".join(lines)
+
+
+# Keys, as a keyboard sends them.
+
+def key(name):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
+
+
+def hold(name):
+    subprocess.run(["xdotool", "keydown", name], check=True)
+    time.sleep(HOLD)
+    subprocess.run(["xdotool", "keyup", name], check=True)
+
+
+def question_text():
+    box = find("text", "Вопрос")
+    text = box.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def press_for_new_question(button, before):
+    """Presses `button` as a screen reader's user does; waits for another question."""
+    button.queryAction().doAction(0)
+    return wait_for("the next question", lambda: (t := question_text()) != before and t)
+
+
+def enabled(name):
+    return "enabled" in states(find("push button", name))
+
+
+# The steps.
+
+def splash_and_name_dialog(title):
+    dialog = wait_for("the name dialog", lambda: find("dialog", "Тестрон"))
+    # The splash stays behind the dialog; a reader hears it by the test's title.
+    splash = wait_for("the splash", lambda: window(title))
+    check(splash.getRoleName() == "frame", f"the splash is a {splash.getRoleName()}")
+    labels = [n.name for n in descendants(splash) if n.getRoleName() == "label" and showing(n)]
+    check(title in labels and "2004" in labels, f"the splash's labels read {labels}")
+    field = find("text", "Фамилия и имя", dialog)
+    check(field is not None, "no name field")
+    wait_for("the focus in the name field", lambda: focus_is("text", "Фамилия и имя"))
+
+    key("Return")  # with no name
+    alert = wait_for("the refusal as an alert", lambda: find("alert", NO_NAME, dialog))
+    check(field.description == NO_NAME, f"the field says {field.description!r}")
+    check(focus_is("text", "Фамилия и имя"), "the field lost the focus")
+
+    field.queryEditableText().setTextContents(LONG_NAME)
+    wait_for("the name in the field",
+             lambda: (t := field.queryText()).getText(0, t.characterCount) == LONG_NAME)
+    key("Return")
+    del alert
+
+
+def test_window_roles():
+    wait_for("the test window", lambda: window("Тестрон") and find("push button", "Вперед"))
+    test_window = window("Тестрон")
+    check(test_window.getRoleName() == "frame", f"the test window is a {test_window.getRoleName()}")
+    wait_for("the focus on the question", lambda: focus_is("text", "Вопрос"))
+    answers = [n for n in descendants(test_window) if n.getRoleName() == "radio button"]
+    check(len(answers) == 5 and all(a.name for a in answers), "five named answers expected")
+    for name in ("Вперед", "Назад", "Закончить тест"):
+        check(find("push button", name) is not None, f"no button {name}")
+    # Nothing a reader would call unknown, and no frame but the window itself.
+    for node in descendants(test_window):
+        if node != test_window and showing(node):
+            check(node.getRoleName() not in ("unknown", "frame"),
+                  f"{node.name!r} has the role {node.getRoleName()}")
+    clock = find("progress bar", "Часы теста")
+    check(clock is not None, "the clock is no progress bar")
+    value = clock.queryValue()
+    check((value.minimumValue, value.maximumValue) == (0, 360),
+          f"the clock runs from {value.minimumValue} to {value.maximumValue}")
+    used = int(value.currentValue)
+    check(used % 5 == 0 and clock.description.startswith(
+        f"Прошло {used // 60} мин {used % 60} с, осталось "),
+        f"the clock at {used} s says {clock.description!r}")
+    groups = [n for n in descendants(test_window) if n.getRoleName() == "panel" and showing(n)]
+    check(len(groups) == 2, f"{len(groups)} groups: the answers' and the panel's expected")
+
+
+def held_keys_press_once():
+    first = question_text()
+    key("Tab")  # the answers
+    key("Tab")
+    wait_for("the focus on Вперед", lambda: focus_is("push button", "Вперед"))
+    hold("Return")
+    second = wait_for("a move on holding Return", lambda: (t := question_text()) != first and t)
+    check(enabled("Вперед") and focus_is("push button", "Вперед"),
+          "holding Return on Вперед went to the last question")
+    hold("space")
+    third = wait_for("a move on holding Space", lambda: (t := question_text()) != second and t)
+    check(enabled("Вперед") and focus_is("push button", "Вперед"),
+          "holding Space on Вперед went to the last question")
+    # Two holds, two questions on: back twice reaches the first.
+    back = find("push button", "Назад")
+    check(press_for_new_question(back, third) == second, "a held key moved more than once")
+    check(press_for_new_question(back, second) == first, "a held key moved more than once")
+    wait_for("Назад greyed out at the first question", lambda: not enabled("Назад"))
+    check(focus_is("push button", "Вперед"), "the focus left Вперед")
+    return first
+
+
+def focus_goes_to_the_question(first):
+    text = first
+    for _ in range(5):
+        key("Return")
+        text = wait_for("the next question", lambda: (t := question_text()) != text and t)
+    wait_for("the focus on the question as Вперед greys out", lambda: focus_is("text", "Вопрос"))
+    check(not enabled("Вперед"), "Вперед is enabled at the last question")
+    key("space")
+    key("Return")
+    # Nothing was picked: Space and Enter change nothing on the question.
+    time.sleep(0.3)
+    picked = [n.name for n in descendants(application())
+              if n.getRoleName() == "radio button" and "checked" in states(n)]
+    check(picked == [], f"keys on the question picked {picked}")
+    check(question_text() == text, "keys on the question moved the test")
+
+
+def results_read_with_tab():
+    key("Tab")  # the answers
+    key("Tab")  # "Назад", as "Вперед" is greyed out
+    wait_for("the focus on Назад", lambda: focus_is("push button", "Назад"))
+    key("Tab")
+    wait_for("the focus on Закончить тест", lambda: focus_is("push button", "Закончить тест"))
+    key("Return")
+    lines = ["Количество вопросов в тесте: 6", "Количество ответов: 0",
+             "Количество правильных ответов: 0", LONG_NAME]
+    wait_for("the results' first line in focus", lambda: focus_is("label", lines[0]))
+    for line in lines[1:] + lines[:1]:
+        key("Tab")
+        wait_for(f"Tab to {line!r}", lambda: focus_is("label", line))
+    for line in reversed(lines):
+        key("shift+Tab")
+        wait_for(f"Shift+Tab to {line!r}", lambda: focus_is("label", line))
+    subprocess.run(["import", "-window", "root", os.path.join(SHOTS, "results-long-name.png")],
+                   check=False)
+
+
+def main():
+    global program
+    os.makedirs(SHOTS, exist_ok=True)
+    work = tempfile.mkdtemp()
+    try:
+        for name in ["ini"] + [f"{n}.rtf" for n in range(1, 6)]:
+            shutil.copy(os.path.join(DATA, name), work)
+        with open(os.path.join(work, "testron.conf"), "w", encoding="utf-8") as conf:
+            conf.write("[results]\nask_name = true\n")
+        with open(os.path.join(DATA, "ini"), "rb") as ini:
+            title = ini.read().split(b"\r\n")[0].decode("cp1251")
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        program = subprocess.Popen([TESTRON], cwd=work, env=env)
+        try:
+            steps = [("the splash and the name dialog", lambda: splash_and_name_dialog(title)),
+                     ("the test window's roles", test_window_roles),
+                     ("held keys", held_keys_press_once)]
+            first = None
+            for what, step in steps:
+                print(f"== {what}", flush=True)
+                first = step()
+            print("== the focus as Вперед greys out", flush=True)
+            focus_goes_to_the_question(first)
+            print("== the results, read with Tab", flush=True)
+            results_read_with_tab()
+        except Failure as failure:
+            print(f"FAIL: {failure}\nThe tree:\n{describe_tree()}", file=sys.stderr)
+            return 1
+        test_window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Тестрон$"],
+                                     capture_output=True, text=True).stdout.split()
+        subprocess.run([CLOSE_WINDOW, test_window[0]], check=True)
+        status = program.wait(timeout=WAIT)
+        if status != 0:
+            print(f"FAIL: closing the window gave status {status}", file=sys.stderr)
+            return 1
+        print("PASS")
+        return 0
+    finally:
+        if program is not None and program.poll() is None:
+            program.kill()
+            program.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
