@@ -173,8 +173,9 @@ def splash_and_name_dialog(title):
     # The splash stays behind the dialog; a reader hears it by the test's title.
     splash = wait_for("the splash", lambda: window(title))
     check(splash.getRoleName() == "frame", f"the splash is a {splash.getRoleName()}")
-    labels = [n.name for n in descendants(splash) if n.getRoleName() == "label" and showing(n)]
-    check(title in labels and "2004" in labels, f"the splash's labels read {labels}")
+    heard = [(n.getRoleName(), n.name) for n in descendants(splash) if showing(n)][1:]
+    check(heard == [("image", "Тестрон"), ("label", title), ("label", "2004")],
+          f"the splash reads {heard}")
     field = find("text", "Фамилия и имя", dialog)
     check(field is not None, "no name field")
     wait_for("the focus in the name field", lambda: focus_is("text", "Фамилия и имя"))

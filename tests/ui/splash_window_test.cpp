@@ -161,6 +161,9 @@ class SplashWindowTest : public QObject {
         QCOMPARE(reader(splash.TitleLabel())->text(QAccessible::Name), heard);
         QCOMPARE(reader(splash.YearLabel())->role(), QAccessible::StaticText);
         QCOMPARE(reader(splash.YearLabel())->text(QAccessible::Name), QStringLiteral("2004"));
+        // The picture shows the program's name.
+        QCOMPARE(reader(splash.findChild<QWidget*>("Image1"))->text(QAccessible::Name),
+                 QStringLiteral("Тестрон"));
         QCOMPARE(reader(&splash)->role(), QAccessible::Window);
         QCOMPARE(reader(&splash)->text(QAccessible::Name), heard);
         QCOMPARE(splash.windowTitle(), QStringLiteral("Form2"));
