@@ -119,10 +119,6 @@ void AnswerGroup::SelectByUser(int position) {
     SetItemIndex(position);
 }
 
-void AnswerGroup::FocusTabStop() {
-    buttons_[TabStop()]->setFocus(Qt::OtherFocusReason);
-}
-
 QString AnswerGroup::Item(int position) const {
     if (position < 0 || position >= ItemCount) return {};
     return buttons_[position]->text();

@@ -51,10 +51,6 @@ class AnswerGroup : public QGroupBox {
     // A selection as the user makes it: focus moves to the button, then it is selected.
     void SelectByUser(int position);
 
-    // Gives the keyboard focus to the group's stop in the tab order: the selected button,
-    // or the top one when nothing is selected. Selects nothing.
-    void FocusTabStop();
-
     // Button geometry for a group of `groupSize` whose font is `textHeight` pixels high.
     static QRect ButtonGeometry(QSize groupSize, int textHeight, int position);
 

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "accessible_roles.h"
 #include "error_box.h"
 #include "errors.h"
 
@@ -16,7 +17,11 @@ Application::Application(const char* programName)
     : ProgramNameArguments(programName),
       QApplication(argc, argv),
       title_(ApplicationTitle(QCoreApplication::applicationFilePath())),
-      errorBox_(ShowStandardErrorBox) {}
+      errorBox_(ShowStandardErrorBox) {
+    // Before any window: Qt keeps the first answer it gets about a widget, and a window
+    // asked about while it is being built would stay a bare container to a screen reader.
+    InstallAccessibleRoles();
+}
 
 Application* Application::Instance() {
     return dynamic_cast<Application*>(QCoreApplication::instance());
