@@ -181,7 +181,7 @@ def splash_and_name_dialog(title):
     wait_for("the focus in the name field", lambda: focus_is("text", "Фамилия и имя"))
 
     key("Return")  # with no name
-    alert = wait_for("the refusal as an alert", lambda: find("alert", NO_NAME, dialog))
+    wait_for("the refusal as an alert", lambda: find("alert", NO_NAME, dialog))
     check(field.description == NO_NAME, f"the field says {field.description!r}")
     check(focus_is("text", "Фамилия и имя"), "the field lost the focus")
 
@@ -189,7 +189,6 @@ def splash_and_name_dialog(title):
     wait_for("the name in the field",
              lambda: (t := field.queryText()).getText(0, t.characterCount) == LONG_NAME)
     key("Return")
-    del alert
 
 
 def test_window_roles():
