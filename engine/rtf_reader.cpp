@@ -15,6 +15,7 @@
 #include "rtf_control_words.h"
 #include "rtf_document_builder.h"
 #include "rtf_scanner.h"
+#include "rtf_text_decoder.h"
 
 namespace testron {
 
@@ -73,36 +74,6 @@ bool IsSymbolFont(const FontEntry& entry) {
     return Trimmed(entry.name) == "Symbol";
 }
 
-// Joins a lead byte of a double-byte page with the byte after it, whether each came raw
-// or as \'hh.
-class ByteDecoder {
-  public:
-    std::optional<char32_t> Feed(unsigned char byte, int codePage) {
-        if (lead_) {
-            const unsigned char lead = *lead_;
-            lead_.reset();
-            return DecodeBytePair(leadPage_, lead, byte);
-        }
-        if (IsLeadByte(codePage, byte)) {
-            lead_ = byte;
-            leadPage_ = codePage;
-            return std::nullopt;
-        }
-        return DecodeByte(codePage, byte);
-    }
-    bool HasLead() const { return lead_.has_value(); }
-    // Whether a lead byte was left without its trail byte (which is then dropped).
-    bool DropLead() {
-        const bool had = lead_.has_value();
-        lead_.reset();
-        return had;
-    }
-
-  private:
-    std::optional<unsigned char> lead_;
-    int leadPage_ = 0;
-};
-
 struct FontKey {
     const FontEntry* entry = nullptr;
     std::int32_t halfPoints = 0;
@@ -112,13 +83,6 @@ struct FontKey {
     bool operator==(const FontKey&) const = default;
 };
 
-// A single-byte page decoded once: the UTF-16 unit of each byte, 0 for a byte whose
-// character is a control character other than a tab (never text).
-struct PageTable {
-    int codePage = 0;
-    std::array<char16_t, 256> units{};
-};
-
 class RtfReader {
   public:
     RtfReader(std::string_view bytes, ByteSource* more, ParagraphSink& sink)
@@ -126,9 +90,6 @@ class RtfReader {
     void Read();
 
   private:
-    bool TakeText();
-    void SkipGroup();
-    const PageTable* TextPageTable();
     void OpenGroup();
     bool CloseGroup();
     void NoteDeepSkip();
@@ -138,8 +99,10 @@ class RtfReader {
     void OnFormattingWord(RtfAction action, const RtfToken& token);
     void OnFontTableWord(RtfAction action, const RtfToken& token);
     void OnControlSymbol(unsigned char symbol);
-    void OnByte(unsigned char byte, bool raw);
-    void OnFontNameByte(unsigned char byte, bool raw);
+    void OnText(std::string_view bytes, bool raw);
+    void OnBodyText(std::string_view bytes, bool raw);
+    void OnFontNameText(std::string_view bytes, bool raw);
+    int FontNameCodePage() const;
     void OnUnicode(std::int32_t value);
     void EndParagraph();
     void DropLeadBytes();
@@ -179,29 +142,21 @@ class RtfReader {
     std::uint64_t fontTableVersion_ = 0;  // changes with every change to the font table
     mutable FontLookup lookup_;
 
-    ByteDecoder textDecoder_;
-    ByteDecoder nameDecoder_;
+    PageMeanings pages_;
+    RtfTextDecoder textDecoder_{pages_};
+    RtfTextDecoder nameDecoder_{pages_};
     FontSet fontSet_;
     RtfDocumentBuilder builder_;
 
     std::optional<FontKey> fontKey_;
     FontId fontId_ = 0;
-
-    std::vector<PageTable> pageTables_;  // the single-byte pages met so far
 };
 
 void RtfReader::Read() {
     for (;;) {
-        if (state_.destination == Destination::Skip && unsavedDepth_ == 0) {
-            SkipGroup();
-        } else if (TakeText()) {
-            atGroupStart_ = false;
-            continue;
-        }
         const RtfToken token = scanner_.Next();
         if (token.kind == RtfTokenKind::End) break;
-        const bool isByte = token.kind == RtfTokenKind::Text || token.kind == RtfTokenKind::HexByte;
-        if (!isByte) DropLeadBytes();
+        if (token.kind != RtfTokenKind::Text) DropLeadBytes();
         if (token.kind == RtfTokenKind::GroupOpen) {
             OpenGroup();
             continue;
@@ -212,34 +167,27 @@ void RtfReader::Read() {
             if (CloseGroup()) break;
             continue;
         }
+        // A skipped group's groups restore the state they save, so only its braces count.
         if (state_.destination == Destination::Skip) continue;
+        if (token.kind == RtfTokenKind::Text) {
+            OnText(token.text, token.raw);
+            continue;
+        }
         // The fallback bytes after \uN stand for the character just read; a control
         // word or symbol among them counts as one, like a byte.
         if (fallbackToSkip_ > 0) {
             --fallbackToSkip_;
             continue;
         }
-        if (ignorableNext_ && token.kind != RtfTokenKind::ControlWord &&
-            !(token.kind == RtfTokenKind::ControlSymbol && token.byte == '*')) {
+        if (ignorableNext_ && token.kind != RtfTokenKind::ControlWord && token.symbol != '*') {
             ignorableNext_ = false;
             state_.destination = Destination::Skip;
             continue;
         }
-        switch (token.kind) {
-            case RtfTokenKind::ControlWord:
-                OnControlWord(token);
-                break;
-            case RtfTokenKind::ControlSymbol:
-                OnControlSymbol(token.byte);
-                break;
-            case RtfTokenKind::HexByte:
-                OnByte(token.byte, false);
-                break;
-            case RtfTokenKind::Text:
-                OnByte(token.byte, true);
-                break;
-            default:
-                break;
+        if (token.kind == RtfTokenKind::ControlWord) {
+            OnControlWord(token);
+        } else {
+            OnControlSymbol(token.symbol);
         }
         atGroupStart_ = false;
     }
@@ -247,67 +195,6 @@ void RtfReader::Read() {
     // plain text instead would put raw markup in front of the student.
     DropLeadBytes();
     builder_.Finish();
-}
-
-// The text between control words of the body, read in one loop when nothing pending
-// (a \uN fallback, a "{\*" mark, half a double-byte character) needs it byte by byte.
-bool RtfReader::TakeText() {
-    if (!scanner_.MayStartText() || state_.destination != Destination::Body ||
-        fallbackToSkip_ > 0 || ignorableNext_ || textDecoder_.HasLead())
-        return false;
-    const PageTable* page = TextPageTable();
-    if (page == nullptr) return false;
-    if (state_.hidden) return scanner_.TakeText([](unsigned char) {}, [](unsigned char) {});
-    // Decoded into a small array and handed on when it fills, and once at the end.
-    const FontId font = CurrentFont();
-    std::array<char16_t, 1024> units;
-    std::size_t count = 0;
-    const auto add = [&](unsigned char byte) {
-        const char16_t unit = page->units[byte];
-        units[count] = unit;
-        count += unit != 0;
-        if (count == units.size()) {
-            builder_.AppendUnits({units.data(), count}, font);
-            count = 0;
-        }
-    };
-    const bool took = scanner_.TakeText(add, add);
-    builder_.AppendUnits({units.data(), count}, font);
-    return took;
-}
-
-// The groups inside a skipped one restore the same state they save, so only their braces
-// matter: the scan counts them, as deep as the saved states could go.
-void RtfReader::SkipGroup() {
-    bool opened = false;
-    const std::size_t depth = scanner_.SkipGroupContent(MaxSavedGroups - saved_.size(), opened);
-    if (!opened) return;
-    // As the '{' and '}' passed over would have, read token by token.
-    atGroupStart_ = true;
-    fallbackToSkip_ = 0;
-    ignorableNext_ = false;
-    saved_.insert(saved_.end(), depth, state_);
-}
-
-// The table of the page text bytes are read in now, when it is a single-byte page whose
-// characters are all single UTF-16 units; else none, and bytes go one by one.
-const PageTable* RtfReader::TextPageTable() {
-    const int codePage = CurrentCodePage();
-    for (const PageTable& table : pageTables_)
-        if (table.codePage == codePage) return table.units[0] == 0xFFFF ? nullptr : &table;
-    PageTable table;
-    table.codePage = codePage;
-    bool usable = true;
-    for (unsigned b = 0; b < 256; ++b) {
-        const auto byte = static_cast<unsigned char>(b);
-        if (IsLeadByte(codePage, byte)) usable = false;
-        const char32_t c = DecodeByte(codePage, byte);
-        if (c >= 0xD800) usable = usable && (c >= 0xE000 && c <= 0xFFFF);
-        table.units[b] = (c < 0x20 && c != 0x0009) ? 0 : static_cast<char16_t>(c);
-    }
-    if (!usable) table.units[0] = 0xFFFF;  // marks a page read byte by byte
-    pageTables_.push_back(table);
-    return usable ? &pageTables_.back() : nullptr;
 }
 
 void RtfReader::OpenGroup() {
@@ -511,45 +398,91 @@ void RtfReader::OnControlSymbol(unsigned char symbol) {
         case '\\':
         case '{':
         case '}':
-            OnByte(symbol, false);
+            OnText({reinterpret_cast<const char*>(&symbol), 1}, false);
             return;
         default:
             return;  // \| \: and the like format an index; nothing to show
     }
 }
 
-void RtfReader::OnByte(unsigned char byte, bool raw) {
+// Text bytes, as the scanner hands them on or an escaped brace or backslash.
+void RtfReader::OnText(std::string_view bytes, bool raw) {
+    // The fallback bytes after \uN stand for the character just read.
+    if (fallbackToSkip_ > 0) {
+        const auto skipped = std::min<std::size_t>(bytes.size(), fallbackToSkip_);
+        bytes.remove_prefix(skipped);
+        fallbackToSkip_ -= static_cast<std::int64_t>(skipped);
+        if (bytes.empty()) return;
+    }
+    if (ignorableNext_) {  // "{\*" and then text: no destination we could know
+        ignorableNext_ = false;
+        state_.destination = Destination::Skip;
+        return;
+    }
     if (state_.destination == Destination::FontTable) {
-        OnFontNameByte(byte, raw);
-        return;
+        OnFontNameText(bytes, raw);
+    } else {
+        OnBodyText(bytes, raw);
     }
-    if (raw && byte < 0x20) {
-        // A tab typed into the file is a tab; other control bytes (a NUL among them)
-        // are no text of a well-formed document and are dropped.
-        if (byte == '\t') Emit(0x0009);
-        return;
-    }
-    const auto c = textDecoder_.Feed(byte, CurrentCodePage());
-    if (!c) return;
-    if (*c < 0x20 && *c != 0x0009) return;  // breaks come from control words only
-    Emit(*c);
+    atGroupStart_ = false;
 }
 
-void RtfReader::OnFontNameByte(unsigned char byte, bool raw) {
+void RtfReader::OnBodyText(std::string_view bytes, bool raw) {
+    if (raw && static_cast<unsigned char>(bytes[0]) < 0x20) {
+        // A tab typed into the file is a tab; other control bytes (a NUL among them)
+        // are no text of a well-formed document and are dropped.
+        if (bytes[0] == '\t') Emit(0x0009);
+        return;
+    }
+    const int codePage = CurrentCodePage();
+    if (state_.hidden) {
+        // Still decoded: a lead byte here pairs with the byte after it, seen or not.
+        textDecoder_.Decode(bytes, codePage, [](char32_t) {});
+        return;
+    }
+    // Characters the builder takes as they are gather in a small array handed on when
+    // it fills, and once at the end; the others go one by one.
+    const FontId font = CurrentFont();
+    std::array<char16_t, 1024> units;
+    std::size_t count = 0;
+    const auto handOn = [&] {
+        builder_.AppendUnits({units.data(), count}, font);
+        count = 0;
+    };
+    textDecoder_.Decode(bytes, codePage, [&](char32_t c) {
+        if (c < 0xD800 || (c >= 0xE000 && c <= 0xFFFF)) {
+            units[count++] = static_cast<char16_t>(c);
+            if (count == units.size()) handOn();
+        } else {
+            handOn();
+            builder_.Append(c, font);
+        }
+    });
+    handOn();
+}
+
+// A font's name runs up to a ';' written raw; a \'3b is part of it.
+void RtfReader::OnFontNameText(std::string_view bytes, bool raw) {
     if (fontEntry_ == nullptr || fontEntry_->nameDone) return;
-    if (raw && byte == ';') {
+    if (raw && bytes[0] == ';') {
         fontEntry_->nameDone = true;
         nameDecoder_.DropLead();
         ++fontTableVersion_;
         return;
     }
-    int codePage = FontCodePage(*fontEntry_);
-    if (codePage == 0 || codePage == SymbolCodePage) codePage = documentCodePage_;
-    const auto c = nameDecoder_.Feed(byte, codePage);
-    if (c && *c >= 0x20) {
-        AppendToFontName(*fontEntry_, *c);
-        ++fontTableVersion_;
+    // One byte at a time: the page a name is read in changes once the name says Symbol.
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        nameDecoder_.Decode(bytes.substr(i, 1), FontNameCodePage(), [this](char32_t c) {
+            if (c < 0x20) return;
+            AppendToFontName(*fontEntry_, c);
+            ++fontTableVersion_;
+        });
     }
+}
+
+int RtfReader::FontNameCodePage() const {
+    const int codePage = FontCodePage(*fontEntry_);
+    return codePage == 0 || codePage == SymbolCodePage ? documentCodePage_ : codePage;
 }
 
 // \uN is a signed 16-bit number (negative values count from 65536); values beyond

@@ -14,35 +14,82 @@ bool IsLetter(unsigned char c) {
 bool IsDigit(unsigned char c) {
     return c >= '0' && c <= '9';
 }
-
-int HexValue(unsigned char c) {
-    return rtf_scan::HexValues[c];
+// Raw line ends only make the file readable; they are neither text nor spaces.
+constexpr bool IsLineEnd(int c) {
+    return c == '\r' || c == '\n';
 }
 
-RtfToken Token(RtfTokenKind kind, unsigned char byte = 0) {
+// What a byte written as itself is to the text loop: one look-up a byte.
+enum class RawKind : std::uint8_t {
+    Text,     // text that means the same as its \'hh
+    Markup,   // a brace or a backslash
+    LineEnd,  // passed over
+    Alone,    // ';' or a control byte: text that must come in a token of its own
+};
+
+constexpr std::array<RawKind, 256> RawKinds = [] {
+    std::array<RawKind, 256> kinds{};
+    for (int c = 0; c < 256; ++c) {
+        kinds[c] = c == '{' || c == '}' || c == '\\' ? RawKind::Markup
+                   : IsLineEnd(c)                    ? RawKind::LineEnd
+                   : c < 0x20 || c == ';'            ? RawKind::Alone
+                                                     : RawKind::Text;
+    }
+    return kinds;
+}();
+
+// The value of each byte as a hex digit, -1 for a byte that is none: one look-up a digit.
+constexpr std::array<std::int8_t, 256> HexValues = [] {
+    std::array<std::int8_t, 256> values{};
+    for (int c = 0; c < 256; ++c) {
+        values[c] = c >= '0' && c <= '9'   ? static_cast<std::int8_t>(c - '0')
+                    : c >= 'a' && c <= 'f' ? static_cast<std::int8_t>(c - 'a' + 10)
+                    : c >= 'A' && c <= 'F' ? static_cast<std::int8_t>(c - 'A' + 10)
+                                           : -1;
+    }
+    return values;
+}();
+
+int HexValue(unsigned char c) {
+    return HexValues[c];
+}
+
+RtfToken Token(RtfTokenKind kind, unsigned char symbol = 0) {
     RtfToken token;
     token.kind = kind;
-    token.byte = byte;
+    token.symbol = symbol;
     return token;
 }
 
 }  // namespace
 
 RtfToken RtfScanner::Next() {
-    // Raw line ends only make the file readable; they are neither text nor spaces.
-    while (!AtEnd() && (Peek() == '\r' || Peek() == '\n')) Advance();
+    while (!AtEnd() && IsLineEnd(Peek())) Advance();
     if (AtEnd()) return {};
-    const unsigned char c = Advance();
-    switch (c) {
-        case '{':
-            return Token(RtfTokenKind::GroupOpen);
-        case '}':
-            return Token(RtfTokenKind::GroupClose);
-        case '\\':
+    switch (RawKinds[Peek()]) {
+        case RawKind::Markup:
+            if (Peek() == '{') {
+                Advance();
+                return Token(RtfTokenKind::GroupOpen);
+            }
+            if (Peek() == '}') {
+                Advance();
+                return Token(RtfTokenKind::GroupClose);
+            }
+            if (AtHexByte()) return Text();
+            Advance();
             return Escape();
+        case RawKind::Alone:
+            return RawByte();
         default:
-            return Token(RtfTokenKind::Text, c);
+            return Text();
     }
+}
+
+// Whether a well-formed \'hh lies ahead, so that a run of text starts here.
+bool RtfScanner::AtHexByte() {
+    return Has(4) && bytes_[pos_ + 1] == '\'' &&
+           (HexValue(bytes_[pos_ + 2]) | HexValue(bytes_[pos_ + 3])) >= 0;
 }
 
 RtfToken RtfScanner::Escape() {
@@ -50,7 +97,7 @@ RtfToken RtfScanner::Escape() {
     if (IsLetter(Peek())) return ControlWord();
     if (Peek() == '\'') {
         Advance();
-        return HexByte();
+        return ShortHexByte();
     }
     return Token(RtfTokenKind::ControlSymbol, Advance());
 }
@@ -103,48 +150,62 @@ void RtfScanner::SkipBinary(std::int32_t count) {
     }
 }
 
-// The next brace or backslash in the piece in hand, or its end. Picture and object data
-// is mostly hex digits, so this is where a skipped group's time goes.
-std::size_t RtfScanner::NextMarkup(std::size_t from) const {
-    const char* data = bytes_.data();
-    const std::size_t size = bytes_.size();
-    for (std::size_t i = from; i < size; ++i) {
-        const char c = data[i];
-        if (c == '{' || c == '}' || c == '\\') return i;
-    }
-    return size;
+// A \' that is not followed by two hex digits keeps what it has: one digit is its
+// value, none gives nothing, and the bytes after it are read as usual.
+RtfToken RtfScanner::ShortHexByte() {
+    if (AtEnd() || HexValue(Peek()) < 0) return Token(RtfTokenKind::ControlSymbol, '\'');
+    run_[0] = static_cast<char>(HexValue(Advance()));
+    RtfToken token = Token(RtfTokenKind::Text);
+    token.text = std::string_view(run_.data(), 1);
+    return token;
 }
 
-std::size_t RtfScanner::SkipGroupContent(std::size_t maxDepth, bool& opened) {
-    opened = false;
-    std::size_t depth = 0;
+RtfToken RtfScanner::RawByte() {
+    run_[0] = static_cast<char>(Advance());
+    RtfToken token = Token(RtfTokenKind::Text);
+    token.text = std::string_view(run_.data(), 1);
+    token.raw = true;
+    return token;
+}
+
+// Text written raw and as \'hh, up to a brace, a control word or symbol, a malformed
+// escape or a byte that comes alone; raw line ends between them are passed over. The
+// run goes on across pieces until its buffer is full. This loop is where a document's
+// time goes, so it looks at each byte once, through one table.
+RtfToken RtfScanner::Text() {
+    std::size_t count = 0;
+    char* const run = run_.data();
     for (;;) {
-        pos_ = NextMarkup(pos_);
-        if (pos_ == bytes_.size()) {
-            if (!Refill()) break;  // none in this piece: on to the next
-            continue;
-        }
-        const char c = bytes_[pos_];
-        if (c == '{') {
-            if (depth >= maxDepth) break;
-            ++depth;
-            opened = true;
-            ++pos_;
-        } else if (c == '}') {
-            if (depth == 0) break;
-            --depth;
-            ++pos_;
-        } else {
-            ++pos_;
-            if (AtEnd()) break;
-            if (IsLetter(Peek())) {
-                ControlWord();  // passes over \bin data by its count
+        const char* const data = bytes_.data();
+        const std::size_t size = bytes_.size();
+        std::size_t pos = pos_;
+        while (pos < size && count < RunBytes) {
+            const auto c = static_cast<unsigned char>(data[pos]);
+            const RawKind kind = RawKinds[c];
+            if (kind == RawKind::Text) {
+                run[count++] = static_cast<char>(c);
+                ++pos;
+            } else if (kind == RawKind::LineEnd) {
+                ++pos;
+            } else if (kind == RawKind::Markup && c == '\\') {
+                if (pos + 3 >= size) break;  // the escape may go on in the next piece
+                const int high = HexValue(static_cast<unsigned char>(data[pos + 2]));
+                const int low = HexValue(static_cast<unsigned char>(data[pos + 3]));
+                if (data[pos + 1] != '\'' || (high | low) < 0) break;
+                run[count++] = static_cast<char>(high * 16 + low);
+                pos += 4;
             } else {
-                Advance();  // a control symbol, an escaped brace among them
+                break;
             }
         }
+        const bool pieceUsedUp = pos == size || (pos + 3 >= size && data[pos] == '\\');
+        pos_ = pos;
+        if (count == RunBytes || !pieceUsedUp) break;
+        if (!(pos < size ? Has(4) : Refill())) break;
     }
-    return depth;
+    RtfToken token = Token(RtfTokenKind::Text);
+    token.text = std::string_view(run, count);
+    return token;
 }
 
 bool RtfScanner::Refill() {
@@ -158,19 +219,6 @@ bool RtfScanner::Refill() {
     bytes_ = std::string_view(buffer_.get(), left + got);
     pos_ = 0;
     return got > 0;
-}
-
-// Two hex digits make one byte. A malformed escape keeps what it has: one digit is its
-// value, none gives nothing, and the bytes after it are read as usual.
-RtfToken RtfScanner::HexByte() {
-    int value = 0;
-    int digits = 0;
-    while (digits < 2 && !AtEnd() && HexValue(Peek()) >= 0) {
-        value = value * 16 + HexValue(Advance());
-        ++digits;
-    }
-    if (digits == 0) return Token(RtfTokenKind::ControlSymbol, '\'');
-    return Token(RtfTokenKind::HexByte, static_cast<unsigned char>(value));
 }
 
 }  // namespace testron

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "byte_source.h"
 #include "fuzz_checks.h"
+#include "pieces_of.h"
 #include "rtf_reader.h"
 
 namespace {
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(characters + document->paragraphs.size() <= size, "output within the input");
 
     const std::size_t piece = 1 + size % 7;
-    testron::PiecesOf rest(bytes.substr(5), piece);
+    test_support::PiecesOf rest(bytes.substr(5), piece);
     DocumentCollector collector;
     fuzz::Require(ReadRtf(bytes.substr(0, 5), rest, collector), "RTF in pieces as well");
     fuzz::Require(SameDocument(collector.Take(), *document), "the same document in pieces");

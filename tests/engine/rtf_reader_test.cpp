@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "byte_source.h"
 #include "codepage.h"
 #include "fixture_bytes.h"
+#include "pieces_of.h"
 #include "rtf_builders.h"
 #include "rtf_cases.h"
 #include "rtf_reader.h"
@@ -25,6 +25,7 @@ namespace {
 
 using test_support::CaseName;
 using test_support::FixtureBytes;
+using test_support::PiecesOf;
 using test_support::Repeat;
 using test_support::RtfCase;
 
