@@ -29,6 +29,7 @@ namespace {
 // one by one as before.
 void Prefault(char* block, std::size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
+    // Linux's smallest page; where pages are larger the call is refused, as above.
     constexpr std::uintptr_t Page = 4096;
     const auto start = (reinterpret_cast<std::uintptr_t>(block) + Page - 1) & ~(Page - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(Page - 1);
@@ -67,7 +68,8 @@ void DisplayLines::Append(std::string_view utf8) {
 
 void DisplayLines::AppendUtf8(std::u16string_view text) {
     // In pieces, so that no piece needs more room than a block has. A surrogate pair is
-    // never split between two of them.
+    // never split between two of them. Chosen, not derived: three bytes a unit at most
+    // makes 12 KiB, a small part of a full block.
     constexpr std::size_t PieceUnits = 4096;
     while (!text.empty()) {
         std::size_t take = std::min(text.size(), PieceUnits);

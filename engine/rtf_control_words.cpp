@@ -165,7 +165,8 @@ class WordTable {
     }
 
   private:
-    // Four times the words we know, so that a probe rarely meets another word.
+    // Chosen, not derived: four times the words we know, so that a probe rarely meets
+    // another word.
     static constexpr std::size_t Slots = 512;
 
     struct Slot {
@@ -181,13 +182,25 @@ class WordTable {
         return true;
     }
 
+    // The length and three letters, each times a multiplier of its own, so that words
+    // differing in any one of them land apart.
     static std::size_t Hash(std::string_view word) {
+        // Chosen, not derived: odd 32-bit numbers with their bits spread evenly, as
+        // well-known hashes use them (2^32 / φ; MurmurHash3's and xxHash's primes), so a
+        // multiply carries each letter's bits into the high bits.
+        constexpr std::uint32_t LengthMultiplier = 0x9E3779B1u;
+        constexpr std::uint32_t FirstMultiplier = 0x85EBCA77u;
+        constexpr std::uint32_t SecondMultiplier = 0xC2B2AE3Du;
+        constexpr std::uint32_t LastMultiplier = 0x27D4EB2Fu;
+        // Chosen, not derived: folds the well-mixed high bits into the low ones the slot
+        // is taken from.
+        constexpr unsigned Fold = 15;
         const auto letter = [word](std::size_t i) { return static_cast<std::uint32_t>(word[i]); };
         const std::uint32_t second = word.size() > 1 ? letter(1) : 0;
-        const std::uint32_t mixed = static_cast<std::uint32_t>(word.size()) * 0x9E3779B1u ^
-                                    letter(0) * 0x85EBCA77u ^ second * 0xC2B2AE3Du ^
-                                    letter(word.size() - 1) * 0x27D4EB2Fu;
-        return (mixed ^ (mixed >> 15)) % Slots;
+        const std::uint32_t mixed = static_cast<std::uint32_t>(word.size()) * LengthMultiplier ^
+                                    letter(0) * FirstMultiplier ^ second * SecondMultiplier ^
+                                    letter(word.size() - 1) * LastMultiplier;
+        return (mixed ^ (mixed >> Fold)) % Slots;
     }
 
     void Add(std::string_view name, RtfWord word) {

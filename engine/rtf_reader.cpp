@@ -441,7 +441,8 @@ void RtfReader::OnBodyText(std::string_view bytes, bool raw) {
         return;
     }
     // Characters the builder takes as they are gather in a small array handed on when
-    // it fills, and once at the end; the others go one by one.
+    // it fills, and once at the end; the others go one by one. Chosen, not derived: 2 KiB
+    // on the stack, and a call to the builder per thousand characters.
     const FontId font = CurrentFont();
     std::array<char16_t, 1024> units;
     std::size_t count = 0;
