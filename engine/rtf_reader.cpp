@@ -440,26 +440,22 @@ void RtfReader::OnBodyText(std::string_view bytes, bool raw) {
         textDecoder_.Decode(bytes, codePage, [](char32_t) {});
         return;
     }
-    // Characters the builder takes as they are gather in a small array handed on when
-    // it fills, and once at the end; the others go one by one. Chosen, not derived: 2 KiB
-    // on the stack, and a call to the builder per thousand characters.
+    // Characters gather in a small array handed on when it fills, and once at the end;
+    // one the array cannot hold as it is goes on its own. Chosen, not derived: 2 KiB on
+    // the stack, and a call to the builder per thousand characters.
     const FontId font = CurrentFont();
     std::array<char16_t, 1024> units;
     std::size_t count = 0;
-    const auto handOn = [&] {
+    textDecoder_.Decode(bytes, codePage, [&](char32_t c) {
+        if (c < 0xD800 && count < units.size()) {
+            units[count++] = static_cast<char16_t>(c);
+            return;
+        }
         builder_.AppendUnits({units.data(), count}, font);
         count = 0;
-    };
-    textDecoder_.Decode(bytes, codePage, [&](char32_t c) {
-        if (c < 0xD800 || (c >= 0xE000 && c <= 0xFFFF)) {
-            units[count++] = static_cast<char16_t>(c);
-            if (count == units.size()) handOn();
-        } else {
-            handOn();
-            builder_.Append(c, font);
-        }
+        builder_.Append(c, font);
     });
-    handOn();
+    builder_.AppendUnits({units.data(), count}, font);
 }
 
 // A font's name runs up to a ';' written raw; a \'3b is part of it.

@@ -76,7 +76,8 @@ RtfToken RtfScanner::Next() {
                 Advance();
                 return Token(RtfTokenKind::GroupClose);
             }
-            if (AtHexByte()) return Text();
+            // Most backslashes start a control word: one look tells them from \'hh.
+            if (Has(2) && bytes_[pos_ + 1] == '\'' && AtHexByte()) return Text();
             Advance();
             return Escape();
         case RawKind::Alone:
@@ -171,36 +172,53 @@ RtfToken RtfScanner::RawByte() {
 // Text written raw and as \'hh, up to a brace, a control word or symbol, a malformed
 // escape or a byte that comes alone; raw line ends between them are passed over. The
 // run goes on across pieces until its buffer is full. This loop is where a document's
-// time goes, so it looks at each byte once, through one table.
+// time goes: bytes written as themselves (most text, all of a picture's digits) are
+// copied in a stretch that looks at each byte once, through one table.
 RtfToken RtfScanner::Text() {
-    std::size_t count = 0;
     char* const run = run_.data();
+    std::size_t count = 0;
     for (;;) {
         const char* const data = bytes_.data();
         const std::size_t size = bytes_.size();
         std::size_t pos = pos_;
-        while (pos < size && count < RunBytes) {
-            const auto c = static_cast<unsigned char>(data[pos]);
-            const RawKind kind = RawKinds[c];
-            if (kind == RawKind::Text) {
-                run[count++] = static_cast<char>(c);
-                ++pos;
-            } else if (kind == RawKind::LineEnd) {
-                ++pos;
-            } else if (kind == RawKind::Markup && c == '\\') {
-                if (pos + 3 >= size) break;  // the escape may go on in the next piece
-                const int high = HexValue(static_cast<unsigned char>(data[pos + 2]));
-                const int low = HexValue(static_cast<unsigned char>(data[pos + 3]));
-                if (data[pos + 1] != '\'' || (high | low) < 0) break;
-                run[count++] = static_cast<char>(high * 16 + low);
-                pos += 4;
-            } else {
-                break;
+        bool ended = false;  // stopped before a byte that belongs to no run
+        while (!ended && pos < size && count < RunBytes) {
+            // A byte read gives at most one byte of the run, so up to `stop` the run
+            // cannot fill: one bound for the loop.
+            const std::size_t stop = std::min(size, pos + (RunBytes - count));
+            while (pos < stop) {
+                const auto c = static_cast<unsigned char>(data[pos]);
+                const RawKind kind = RawKinds[c];
+                if (kind == RawKind::Text) {
+                    // A stretch of them, each byte's place in the run a fixed way from
+                    // its place in the piece: one index for both.
+                    const std::size_t shift = count - pos;
+                    do {
+                        run[pos + shift] = data[pos];
+                        ++pos;
+                    } while (pos < stop &&
+                             RawKinds[static_cast<unsigned char>(data[pos])] == RawKind::Text);
+                    count = pos + shift;
+                } else if (kind == RawKind::LineEnd) {
+                    ++pos;
+                } else if (c == '\\' && pos + 3 < size && data[pos + 1] == '\'' &&
+                           (HexValue(static_cast<unsigned char>(data[pos + 2])) |
+                            HexValue(static_cast<unsigned char>(data[pos + 3]))) >= 0) {
+                    run[count++] =
+                        static_cast<char>(HexValue(static_cast<unsigned char>(data[pos + 2])) * 16 +
+                                          HexValue(static_cast<unsigned char>(data[pos + 3])));
+                    pos += 4;
+                } else {
+                    // A brace, a byte that comes alone, a control word or symbol, or an
+                    // escape the piece cuts short, which is looked at again below.
+                    ended = !(c == '\\' && pos + 3 >= size);
+                    break;
+                }
             }
+            if (pos < stop) break;
         }
-        const bool pieceUsedUp = pos == size || (pos + 3 >= size && data[pos] == '\\');
         pos_ = pos;
-        if (count == RunBytes || !pieceUsedUp) break;
+        if (ended || count == RunBytes) break;
         if (!(pos < size ? Has(4) : Refill())) break;
     }
     RtfToken token = Token(RtfTokenKind::Text);
