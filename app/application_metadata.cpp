@@ -14,6 +14,9 @@ void SetApplicationMetadata() {
     // The installed testron.desktop: a Wayland compositor matches the windows to it.
     QGuiApplication::setDesktopFileName(QStringLiteral("testron"));
     // The application display name stays unset: Qt would add it to every window caption.
+}
+
+void SetWindowIcon() {
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/testron-48.png"));
     icon.addFile(QStringLiteral(":/icons/testron-128.png"));

@@ -8,4 +8,9 @@ namespace testron::app {
 // Call once the application object exists.
 void SetApplicationMetadata();
 
+// The icon of every window from now on. Its pictures take decoding, which the splash (a
+// splash-type window, which shows no icon) need not wait for: the program sets it once
+// the splash is up.
+void SetWindowIcon();
+
 }  // namespace testron::app

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     testron::app::Program program{{}, clock, random, measurer, nullptr, nullptr, nullptr};
     // Only a settings file in the test's folder makes the program keep results.
     program.results = testron::app::ResultKeeping::ForWorkingFolder();
+    program.afterSplash = testron::app::SetWindowIcon;
     return testron::app::RunStartup(app, program, testron::app::ProgramTestWindowMaker(),
                                     testron::app::SplashSeconds);
 }

@@ -66,6 +66,13 @@ void NoteTestStart(Program& program) {
     program.results->TestStarting();
 }
 
+void RunAfterSplash(Program& program) {
+    if (!program.afterSplash) return;
+    const std::function<void()> work = std::move(program.afterSplash);
+    program.afterSplash = nullptr;
+    work();
+}
+
 int RunLoop(ui::Application& app, Program& program) {
     const int status = app.exec();
     // The record of a test closed unfinished is still on its way.
@@ -84,6 +91,7 @@ int RunStartup(ui::Application& app, Program& program, const TestWindowMaker& ma
         PaintCompletely(*program.splash);
         // Blocks the GUI thread on purpose: the splash takes no input and is not repainted.
         std::this_thread::sleep_for(splashWait);
+        RunAfterSplash(program);
         if (!AskNameWhenWanted(program)) return 0;
 
         NoteTestStart(program);
@@ -96,6 +104,7 @@ int RunStartup(ui::Application& app, Program& program, const TestWindowMaker& ma
         return RunLoop(app, program);
     } catch (...) {
         // The splash, if up, stays behind the box until the program ends.
+        RunAfterSplash(program);
         app.ShowException(std::current_exception());
         return ExitStartupFailed;
     }

@@ -40,6 +40,10 @@ struct Program {
     std::unique_ptr<QWidget> testWindow;       // the test window, the program's main window
     // The opt-in results of the folder's settings file; none without one.
     std::unique_ptr<ResultKeeping> results = nullptr;
+    // What the windows after the splash need and the splash does not (the window icon):
+    // run once the splash's wait is over, or before the error box of a start that fails
+    // sooner. None in tests.
+    std::function<void()> afterSplash = nullptr;
 };
 
 // How the sequence builds the test window: its constructor (which assembles the test and

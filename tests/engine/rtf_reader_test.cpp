@@ -215,6 +215,10 @@ INSTANTIATE_TEST_SUITE_P(
         RtfCase{"surrogate_pair_joined", R"({\rtf1\u-10179?\u-9047?})", {"💩"}},
         RtfCase{
             "shift_jis_pair_hex_and_raw_trail", R"({\rtf1\ansicpg932 \'94\'4f\'94O})", {"念念"}},
+        // The scanner hands text on in runs of at most 4,096 bytes: a pair may straddle two.
+        RtfCase{"shift_jis_pair_across_two_runs",
+                "{\\rtf1\\ansicpg932 " + std::string(4095, 'a') + "\\'94\\'4f}",
+                {std::string(4095, 'a') + "念"}},
         RtfCase{"shift_jis_font",
                 R"({\rtf1{\fonttbl{\f1\fcharset128 MS Mincho;}}\f1 \'94\'4f})",
                 {"念"}},
@@ -244,6 +248,17 @@ TEST(RtfFonts, RunsCarryFamilySizeAndStyleAndMergeWhenEqual) {
     EXPECT_EQ(runs[3].text, U"e");
     EXPECT_EQ(runs[3].font.family, "Arial");
     EXPECT_DOUBLE_EQ(runs[3].font.pixelSize, 20 * 96.0 / 144.0);
+}
+
+// Only a ';' written as itself ends a font's name; written \'3b it is part of the name.
+// In the text it is text either way.
+TEST(RtfFonts, OnlyARawSemicolonEndsAName) {
+    const auto document = ReadRtf(R"({\rtf1{\fonttbl{\f0 A\'3bB; C;}}\f0 x;y\'3bz})");
+    ASSERT_TRUE(document);
+    const auto& runs = document->paragraphs.at(0).runs;
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].text, U"x;y;z");
+    EXPECT_EQ(runs[0].font.family, "A;B");
 }
 
 TEST(RtfFonts, NoFontOrSizeMeansTheBoxsOwnAndPlainMeansTwelvePoints) {
