@@ -7,6 +7,7 @@
 #   scripts/bench.sh reading      reading, layout and test assembly throughput; scaling
 #   scripts/bench.sh compare      testron-check against unrtf and pandoc on 20 MB
 #   scripts/bench.sh startup      start-up time and peak memory against a bare Qt window;
+#                                 exec to the splash on screen against the same window;
 #                                 testron-check's fixed start against a bare Qt program
 #   scripts/bench.sh idle         CPU used by a running test over a minute
 #   scripts/bench.sh tick         what one clock tick repaints
@@ -47,6 +48,9 @@ fi
 if run startup; then
   echo "== start-up and peak memory"
   bench/startup.sh "$build"
+  echo
+  echo "== exec to the splash on screen"
+  bench/splash_start.py "$build"
   echo
   echo "== testron-check's fixed start"
   bench/check_start.py "$build"
