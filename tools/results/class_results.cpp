@@ -5,113 +5,305 @@
 #include <QString>
 
 #include <algorithm>
-#include <map>
+#include <functional>
+#include <numeric>
 #include <tuple>
+#include <unordered_map>
 
-#include "record_json.h"
-#include "record_store.h"
+#include "record_checks.h"
 
 namespace testron::results {
 
+TextPool::Id TextPool::Add(std::string_view text) {
+    // A text longer than 16 MB is cut: records are read 4 MB at most.
+    const std::uint64_t length = std::min<std::uint64_t>(text.size(), (1U << 24) - 1);
+    entries_.push_back(static_cast<std::uint64_t>(bytes_.size()) << 24 | length);
+    bytes_.append(text.substr(0, length));
+    return static_cast<Id>(entries_.size() - 1);
+}
+
+std::string_view TextPool::Get(Id id) const {
+    if (id == None) return {};
+    const std::uint64_t entry = entries_[id];
+    return std::string_view(bytes_).substr(entry >> 24, entry & ((1U << 24) - 1));
+}
+
 namespace {
 
-// A record is a few kilobytes; a larger file is not one of ours.
-constexpr std::size_t RecordSizeLimit = 4 * 1024 * 1024;
-
-void SortByStudentThenTime(std::vector<ReadRecord>& records) {
+QCollator RussianCollator() {
     QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(records.begin(), records.end(), [&](const ReadRecord& a, const ReadRecord& b) {
-        // Runs without a name come after the named ones.
-        if (a.record.student.has_value() != b.record.student.has_value()) {
-            return a.record.student.has_value();
-        }
-        const int byName = collator.compare(QString::fromStdString(StudentShown(a.record)),
-                                            QString::fromStdString(StudentShown(b.record)));
-        if (byName != 0) return byName < 0;
-        return std::tie(a.record.startedAt, a.file) < std::tie(b.record.startedAt, b.file);
-    });
+    return collator;
 }
 
-struct Tally {
-    QuestionSummary summary;
-    std::map<std::string, int> wrongPicks;
-};
-
-void Count(Tally& tally, const RecordedQuestion& q) {
-    ++tally.summary.asked;
-    if (q.right) ++tally.summary.right;
-    if (q.picked == NoPick) return;
-    ++tally.summary.answered;
-    if (!q.right) ++tally.wrongPicks[q.answers[q.picked]];
+bool Holds(const std::string& text, const std::string& part) {
+    return part.empty() ||
+           QString::fromStdString(text).contains(QString::fromStdString(part), Qt::CaseInsensitive);
 }
 
-QuestionSummary Finished(Tally& tally) {
-    QuestionSummary summary = tally.summary;
-    for (const auto& [answer, count] : tally.wrongPicks) {
-        if (count > summary.commonWrongCount) {
-            summary.commonWrong = answer;
-            summary.commonWrongCount = count;
-        }
-    }
-    return summary;
-}
-
-std::vector<QuestionSummary> SummariseQuestions(const std::vector<ReadRecord>& records) {
-    std::map<std::pair<std::string, int>, Tally> tallies;
-    for (const ReadRecord& read : records) {
-        const ResultRecord& r = read.record;
-        for (std::size_t i = 0; i < r.questions.size(); ++i) {
-            Tally& tally = tallies[{r.questionFile, static_cast<int>(i) + 1}];
-            tally.summary.questionFile = r.questionFile;
-            tally.summary.number = static_cast<int>(i) + 1;
-            tally.summary.text = r.questions[i].text;
-            Count(tally, r.questions[i]);
-        }
-    }
-    std::vector<QuestionSummary> summaries;
-    for (auto& [key, tally] : tallies) summaries.push_back(Finished(tally));
-    return summaries;
+int AnswerIndex(const Item& item, const std::string& answer) {
+    const auto at = std::find(item.answers.begin(), item.answers.end(), answer);
+    return static_cast<int>(at - item.answers.begin());
 }
 
 }  // namespace
 
-ClassResults ReadResultsFolder(FileSystem& fs, const std::string& folder) {
+struct ClassBuilder::State {
     ClassResults results;
-    results.folder = folder;
-    std::vector<std::string> names = fs.List(folder);
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        if (!IsRecordName(name)) continue;
-        FileError error;
-        const auto bytes = fs.Read(folder + "/" + name, RecordSizeLimit, error);
-        if (!bytes) {
-            results.unreadable.push_back({name, "не читается: " + error});
-            continue;
-        }
-        records::ParsedRecord parsed = records::RecordFromJson(*bytes);
-        if (!parsed.record) {
-            results.unreadable.push_back({name, parsed.error});
-            continue;
-        }
-        results.records.push_back({name, std::move(*parsed.record)});
+    RunFilter filter;
+    std::unordered_map<std::string, std::uint32_t> testByTitle;
+    std::unordered_map<std::string, std::pair<std::uint32_t, std::uint32_t>> sheetByContent;
+    std::unordered_map<std::string, TextPool::Id> shared;  // names and machines, kept once
+    std::unordered_multimap<std::size_t, std::uint32_t> runByContent;
+    std::string key;  // reused for every record
+
+    bool Wanted(const ResultRecord& r) const {
+        const std::string day = r.startedAt.substr(0, 10);
+        if (!filter.since.empty() && day < filter.since) return false;
+        if (!filter.until.empty() && day > filter.until) return false;
+        return Holds(r.title, filter.title) && Holds(r.student.value_or(""), filter.student);
     }
-    SortByStudentThenTime(results.records);
-    results.questions = SummariseQuestions(results.records);
-    return results;
+
+    TextPool::Id Shared(const std::string& text) {
+        const auto [at, added] = shared.try_emplace(text, TextPool::None);
+        if (added) at->second = results.texts.Add(text);
+        return at->second;
+    }
+
+    // The question file a record showed: its test by title, then the file by its name and
+    // everything its questions say.
+    std::pair<std::uint32_t, std::uint32_t> SheetOf(const ResultRecord& r) {
+        key.assign(r.title).append(1, '\x1f').append(r.questionFile);
+        for (const RecordedQuestion& q : r.questions) {
+            std::array<std::string_view, AnswersPerQuestion> answers;
+            std::copy(q.answers.begin(), q.answers.end(), answers.begin());
+            std::sort(answers.begin(), answers.end());
+            key.append(1, '\x1e').append(q.text).append(1, '\x1d').append(q.rightAnswer);
+            for (const std::string_view answer : answers) key.append(1, '\x1d').append(answer);
+        }
+        const auto found = sheetByContent.find(key);
+        if (found != sheetByContent.end()) return found->second;
+        const auto [title, newTest] = testByTitle.try_emplace(r.title, results.tests.size());
+        if (newTest) results.tests.push_back({r.title, {}, {}});
+        Test& test = results.tests[title->second];
+        Sheet sheet{r.questionFile, r.questionFile, {}};
+        for (std::size_t i = 0; i < sheet.items.size(); ++i) {
+            Item& item = sheet.items[i];
+            item.text = r.questions[i].text;
+            item.answers = r.questions[i].answers;
+            item.rightAnswer = AnswerIndex(item, r.questions[i].rightAnswer);
+        }
+        test.sheets.push_back(std::move(sheet));
+        const std::pair<std::uint32_t, std::uint32_t> place{
+            title->second, static_cast<std::uint32_t>(test.sheets.size() - 1)};
+        sheetByContent.emplace(key, place);
+        return place;
+    }
+
+    Run RowOf(const std::string& file, const ResultRecord& r) {
+        Run run;
+        std::tie(run.test, run.sheet) = SheetOf(r);
+        const Sheet& sheet = results.tests[run.test].sheets[run.sheet];
+        run.file = results.texts.Add(file);
+        run.student = r.student ? Shared(*r.student) : TextPool::None;
+        run.machine = Shared(r.machine);
+        run.startedAt = results.texts.Add(r.startedAt);
+        run.endedAt = results.texts.Add(r.endedAt);
+        run.elapsedSeconds = r.elapsedSeconds;
+        run.ending = r.ending;
+        for (std::size_t i = 0; i < QuestionCount; ++i) {
+            const RecordedQuestion& q = r.questions[i];
+            run.picked[i] = static_cast<std::int8_t>(
+                q.picked == NoPick ? NoPick : AnswerIndex(sheet.items[i], q.answers[q.picked]));
+            run.rightMask |= static_cast<std::uint8_t>(q.right ? 1U << i : 0U);
+        }
+        run.answered = static_cast<std::uint8_t>(r.answered);
+        run.rightCount = static_cast<std::uint8_t>(r.rightCount);
+        run.leftWindowKnown = r.leftWindow.has_value();
+        run.leftWindow = r.leftWindow.value_or(LeftWindow{});
+        return run;
+    }
+
+    bool SameRun(const Run& a, const Run& b) const {
+        const ClassResults& c = results;
+        return std::tie(a.test, a.sheet, a.student, a.machine, a.elapsedSeconds, a.ending, a.picked,
+                        a.rightMask, a.leftWindowKnown, a.leftWindow.times, a.leftWindow.seconds) ==
+                   std::tie(b.test, b.sheet, b.student, b.machine, b.elapsedSeconds, b.ending,
+                            b.picked, b.rightMask, b.leftWindowKnown, b.leftWindow.times,
+                            b.leftWindow.seconds) &&
+               c.Text(a.startedAt) == c.Text(b.startedAt) && c.Text(a.endedAt) == c.Text(b.endedAt);
+    }
+
+    std::size_t Fingerprint(const ResultRecord& r) const {
+        std::size_t hash = std::hash<std::string>{}(r.startedAt + r.endedAt + r.machine);
+        return hash ^ (std::hash<std::string>{}(r.student.value_or("")) << 1);
+    }
+
+    // A copy is counted once; the first name in the folder's order stands for the run.
+    bool CountedBefore(std::size_t fingerprint, Run& run) {
+        const auto [first, last] = runByContent.equal_range(fingerprint);
+        for (auto at = first; at != last; ++at) {
+            Run& earlier = results.runs[at->second];
+            if (!SameRun(earlier, run)) continue;
+            if (results.Text(run.file) < results.Text(earlier.file))
+                std::swap(run.file, earlier.file);
+            results.copies.push_back(
+                {std::string(results.Text(run.file)), std::string(results.Text(earlier.file))});
+            return true;
+        }
+        return false;
+    }
+
+    void Count(const Run& run) {
+        Sheet& sheet = results.tests[run.test].sheets[run.sheet];
+        for (int i = 0; i < QuestionCount; ++i) {
+            Item& item = sheet.items[i];
+            ++item.asked;
+            item.right += run.Right(i);
+            if (run.picked[i] == NoPick) {
+                ++item.unanswered;
+            } else if (run.picked[i] < AnswersPerQuestion) {
+                ++item.picks[run.picked[i]];
+            }
+        }
+    }
+};
+
+ClassBuilder::ClassBuilder(std::string folder, RunFilter filter)
+    : state_(std::make_unique<State>()) {
+    state_->results.folder = std::move(folder);
+    state_->filter = std::move(filter);
 }
 
-std::string StudentShown(const ResultRecord& record) {
-    return record.student ? *record.student : "—";
+ClassBuilder::~ClassBuilder() = default;
+
+void ClassBuilder::Add(const std::string& file, const ResultRecord& record) {
+    if (const auto contradiction = Contradiction(record)) return Refuse(file, *contradiction);
+    State& s = *state_;
+    if (!s.Wanted(record)) return;
+    Run run = s.RowOf(file, record);
+    const std::size_t fingerprint = s.Fingerprint(record);
+    if (s.CountedBefore(fingerprint, run)) return;
+    s.runByContent.emplace(fingerprint, static_cast<std::uint32_t>(s.results.runs.size()));
+    s.Count(run);
+    s.results.runs.push_back(run);
 }
 
-std::string QuestionMark(const RecordedQuestion& question) {
-    if (question.right) return "+";
-    return question.picked == NoPick ? "·" : "−";
+void ClassBuilder::Refuse(const std::string& file, const std::string& reason) {
+    state_->results.untrusted.push_back({file, reason});
 }
 
-std::string StartShown(const ResultRecord& record) {
-    std::string shown = record.startedAt.substr(0, 16);
+void ClassBuilder::FolderUnreadable(const std::string& reason) {
+    state_->results.folderError = reason;
+}
+
+namespace {
+
+// Ranks of the students' names in Russian alphabetical order, case aside; runs without a
+// name after all others.
+std::unordered_map<TextPool::Id, int> NameRanks(const ClassResults& results) {
+    std::vector<TextPool::Id> names;
+    for (const Run& run : results.runs) {
+        if (run.student != TextPool::None) names.push_back(run.student);
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    const QCollator collator = RussianCollator();
+    std::vector<QString> shown;
+    for (const TextPool::Id id : names) shown.push_back(QString::fromUtf8(results.Text(id)));
+    std::vector<std::size_t> order(names.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return collator(shown[a], shown[b]); });
+    std::unordered_map<TextPool::Id, int> ranks{{TextPool::None, static_cast<int>(names.size())}};
+    for (std::size_t i = 0; i < order.size(); ++i) ranks[names[order[i]]] = static_cast<int>(i);
+    return ranks;
+}
+
+void SortTests(ClassResults& results) {
+    const QCollator collator = RussianCollator();
+    std::vector<std::uint32_t> order(results.tests.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return collator(QString::fromStdString(results.tests[a].title),
+                        QString::fromStdString(results.tests[b].title));
+    });
+    std::vector<std::uint32_t> place(order.size());
+    std::vector<Test> sorted;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        place[order[i]] = static_cast<std::uint32_t>(i);
+        sorted.push_back(std::move(results.tests[order[i]]));
+    }
+    results.tests = std::move(sorted);
+    for (Run& run : results.runs) run.test = place[run.test];
+}
+
+// Question files by name; a second file of the same name in one test is labelled apart.
+void SortSheets(ClassResults& results, std::uint32_t testIndex) {
+    Test& test = results.tests[testIndex];
+    std::vector<std::uint32_t> order(test.sheets.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return test.sheets[a].questionFile < test.sheets[b].questionFile;
+    });
+    std::vector<std::uint32_t> place(order.size());
+    std::vector<Sheet> sorted;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        place[order[i]] = static_cast<std::uint32_t>(i);
+        sorted.push_back(std::move(test.sheets[order[i]]));
+        const int before =
+            static_cast<int>(std::count_if(sorted.begin(), sorted.end() - 1, [&](const Sheet& s) {
+                return s.questionFile == sorted.back().questionFile;
+            }));
+        if (before > 0) sorted.back().label += " (" + std::to_string(before + 1) + ")";
+    }
+    test.sheets = std::move(sorted);
+    for (Run& run : results.runs) {
+        if (run.test == testIndex) run.sheet = place[run.sheet];
+    }
+}
+
+void SortRuns(ClassResults& results) {
+    const auto ranks = NameRanks(results);
+    for (std::uint32_t i = 0; i < results.runs.size(); ++i) {
+        results.tests[results.runs[i].test].runs.push_back(i);
+    }
+    for (Test& test : results.tests) {
+        std::stable_sort(test.runs.begin(), test.runs.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const Run& x = results.runs[a];
+            const Run& y = results.runs[b];
+            return std::make_tuple(ranks.at(x.student), results.Text(x.startedAt),
+                                   results.Text(x.file)) <
+                   std::make_tuple(ranks.at(y.student), results.Text(y.startedAt),
+                                   results.Text(y.file));
+        });
+    }
+}
+
+}  // namespace
+
+ClassResults ClassBuilder::Finish() {
+    ClassResults& results = state_->results;
+    SortTests(results);
+    for (std::uint32_t t = 0; t < results.tests.size(); ++t) SortSheets(results, t);
+    SortRuns(results);
+    const auto byFile = [](const auto& a, const auto& b) { return a.file < b.file; };
+    std::sort(results.untrusted.begin(), results.untrusted.end(), byFile);
+    std::sort(results.copies.begin(), results.copies.end(), byFile);
+    return std::move(results);
+}
+
+std::string StudentShown(const ClassResults& results, const Run& run) {
+    return run.student == TextPool::None ? "—" : std::string(results.Text(run.student));
+}
+
+const char* QuestionMark(const Run& run, int question) {
+    if (run.Right(question)) return "+";
+    return run.picked[question] == NoPick ? "·" : "−";
+}
+
+std::string LocalTimeShown(std::string_view recorded, bool seconds) {
+    std::string shown(recorded.substr(0, seconds ? 19 : 16));
     if (shown.size() > 10 && shown[10] == 'T') shown[10] = ' ';
     return shown;
 }
@@ -128,6 +320,10 @@ std::string EndingShown(RunEnding ending) {
             return "прерван";
     }
     return {};
+}
+
+int PercentRight(const Run& run) {
+    return (run.rightCount * 100 + QuestionCount / 2) / QuestionCount;
 }
 
 }  // namespace testron::results

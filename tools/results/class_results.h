@@ -1,57 +1,151 @@
 #pragma once
-// testron-results' view of a results folder: every record that reads, in class order, the
-// ones that do not with the reason, and how each question went over the class.
+// testron-results' view of a results folder, kept small enough for a school's years of
+// records: one compact row per run and, per question, how often each answer was picked.
+// Whole records are never kept; their texts live once, in a pool.
+//
+// Tests are told apart by their title, and the question files of a test by their name and
+// the questions in them, so two tests that both have a "4.rtf" never share a summary.
 
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "file_system.h"
 #include "result_record.h"
 
 namespace testron::results {
 
-struct ReadRecord {
-    std::string file;  // its name in the folder
-    ResultRecord record;
+// Texts of every run, stored end to end; a run holds their numbers.
+class TextPool {
+  public:
+    using Id = std::uint32_t;
+    static constexpr Id None = 0xFFFFFFFF;
+
+    Id Add(std::string_view text);
+    std::string_view Get(Id id) const;
+
+  private:
+    std::string bytes_;
+    std::vector<std::uint64_t> entries_;  // offset << 24 | length
 };
 
-struct UnreadableRecord {
-    std::string file;
-    std::string reason;  // in Russian
-};
-
-// One question of one question file, over every record that had it.
-struct QuestionSummary {
-    std::string questionFile;
-    int number = 0;  // 1 … 6
+// One question of one question file, and how the runs that showed it were answered.
+struct Item {
     std::string text;
-    int asked = 0;            // records that showed it
-    int right = 0;            // of them, answered right
-    int answered = 0;         // of them, answered at all
-    std::string commonWrong;  // the wrong answer picked most often; empty: none
-    int commonWrongCount = 0;
+    std::array<std::string, AnswersPerQuestion> answers;  // in the order first seen
+    int rightAnswer = 0;                                  // index into `answers`
+    std::array<int, AnswersPerQuestion> picks{};          // runs that picked each answer
+    int unanswered = 0;
+    int asked = 0;
+    int right = 0;
+};
+
+// A question file as a test showed it: its name and its six questions.
+struct Sheet {
+    std::string questionFile;
+    std::string label;  // the file's name; "4.rtf (2)" when the test had two such files
+    std::array<Item, QuestionCount> items;
+};
+
+struct Run {
+    TextPool::Id file = TextPool::None;  // the record's name in the folder
+    TextPool::Id student = TextPool::None;
+    TextPool::Id machine = TextPool::None;
+    TextPool::Id startedAt = TextPool::None;
+    TextPool::Id endedAt = TextPool::None;
+    std::int32_t elapsedSeconds = 0;
+    std::uint32_t test = 0;
+    std::uint32_t sheet = 0;
+    RunEnding ending = RunEnding::Finished;
+    std::array<std::int8_t, QuestionCount> picked{};  // index into the item's answers, or NoPick
+    std::uint8_t rightMask = 0;                       // bit n: question n+1 right
+    std::uint8_t answered = 0;
+    std::uint8_t rightCount = 0;
+    bool leftWindowKnown = false;  // records of schema 1 do not say
+    LeftWindow leftWindow;
+
+    bool Right(int question) const { return (rightMask >> question) & 1U; }
+};
+
+struct Test {
+    std::string title;
+    std::vector<Sheet> sheets;        // by label
+    std::vector<std::uint32_t> runs;  // indices into ClassResults::runs: by name, then time
+};
+
+// A record that is not counted, and why (in Russian).
+struct Untrusted {
+    std::string file;
+    std::string reason;
+};
+
+// A record that repeats another run exactly, counted once.
+struct Copy {
+    std::string file;
+    std::string original;
 };
 
 struct ClassResults {
     std::string folder;
-    std::vector<ReadRecord> records;  // by student's name, then start time
-    std::vector<UnreadableRecord> unreadable;
-    std::vector<QuestionSummary> questions;  // by question file, then number
+    std::optional<std::string> folderError;  // the folder could not be listed: why
+    TextPool texts;
+    std::vector<Run> runs;
+    std::vector<Test> tests;  // by title
+    std::vector<Untrusted> untrusted;
+    std::vector<Copy> copies;
+
+    const Sheet& SheetOf(const Run& run) const { return tests[run.test].sheets[run.sheet]; }
+    std::string_view Text(TextPool::Id id) const { return texts.Get(id); }
+    bool Trustworthy() const { return !folderError && untrusted.empty(); }
 };
 
-// Reads every record file of `folder` (see IsRecordName).
-ClassResults ReadResultsFolder(FileSystem& fs, const std::string& folder);
+// Which runs to count. Dates are the local date of the start, "YYYY-MM-DD"; a title or a
+// name matches when it holds the text given, in any case.
+struct RunFilter {
+    std::string since;
+    std::string until;
+    std::string title;
+    std::string student;
+};
 
-// The name shown for a record: the student's, or a dash when no name was asked.
-std::string StudentShown(const ResultRecord& record);
+// Builds ClassResults one record at a time, keeping nothing of a record but its row.
+class ClassBuilder {
+  public:
+    ClassBuilder(std::string folder, RunFilter filter);
+    ~ClassBuilder();
+    ClassBuilder(const ClassBuilder&) = delete;
+    ClassBuilder& operator=(const ClassBuilder&) = delete;
+
+    // A record that read; it is checked against itself before it counts.
+    void Add(const std::string& file, const ResultRecord& record);
+    void Refuse(const std::string& file, const std::string& reason);
+    void FolderUnreadable(const std::string& reason);
+
+    // Sorts the tests and their runs; the builder is spent.
+    ClassResults Finish();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// The name shown for a run: the student's, or a dash when no name was asked.
+std::string StudentShown(const ClassResults& results, const Run& run);
 
 // The mark of one question in the class table: "+" right, "−" wrong, "·" not answered.
-std::string QuestionMark(const RecordedQuestion& question);
+const char* QuestionMark(const Run& run, int question);
 
-// When the run started, to the minute: "2026-12-15 13:24".
-std::string StartShown(const ResultRecord& record);
+// A record's time as a spreadsheet and a reader want it: "2026-12-15 13:24:07", the local
+// time of the machine that wrote it. `seconds` false: to the minute.
+std::string LocalTimeShown(std::string_view recorded, bool seconds = true);
 
 // How the run ended, in a word or two of Russian.
 std::string EndingShown(RunEnding ending);
+
+// Right answers as a share of the questions, rounded: 0 … 100.
+int PercentRight(const Run& run);
 
 }  // namespace testron::results

@@ -1,101 +1,132 @@
-// testron-results: turns a folder of result records into the class's table, a CSV file
-// for spreadsheets or an HTML page with a chart.
+// testron-results: turns a folder of result records into the class's table, marks, the
+// questions to look at and each student's answers; as text, CSV for spreadsheets or an
+// HTML page. It also prepares a results folder for the program (--init).
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <optional>
-#include <string>
-#include <vector>
 
-#include "class_results.h"
 #include "command_arguments.h"
+#include "command_line.h"
 #include "file_system.h"
+#include "page_file.h"
+#include "record_folder.h"
+#include "results_folder_marker.h"
 #include "results_output.h"
+#include "standard_output.h"
 
 namespace {
 
 using namespace testron::results;
+using testron::check::StandardOutput;
 
-constexpr int ExitAllRead = 0;
-constexpr int ExitSomeUnreadable = 1;
+constexpr int ExitAllTrusted = 0;
+constexpr int ExitSomeUntrusted = 1;
+constexpr int ExitCannotWrite = 2;
 constexpr int ExitUsage = 2;
-
-constexpr const char* Help = R"(Использование:
-  testron-results ПАПКА               таблица класса, сводка по вопросам и записи, которые не читаются
-  testron-results --csv ПАПКА         таблица класса в CSV (UTF-8 с BOM, разделитель «;»)
-  testron-results --html ФАЙЛ ПАПКА   ещё и страница HTML с таблицей и диаграммой в ФАЙЛ
-  testron-results --help              эта справка
-
-ПАПКА — папка результатов из testron.conf. Записи только читаются.
-Код выхода: 0 — все записи прочитаны, 1 — какие-то не читаются, 2 — неверная командная
-строка или ФАЙЛ не записать.
-)";
-
-struct Options {
-    std::string folder;
-    bool csv = false;
-    std::optional<std::string> html;
-    bool help = false;
-};
-
-std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
-    Options options;
-    bool folderGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--csv") {
-            options.csv = true;
-        } else if (arg == "--html") {
-            if (i + 1 == args.size()) return error = "после --html нужно имя файла", std::nullopt;
-            options.html = args[++i];
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return error = "неизвестный параметр «" + arg + "»", std::nullopt;
-        } else if (folderGiven) {
-            return error = "лишний аргумент «" + arg + "»: папка уже указана", std::nullopt;
-        } else {
-            options.folder = arg;
-            folderGiven = true;
-        }
-    }
-    if (!folderGiven && !options.help) return error = "укажите папку результатов", std::nullopt;
-    return options;
-}
 
 int UsageError(const std::string& message) {
     std::cerr << "testron-results: " << message << "\nСправка: testron-results --help\n";
     return ExitUsage;
 }
 
-bool WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    return static_cast<bool>(out);
+int CannotWrite(const std::string& reason) {
+    std::cerr << "testron-results: " << reason << "\n";
+    return ExitCannotWrite;
+}
+
+int Init(const std::string& folder) {
+    testron::PosixFileSystem fs;
+    const bool marked = testron::IsMarkedResultsFolder(fs, folder);
+    if (const testron::FileError error = testron::MarkResultsFolder(fs, folder); !error.empty()) {
+        std::cerr << "testron-results: папку результатов «" << folder
+                  << "» не подготовить: " << error << "\n";
+        return ExitSomeUntrusted;
+    }
+    std::cout << (marked ? "Папка результатов «" + folder + "» уже была подготовлена.\n"
+                         : "Папка результатов «" + folder +
+                               "» подготовлена: программа будет "
+                               "записывать результаты в неё.\n");
+    return ExitAllTrusted;
+}
+
+void WriteReport(const Options& options, const ClassResults& results,
+                 const std::optional<MarkScale>& marks) {
+    switch (options.output) {
+        case Output::Text:
+            return WriteText(std::cout, results, marks);
+        case Output::Answers:
+            return WriteAnswers(std::cout, results, marks);
+        case Output::Csv:
+            return WriteCsv(std::cout, results, marks);
+        case Output::QuestionsCsv:
+            return WriteQuestionsCsv(std::cout, results);
+    }
+}
+
+// The scale typed on the command line, else the folder's; a faulty one stops the run.
+std::optional<MarkScale> Marks(const Options& options, std::string& error) {
+    if (options.marks) {
+        auto scale = MarkScale::Parse(*options.marks, error);
+        if (!scale) error = "--marks: " + error;
+        return scale;
+    }
+    FolderSettings settings = ReadFolderSettings(options.folder);
+    error = settings.error;
+    return settings.marks;
+}
+
+int Report(const Options& options) {
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(options.folder, ignored)) {
+        return UsageError("папка «" + options.folder + "» не найдена");
+    }
+    std::string error;
+    const std::optional<MarkScale> marks = Marks(options, error);
+    if (!error.empty()) return UsageError(error);
+    if (options.html) {
+        if (const auto refusal = PageRefusal(*options.html, options.folder))
+            return CannotWrite(*refusal);
+    }
+    const ClassResults results = ReadResultsFolder(options.folder, options.filter);
+    if (options.html) {
+        const auto failure =
+            WritePage(*options.html, [&](std::ostream& out) { WriteHtml(out, results, marks); });
+        if (failure) return CannotWrite(*failure);
+    }
+    WriteReport(options, results, marks);
+    if (results.folderError) {
+        std::cerr << "testron-results: папку «" << options.folder
+                  << "» не прочитать: " << *results.folderError << "\n";
+    }
+    return results.Trustworthy() ? ExitAllTrusted : ExitSomeUntrusted;
+}
+
+int RunCommand(const Options& options) {
+    switch (options.mode) {
+        case Mode::Help:
+            std::cout << HelpText;
+            return ExitAllTrusted;
+        case Mode::Version:
+            std::cout << VersionText();
+            return ExitAllTrusted;
+        case Mode::Init:
+            return Init(options.folder);
+        case Mode::Report:
+            break;
+    }
+    return Report(options);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string error;
-    const std::optional<Options> options =
-        Parse(testron::ArgumentsAfterProgramName(argc, argv), error);
-    if (!options) return UsageError(error);
-    if (options->help) {
-        std::cout << Help;
-        return ExitAllRead;
-    }
-    std::error_code ignored;
-    if (!std::filesystem::is_directory(options->folder, ignored)) {
-        return UsageError("папка «" + options->folder + "» не найдена");
-    }
-    testron::PosixFileSystem fs;
-    const ClassResults results = ReadResultsFolder(fs, options->folder);
-    if (options->html && !WriteFile(*options->html, HtmlPage(results))) {
-        return UsageError("не удалось записать «" + *options->html + "»");
-    }
-    std::cout << (options->csv ? CsvTable(results) : TextSummary(results));
-    return results.unreadable.empty() ? ExitAllRead : ExitSomeUnreadable;
+    const ParsedCommandLine parsed =
+        ParseCommandLine(testron::ArgumentsAfterProgramName(argc, argv));
+    if (!parsed.options) return UsageError(parsed.error);
+    if (const auto closed = StandardOutput::Closed()) return CannotWrite(*closed);
+    StandardOutput output;
+    const int status = RunCommand(*parsed.options);
+    // A report that did not get through whole has not told its result.
+    if (const auto failure = output.Finish()) return CannotWrite(*failure);
+    return status;
 }

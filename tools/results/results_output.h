@@ -1,23 +1,48 @@
 #pragma once
-// testron-results' three outputs of one results folder: the text for the terminal, CSV for
-// spreadsheets, and a self-contained HTML page with a chart.
+// testron-results' outputs of one results folder, each test on its own: the text for the
+// terminal, each student's answers, two CSV tables for spreadsheets and a self-contained
+// HTML page. They write as they go, so a school's years of records never sit in memory
+// twice.
 
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "class_results.h"
+#include "mark_scale.h"
 
 namespace testron::results {
 
-// The class table, the per-question summary and the unreadable records.
-std::string TextSummary(const ClassResults& results);
+// The class table, the marks, the questions with their analysis, the records that cannot
+// be trusted and the copies.
+void WriteText(std::ostream& out, const ClassResults& results,
+               const std::optional<MarkScale>& marks);
+
+// Every run's questions: the answer picked, the right answer, right or wrong.
+void WriteAnswers(std::ostream& out, const ClassResults& results,
+                  const std::optional<MarkScale>& marks);
 
 // The class table for spreadsheets: UTF-8 with a byte-order mark, ";" between fields and
-// CRLF line ends, which is what spreadsheets set to Russian expect. Question columns hold
-// 1 (right), 0 (wrong) or nothing (not answered).
-std::string CsvTable(const ClassResults& results);
+// CRLF line ends, times as "2026-12-15 13:24:07" (the local time of the machine), which is
+// what spreadsheets set to Russian expect. Question columns hold 1 (right), 0 (wrong) or
+// nothing (not answered).
+void WriteCsv(std::ostream& out, const ClassResults& results,
+              const std::optional<MarkScale>& marks);
 
-// One page, no scripts, nothing fetched: the class table, a bar chart of right answers per
-// question in inline SVG, the per-question summary and the unreadable records.
-std::string HtmlPage(const ClassResults& results);
+// One row per question of each question file: facility, discrimination and every answer's
+// count, as above.
+void WriteQuestionsCsv(std::ostream& out, const ClassResults& results);
+
+// One page, no scripts, nothing fetched, made to print on A4.
+void WriteHtml(std::ostream& out, const ClassResults& results,
+               const std::optional<MarkScale>& marks);
+
+// The line an HTML page of ours carries near its top, so a later run may write over it.
+inline constexpr const char* PageSignature =
+    "<meta name=\"generator\" content=\"testron-results\">";
+
+// Shared by the outputs.
+std::string LeftWindowShown(const Run& run);    // "2 / 41 с"; "—" when the record does not say
+std::string Decimal(double value, int digits);  // with a decimal comma, as Russian writes it
 
 }  // namespace testron::results

@@ -1,0 +1,128 @@
+#include "command_line.h"
+
+#include <cstdio>
+#include <map>
+
+#include "program_version.h"
+
+namespace testron::results {
+
+const char* const HelpText = R"(Использование:
+  testron-results [ПАРАМЕТРЫ] ПАПКА   таблица класса, оценки, разбор вопросов и записи,
+                                      которым нельзя доверять, — по каждому тесту отдельно
+  testron-results --init ПАПКА        подготовить папку результатов: программа пишет
+                                      записи только в подготовленную папку
+  testron-results --help | --version
+
+Параметры:
+  --csv                 таблица класса в CSV (UTF-8 с BOM, разделитель «;», время
+                        «ГГГГ-ММ-ДД ЧЧ:ММ:СС» по часам компьютера ученика)
+  --csv-questions       разбор вопросов в CSV: доля верных, различение, выбор каждого ответа
+  --html ФАЙЛ           ещё и страница HTML в ФАЙЛ: таблица, оценки, разбор вопросов, ответы
+                        каждого ученика; в папку записей и поверх чужих файлов не пишет
+  --student ТЕКСТ       ответы учеников, в имени которых есть ТЕКСТ, вопрос за вопросом
+  --marks ШКАЛА         оценки по числу верных ответов из 6, например 5:6,4:5,3:4
+                        (ниже последней ступени — 2); без параметра шкала берётся из
+                        файла testron-results.conf в ПАПКЕ (строка «marks = 5:6,4:5,3:4»)
+  --since ДАТА          только тесты, начатые в этот день или позже (2026-12-15 или 15.12.2026)
+  --until ДАТА          только тесты, начатые в этот день или раньше
+  --title ТЕКСТ         только тесты, в названии которых есть ТЕКСТ
+
+Записи только читаются. Точная копия записи считается один раз.
+Код выхода: 0 — все записи прочитаны и им можно доверять; 1 — папку не прочитать или
+какие-то записи не читаются или противоречат себе; 2 — неверная командная строка,
+вывод или ФАЙЛ не записать.
+)";
+
+std::string VersionText() {
+    return std::string("testron-results (Тестрон) ") + ProgramVersion + "\n";
+}
+
+std::optional<std::string> DateArgument(const std::string& text) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) != 3 &&
+        std::sscanf(text.c_str(), "%2d.%2d.%4d%c", &day, &month, &year, &tail) != 3) {
+        return std::nullopt;
+    }
+    if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+    char shown[16];
+    std::snprintf(shown, sizeof shown, "%04d-%02d-%02d", year, month, day);
+    return std::string(shown);
+}
+
+namespace {
+
+ParsedCommandLine Refused(const std::string& error) {
+    return {std::nullopt, error};
+}
+
+ParsedCommandLine Only(Mode mode) {
+    Options options;
+    options.mode = mode;
+    return {options, {}};
+}
+
+// The options that take a value, and where it goes.
+std::optional<std::string> TakeValue(Options& o, const std::string& option,
+                                     const std::string& value) {
+    if (option == "--html") {
+        o.html = value;
+    } else if (option == "--marks") {
+        o.marks = value;
+    } else if (option == "--title") {
+        o.filter.title = value;
+    } else if (option == "--student") {
+        o.filter.student = value;
+        if (o.output == Output::Text) o.output = Output::Answers;
+    } else {
+        const auto date = DateArgument(value);
+        if (!date)
+            return "после " + option + " нужна дата: 2026-12-15 или 15.12.2026, а не «" + value +
+                   "»";
+        (option == "--since" ? o.filter.since : o.filter.until) = *date;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    static const std::map<std::string, const char*> Valued{
+        {"--html", "имя файла"}, {"--marks", "шкала оценок"}, {"--title", "текст"},
+        {"--student", "текст"},  {"--since", "дата"},         {"--until", "дата"}};
+    Options options;
+    bool folderGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") return Only(Mode::Help);
+        if (arg == "--version") return Only(Mode::Version);
+        if (const auto valued = Valued.find(arg); valued != Valued.end()) {
+            if (i + 1 == args.size()) return Refused("после " + arg + " нужен " + valued->second);
+            if (auto error = TakeValue(options, arg, args[++i])) return Refused(*error);
+        } else if (arg == "--csv" || arg == "--csv-questions") {
+            if (options.output == Output::Csv || options.output == Output::QuestionsCsv)
+                return Refused("--csv и --csv-questions — выберите одно");
+            options.output = arg == "--csv" ? Output::Csv : Output::QuestionsCsv;
+        } else if (arg == "--init") {
+            options.mode = Mode::Init;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return Refused("неизвестный параметр «" + arg + "»");
+        } else if (folderGiven) {
+            return Refused("лишний аргумент «" + arg + "»: папка уже указана");
+        } else {
+            options.folder = arg;
+            folderGiven = true;
+        }
+    }
+    if (!folderGiven) return Refused("укажите папку результатов");
+    if (!options.filter.since.empty() && !options.filter.until.empty() &&
+        options.filter.since > options.filter.until) {
+        return Refused("--since позже, чем --until: не останется ни одного теста");
+    }
+    return {options, {}};
+}
+
+}  // namespace testron::results

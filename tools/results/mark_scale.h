@@ -1,0 +1,44 @@
+#pragma once
+// The teacher's marks: the least number of right answers (of six) for each mark, "5:6,4:5,3:4";
+// below the lowest step the mark is 2. Given on the command line or once per results
+// folder in its testron-results.conf:
+//
+//   ; marks for this class
+//   marks = 5:6,4:5,3:4
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testron::results {
+
+inline constexpr int LowestMark = 2;
+inline constexpr const char* FolderSettingsName = "testron-results.conf";
+
+class MarkScale {
+  public:
+    struct Step {
+        int mark;
+        int leastRight;
+    };
+
+    // Nothing when `text` is not a scale; `error` then says why, in Russian.
+    static std::optional<MarkScale> Parse(const std::string& text, std::string& error);
+
+    int MarkFor(int right) const;
+    const std::vector<Step>& Steps() const { return steps_; }  // highest mark first
+    std::vector<int> Marks() const;                            // highest first, 2 last
+
+  private:
+    std::vector<Step> steps_;
+};
+
+// What a results folder's testron-results.conf says; no file: nothing, no error.
+struct FolderSettings {
+    std::optional<MarkScale> marks;
+    std::string error;  // in Russian, naming the file and the line
+};
+
+FolderSettings ReadFolderSettings(const std::string& folder);
+
+}  // namespace testron::results

@@ -1,0 +1,96 @@
+#include "record_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "record_reader.h"
+#include "record_store.h"
+
+namespace testron::results {
+
+namespace {
+
+// A record is a few kilobytes; a larger file is not one of ours.
+constexpr std::size_t RecordSizeLimit = 4 * 1024 * 1024;
+
+class FileGuard {
+  public:
+    explicit FileGuard(int fd) : fd_(fd) {}
+    ~FileGuard() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileGuard(const FileGuard&) = delete;
+    FileGuard& operator=(const FileGuard&) = delete;
+    int fd() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+// Reads the file into `buffer`, leaving the reader's padding behind the bytes. Nothing
+// when it read, else why not.
+std::optional<std::string> ReadFile(const std::string& path, std::string& buffer) {
+    const FileGuard file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (file.fd() < 0) return "не читается: " + std::string(std::strerror(errno));
+    struct stat info {};
+    if (::fstat(file.fd(), &info) != 0) return "не читается: " + std::string(std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) return std::string("не файл");
+    if (static_cast<std::size_t>(info.st_size) > RecordSizeLimit)
+        return std::string("больше 4 МБ: это не запись");
+    const std::size_t size = static_cast<std::size_t>(info.st_size);
+    if (buffer.size() < size + RecordReader::Padding) buffer.resize(size + RecordReader::Padding);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(file.fd(), buffer.data() + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return "не читается: " + std::string(std::strerror(errno));
+        if (n == 0) break;  // the file shrank while it was read: parse what there is
+        got += static_cast<std::size_t>(n);
+    }
+    buffer.resize(got + RecordReader::Padding);
+    return std::nullopt;
+}
+
+}  // namespace
+
+ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filter) {
+    ClassBuilder builder(folder, filter);
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) {
+        builder.FolderUnreadable(std::strerror(errno));
+        return builder.Finish();
+    }
+    RecordReader reader;
+    ResultRecord record;
+    std::string buffer;
+    while (true) {
+        errno = 0;
+        const dirent* entry = ::readdir(listing);
+        if (entry == nullptr) {
+            if (errno != 0) builder.FolderUnreadable(std::strerror(errno));
+            break;
+        }
+        const std::string name = entry->d_name;
+        if (!IsRecordName(name)) continue;
+        if (const auto failed = ReadFile(folder + "/" + name, buffer)) {
+            builder.Refuse(name, *failed);
+            continue;
+        }
+        const std::size_t size = buffer.size() - RecordReader::Padding;
+        if (const auto error = reader.ReadPadded(buffer.data(), size, buffer.size(), record)) {
+            builder.Refuse(name, *error);
+            continue;
+        }
+        builder.Add(name, record);
+    }
+    ::closedir(listing);
+    return builder.Finish();
+}
+
+}  // namespace testron::results

@@ -1,0 +1,16 @@
+#pragma once
+// Reads a results folder one record at a time: each file into one reused buffer, through
+// one reused reader, into the class builder. Memory stays the same whatever the number of
+// records, apart from one row per run.
+
+#include <string>
+
+#include "class_results.h"
+
+namespace testron::results {
+
+// Every record file of `folder` (see IsRecordName) that `filter` wants. A folder that cannot
+// be listed is said so in ClassResults::folderError, never taken for an empty one.
+ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filter = {});
+
+}  // namespace testron::results
