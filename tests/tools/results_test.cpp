@@ -1,34 +1,33 @@
-// testron-results on a folder of a small class: the order of the table, what each question
-// summary says, the CSV a spreadsheet opens, the page, and the records it cannot read.
+// testron-results reading a results folder: the order of the class, how each question
+// went, the records it cannot read or trust, copies, tests that share a file name, and
+// what the terminal is shown of hostile names.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "class_results.h"
+#include "record_folder.h"
 #include "record_json.h"
+#include "record_reader.h"
 #include "results_output.h"
-#include "scratch_folder.h"
+#include "terminal_text.h"
 
 namespace testron::results {
 namespace {
 
 const std::string Fixture = std::string(TESTRON_FIXTURES) + "/results";
 
-ClassResults ReadFixture() {
-    PosixFileSystem fs;
-    return ReadResultsFolder(fs, Fixture);
-}
-
 TEST(ClassTable, SortedByNameThenTimeWithUnnamedRunsLast) {
-    const ClassResults results = ReadFixture();
+    const ClassResults results = ReadResultsFolder(Fixture);
+    ASSERT_EQ(results.tests.size(), 1u);
     std::vector<std::string> order;
-    for (const ReadRecord& read : results.records) {
-        order.push_back(StudentShown(read.record) + " " + read.record.startedAt.substr(11, 5));
+    for (const std::uint32_t i : results.tests[0].runs) {
+        const results::Run& run = results.runs[i];
+        order.push_back(StudentShown(results, run) + " " +
+                        std::string(results.Text(run.startedAt).substr(11, 5)));
     }
     // Case does not count, and the Russian alphabet decides: "андреева" before "Бобров".
     EXPECT_EQ(order,
@@ -37,97 +36,108 @@ TEST(ClassTable, SortedByNameThenTimeWithUnnamedRunsLast) {
 }
 
 TEST(ClassTable, UnreadableRecordsAreListedWithTheirReasonAndOtherFilesIgnored) {
-    const ClassResults results = ReadFixture();
-    ASSERT_EQ(results.unreadable.size(), 2u);
-    EXPECT_EQ(results.unreadable[0].file, "20261215-091503-lab-10-400-00000005.json");
-    EXPECT_NE(results.unreadable[0].reason.find("версия схемы 99"), std::string::npos);
-    EXPECT_EQ(results.unreadable[1].file, "20261215-091504-lab-11-500-00000006.json");
-    EXPECT_NE(results.unreadable[1].reason.find("оборвана"), std::string::npos);
+    const ClassResults results = ReadResultsFolder(Fixture);
+    ASSERT_EQ(results.untrusted.size(), 2u);
+    EXPECT_EQ(results.untrusted[0].file, "20261215-091503-lab-10-400-00000005.json");
+    EXPECT_NE(results.untrusted[0].reason.find("версия схемы 99"), std::string::npos);
+    EXPECT_EQ(results.untrusted[1].file, "20261215-091504-lab-11-500-00000006.json");
+    EXPECT_NE(results.untrusted[1].reason.find("оборвана"), std::string::npos);
+    EXPECT_FALSE(results.Trustworthy());
 }
 
-TEST(QuestionSummary, CountsRightAnswersAndTheCommonestWrongOne) {
-    const ClassResults results = ReadFixture();
-    ASSERT_EQ(results.questions.size(), 12u);             // six of 1.rtf, six of 3.rtf
-    const QuestionSummary& third = results.questions[8];  // 3.rtf, question 3
-    EXPECT_EQ(third.questionFile, "3.rtf");
-    EXPECT_EQ(third.number, 3);
+TEST(QuestionCounts, CountEveryAnswerPickedPerQuestionOfEachFile) {
+    const ClassResults results = ReadResultsFolder(Fixture);
+    const std::vector<Sheet>& sheets = results.tests[0].sheets;
+    ASSERT_EQ(sheets.size(), 2u);            // 1.rtf and 3.rtf
+    const Item& third = sheets[1].items[2];  // 3.rtf, question 3
+    EXPECT_EQ(sheets[1].label, "3.rtf");
     EXPECT_EQ(third.asked, 3);
     EXPECT_EQ(third.right, 1);
-    EXPECT_EQ(third.commonWrong, "Лермонтов");
-    EXPECT_EQ(third.commonWrongCount, 2);
-    const QuestionSummary& second = results.questions[7];
-    EXPECT_EQ(second.right, 3);
-    EXPECT_EQ(second.commonWrongCount, 0);  // nobody got it wrong
+    EXPECT_EQ(third.answers[third.rightAnswer], "Пушкин");
+    EXPECT_EQ(third.picks, (std::array<int, 5>{2, 1, 0, 0, 0}));  // "Лермонтов" twice
+    const Item& fourth = sheets[1].items[3];
+    EXPECT_EQ(fourth.unanswered, 1);
 }
 
-TEST(Csv, OpensInARussianSpreadsheet) {
-    const std::string csv = CsvTable(ReadFixture());
-    ASSERT_TRUE(csv.starts_with("\xEF\xBB\xBF"));
-    std::istringstream lines(csv.substr(3));
-    std::string header, first;
-    std::getline(lines, header);
-    std::getline(lines, first);
-    EXPECT_EQ(header,
-              "Ученик;Начало;Конец;Секунд;Компьютер;Файл;Итог;Отвечено;Верно;Вопрос 1;Вопрос 2;"
-              "Вопрос 3;Вопрос 4;Вопрос 5;Вопрос 6;Запись\r");
-    EXPECT_EQ(first,
-              "андреева Анна;2026-12-15T09:15:01+03:00;2026-12-15T09:21:02+03:00;200;lab-07;3.rtf;"
-              "время вышло;4;1;0;1;0;0;;;20261215-091501-lab-08-200-00000002.json\r");
-}
-
-TEST(Csv, NamesNeverBecomeFormulasOrBreakTheRow) {
-    ClassResults results;
-    for (const char* name : {"=HYPERLINK(\"x\")", "Петров; Иван", "-1"}) {
-        ResultRecord record;
-        record.student = name;
-        results.records.push_back({"r.json", record});
+// Records that contradict themselves are listed with the reason, never counted; an exact
+// copy of a run counts once.
+TEST(Trust, RecordsThatLieAreNotCountedAndCopiesCountOnce) {
+    const ClassResults results = ReadResultsFolder(Fixture + "/lying");
+    EXPECT_EQ(results.runs.size(), 1u);
+    ASSERT_EQ(results.copies.size(), 1u);
+    EXPECT_EQ(results.copies[0].file, "b-copy-of-truthful.json");
+    EXPECT_EQ(results.copies[0].original, "a-truthful.json");
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"lie-all-wrong-six-of-six.json", "итог «верно» 6, а по вопросам 0"},
+        {"lie-answered.json", "итог «отвечено» 6, а по вопросам 5"},
+        {"lie-ended-before-started.json", "кончился раньше, чем начался"},
+        {"lie-key-not-shown.json", "вопрос 2: верного ответа нет среди показанных"},
+        {"lie-right-flag-wrong-answer.json", "вопрос 3: отмечен верным, но выбран неверный"},
+        {"lie-right-without-pick.json", "вопрос 4: отмечен верным, но ответ не выбран"},
+        {"lie-wrong-flag-right-answer.json", "вопрос 1: отмечен неверным, но выбран верный"}};
+    ASSERT_EQ(results.untrusted.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(results.untrusted[i].file, expected[i].first);
+        EXPECT_NE(results.untrusted[i].reason.find(expected[i].second), std::string::npos)
+            << results.untrusted[i].reason;
     }
-    const std::string csv = CsvTable(results);
-    EXPECT_NE(csv.find("\r\n\"'=HYPERLINK(\"\"x\"\")\";"), std::string::npos);
-    EXPECT_NE(csv.find("\r\n\"Петров; Иван\";"), std::string::npos);
-    EXPECT_NE(csv.find("\r\n'-1;"), std::string::npos);
+    EXPECT_EQ(results.tests[0].sheets[0].items[0].asked, 1);  // the copy is not counted twice
 }
 
-TEST(Html, SelfContainedPageWithTheTableAndTheChart) {
-    ClassResults results = ReadFixture();
-    results.records.front().record.student = "<script>alert(1)</script>";
-    const std::string page = HtmlPage(results);
-    EXPECT_EQ(page.find("<script"), std::string::npos);
-    EXPECT_NE(page.find("&lt;script&gt;"), std::string::npos);
-    EXPECT_EQ(page.find("http://www.w3.org/2000/svg"), page.find("http"));  // nothing fetched
-    EXPECT_NE(page.find("<svg"), std::string::npos);
-    EXPECT_NE(page.find("3 из 3 (100%)"), std::string::npos);
-    EXPECT_NE(page.find("@media print"), std::string::npos);
-    EXPECT_NE(page.find("версия схемы 99"), std::string::npos);
+TEST(Tests, AreKeptApartByTitleAndQuestionsNeverByFileNameAlone) {
+    const ClassResults results = ReadResultsFolder(Fixture + "/shared-name");
+    ASSERT_EQ(results.tests.size(), 2u);
+    EXPECT_EQ(results.tests[0].title, "География и всё такое");
+    EXPECT_EQ(results.tests[1].title, "История");
+    const std::vector<Sheet>& geography = results.tests[0].sheets;
+    ASSERT_EQ(geography.size(), 2u);  // 4.rtf was edited between the two runs
+    EXPECT_EQ(geography[0].label, "4.rtf");
+    EXPECT_EQ(geography[1].label, "4.rtf (2)");
+    EXPECT_EQ(geography[0].items[0].right + geography[1].items[0].right, 1);
+    ASSERT_EQ(results.tests[1].sheets.size(), 1u);
+    EXPECT_EQ(results.tests[1].sheets[0].items[0].text, "История, вопрос 1");
+    EXPECT_EQ(results.tests[1].sheets[0].items[0].right, 1);
 }
 
-TEST(RecordJson, ReadsBackWhatItWrites) {
+ResultRecord RecordOfEveryKind() {
     ResultRecord record;
     record.programVersion = "1.0";
     record.startedAt = "2026-12-15T09:15:00+03:00";
     record.endedAt = "2026-12-15T09:19:00+03:00";
     record.elapsedSeconds = 240;
-    record.ending = RunEnding::ClosedUnfinished;
+    record.ending = RunEnding::Interrupted;
     record.machine = "lab-07";
-    record.title = "Тест \"в кавычках\"\\";
+    record.title = "Тест \"в кавычках\"\\ \u00e9\t";
     record.questionFile = "2.rtf";
     for (int i = 0; i < QuestionCount; ++i) {
         RecordedQuestion q;
-        q.text = "Вопрос " + std::to_string(i);
+        q.text = "Вопрос " + std::to_string(i) + " \\u0041 \"";
         q.answers = {"a", "б", "в", "г", "д\n"};
         q.picked = i == 0 ? NoPick : i % 5;
         q.rightAnswer = "б";
         q.right = i == 1;
         record.questions.push_back(q);
     }
+    record.leftWindow = LeftWindow{3, 41};
     record.questionCount = 6;
     record.answered = 5;
     record.rightCount = 1;
-    const records::ParsedRecord parsed = records::RecordFromJson(records::RecordToJson(record));
-    ASSERT_TRUE(parsed.record) << parsed.error;
-    EXPECT_EQ(records::RecordToJson(*parsed.record), records::RecordToJson(record));
-    EXPECT_FALSE(parsed.record->student);
-    EXPECT_EQ(parsed.record->questions[0].picked, NoPick);
+    return record;
+}
+
+// The program writes records with Qt; the tool reads them with its own reader.
+TEST(RecordReader, ReadsWhatTheProgramWrites) {
+    for (const bool named : {false, true}) {
+        ResultRecord written = RecordOfEveryKind();
+        if (named) written.student = "Иванов Пётр";
+        if (!named) written.leftWindow.reset(), written.schemaVersion = 1;
+        RecordReader reader;
+        ResultRecord read;
+        read.student = "left over from an earlier record";
+        const auto error = reader.Read(records::RecordToJson(written), read);
+        ASSERT_FALSE(error) << *error;
+        EXPECT_EQ(records::RecordToJson(read), records::RecordToJson(written));
+    }
 }
 
 struct Broken {
@@ -143,9 +153,11 @@ void PrintTo(const Broken& b, std::ostream* out) {
 class BrokenRecord : public ::testing::TestWithParam<Broken> {};
 
 TEST_P(BrokenRecord, IsRefusedWithAReason) {
-    const records::ParsedRecord parsed = records::RecordFromJson(GetParam().json);
-    EXPECT_FALSE(parsed.record);
-    EXPECT_NE(parsed.error.find(GetParam().reason), std::string::npos) << parsed.error;
+    RecordReader reader;
+    ResultRecord record;
+    const auto error = reader.Read(GetParam().json, record);
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find(GetParam().reason), std::string::npos) << *error;
 }
 
 std::string Whole() {
@@ -164,45 +176,69 @@ INSTANTIATE_TEST_SUITE_P(
     Records, BrokenRecord,
     ::testing::Values(
         Broken{"empty", "", "не JSON"}, Broken{"an_array", "[]", "не JSON-объект"},
+        Broken{"cut_short", Whole().substr(0, 900), "оборвана"},
         Broken{"no_schema", Replaced(Whole(), "\"schema\": 1,", ""), "schema"},
+        Broken{
+            "newer_schema_of_another_shape",
+            Replaced(Replaced(Whole(), "\"schema\": 1", "\"schema\": 3"), "\"totals\"", "\"sums\""),
+            "версия схемы 3"},
         Broken{"unknown_ending", Replaced(Whole(), "\"finished\"", "\"aborted\""), "ending"},
         Broken{"pick_out_of_range", Replaced(Whole(), "\"picked\": 1", "\"picked\": 7"), "picked"},
+        Broken{"pick_a_fraction", Replaced(Whole(), "\"picked\": 1", "\"picked\": 1.5"), "picked"},
         Broken{"student_a_number", Replaced(Whole(), "\"Иванов Пётр\"", "7"), "student"},
+        Broken{"question_text_a_number", Replaced(Whole(), "\"text\": \"Вопрос 6\"", "\"text\": 6"),
+               "text"},
+        Broken{"four_answers", Replaced(Whole(), "\"Ответ D\",", ""), "answers"},
+        Broken{"left_window_half",
+               Replaced(Whole(), "\"totals\"", "\"left_window\": {\"times\": 1}, \"totals\""),
+               "left_window"},
+        Broken{"bad_utf8", Replaced(Whole(), "Иванов", "\xD0\x28"), "не JSON"},
         Broken{"totals_missing", Replaced(Whole(), "\"totals\"", "\"total\""), "totals"}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
-// The tool as a teacher runs it.
-struct ToolRun {
-    int status = -1;
-    std::string out;
+struct Shown {
+    const char* name;
+    std::string raw;
+    std::string shown;
 };
 
-ToolRun RunTool(const std::string& arguments) {
-    ToolRun run;
-    FILE* pipe = ::popen((std::string(TESTRON_RESULTS) + " " + arguments + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
-        run.out.append(buffer, got);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+class TerminalCell : public ::testing::TestWithParam<Shown> {};
+
+TEST_P(TerminalCell, ShowsControlsEscapedAndCutsLongText) {
+    EXPECT_EQ(Cell(GetParam().raw, 12), GetParam().shown);
 }
 
-TEST(Command, StatusSaysWhetherEveryRecordWasRead) {
-    const ToolRun fixture = RunTool(Fixture);
-    EXPECT_EQ(fixture.status, 1);
-    EXPECT_NE(fixture.out.find("Не читаются"), std::string::npos);
+INSTANTIATE_TEST_SUITE_P(Names, TerminalCell,
+                         ::testing::Values(Shown{"plain", "Иванов Пётр", "Иванов Пётр"},
+                                           Shown{"forged_row", "Ив\nПетров", "Ив\\nПетров"},
+                                           Shown{"clear_screen", "\x1b[2J", "\\x1b[2J"},
+                                           Shown{"c1_csi",
+                                                 "a\xC2\x9B"
+                                                 "2J",
+                                                 "a\\u009b2J"},
+                                           Shown{"tab_and_del", "a\tb\x7f", "a\\tb\\x7f"},
+                                           Shown{"cut_to_width", "Константинопольский",
+                                                 "Константино…"},
+                                           Shown{"exactly_width", "Константиноп", "Константиноп"}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
-    test_support::ScratchFolder empty;
-    const std::string page = empty / "class.html";
-    EXPECT_EQ(RunTool("--html " + page + " " + empty.Path().string()).status, 0);
-    EXPECT_TRUE(std::ifstream(page).good());
-
-    const ToolRun missing = RunTool(empty / "nowhere");
-    EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.out.find("не найдена"), std::string::npos);
-    EXPECT_EQ(RunTool("--frobnicate " + Fixture).status, 2);
+// A hostile name in a real folder: no row of the table is forged, none is widened.
+TEST(TextTable, AHostileNameNeitherForgesARowNorWidensTheTable) {
+    ClassResults results = ReadResultsFolder(Fixture);
+    results.runs[results.tests[0].runs[0]].student =
+        results.texts.Add("Зло\n\x1b[2J" + std::string(4 << 20, 'x'));
+    std::ostringstream out;
+    WriteText(out, results, std::nullopt);
+    std::istringstream lines(out.str());
+    std::string line;
+    int tableRows = 0;
+    while (std::getline(lines, line)) {
+        EXPECT_LT(line.size(), 1000u);
+        EXPECT_EQ(line.find('\x1b'), std::string::npos);
+        tableRows += line.find("2026-12-15") != std::string::npos;
+    }
+    EXPECT_EQ(tableRows, 5);
+    EXPECT_NE(out.str().find("Зло\\n\\x1b[2Jxxx"), std::string::npos);
 }
 
 }  // namespace

@@ -12,11 +12,25 @@ constexpr char Separator = ';';
 constexpr const char* LineEnd = "\r\n";
 constexpr const char* ByteOrderMark = "\xEF\xBB\xBF";
 
-// Quoted when it holds the separator, a quote or a line break. A text that a spreadsheet
-// would take for a formula ("=…", "+…", "-…", "@…") gets an apostrophe in front, so a
-// student's name can never run as one.
-std::string Field(std::string text) {
-    if (!text.empty() && std::string("=+-@").find(text.front()) != std::string::npos) {
+// A field and whether it is text from a record, which a spreadsheet must never take for a
+// formula, or a number this tool wrote, which it must take for a number.
+struct Value {
+    Value(std::string shown, bool record = true) : text(std::move(shown)), fromRecord(record) {}
+    std::string text;
+    bool fromRecord;
+};
+
+Value Number(std::string text) {
+    return Value(std::move(text), false);
+}
+
+// Quoted when it holds the separator, a quote or a line break. A text from a record that a
+// spreadsheet would take for a formula ("=…", "+…", "-…", "@…") gets an apostrophe in
+// front, so a student's name can never run as one.
+std::string Field(const Value& value) {
+    std::string text = value.text;
+    if (value.fromRecord && !text.empty() &&
+        std::string("=+-@").find(text.front()) != std::string::npos) {
         text.insert(0, "'");
     }
     if (text.find_first_of(";\"\r\n") == std::string::npos) return text;
@@ -25,7 +39,7 @@ std::string Field(std::string text) {
     return quoted + "\"";
 }
 
-void WriteLine(std::ostream& out, const std::vector<std::string>& fields) {
+void WriteLine(std::ostream& out, const std::vector<Value>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) out << Separator;
         out << Field(fields[i]);
@@ -33,54 +47,59 @@ void WriteLine(std::ostream& out, const std::vector<std::string>& fields) {
     out << LineEnd;
 }
 
+void WriteLine(std::ostream& out, const std::vector<std::string>& header) {
+    WriteLine(out, std::vector<Value>(header.begin(), header.end()));
+}
+
 const char* Mark(const Run& run, int question) {
     if (run.Right(question)) return "1";
     return run.picked[question] == NoPick ? "" : "0";
 }
 
-std::vector<std::string> Row(const ClassResults& results, const Test& test, const Run& run,
-                             const std::optional<MarkScale>& marks) {
-    std::vector<std::string> fields{test.title,
-                                    StudentShown(results, run),
-                                    LocalTimeShown(results.Text(run.startedAt)),
-                                    LocalTimeShown(results.Text(run.endedAt)),
-                                    std::to_string(run.elapsedSeconds),
-                                    std::string(results.Text(run.machine)),
-                                    results.SheetOf(run).label,
-                                    EndingShown(run.ending),
-                                    std::to_string(run.answered),
-                                    std::to_string(run.rightCount),
-                                    std::to_string(PercentRight(run))};
-    if (marks) fields.push_back(std::to_string(marks->MarkFor(run.rightCount)));
-    for (int q = 0; q < QuestionCount; ++q) fields.push_back(Mark(run, q));
+std::vector<Value> Row(const ClassResults& results, const Test& test, const Run& run,
+                       const std::optional<MarkScale>& marks) {
+    std::vector<Value> fields{test.title,
+                              StudentShown(results, run),
+                              Number(LocalTimeShown(results.Text(run.startedAt))),
+                              Number(LocalTimeShown(results.Text(run.endedAt))),
+                              Number(std::to_string(run.elapsedSeconds)),
+                              std::string(results.Text(run.machine)),
+                              results.SheetOf(run).label,
+                              EndingShown(run.ending),
+                              Number(std::to_string(run.answered)),
+                              Number(std::to_string(run.rightCount)),
+                              Number(std::to_string(PercentRight(run)))};
+    if (marks) fields.push_back(Number(std::to_string(marks->MarkFor(run.rightCount))));
+    for (int q = 0; q < QuestionCount; ++q) fields.push_back(Number(Mark(run, q)));
     const bool known = run.leftWindowKnown;
-    fields.push_back(known ? std::to_string(run.leftWindow.times) : "");
-    fields.push_back(known ? std::to_string(run.leftWindow.seconds) : "");
-    fields.emplace_back(results.Text(run.file));
+    fields.push_back(Number(known ? std::to_string(run.leftWindow.times) : ""));
+    fields.push_back(Number(known ? std::to_string(run.leftWindow.seconds) : ""));
+    fields.emplace_back(std::string(results.Text(run.file)));
     return fields;
 }
 
-std::vector<std::string> QuestionRow(const Test& test, const Sheet& sheet, int q,
-                                     const ItemAnalysis& analysis) {
+std::vector<Value> QuestionRow(const Test& test, const Sheet& sheet, int q,
+                               const ItemAnalysis& analysis) {
     const Item& item = sheet.items[q];
-    std::vector<std::string> fields{
+    const auto& discrimination = analysis.discrimination;
+    std::vector<Value> fields{
         test.title,
         sheet.label,
-        std::to_string(q + 1),
+        Number(std::to_string(q + 1)),
         item.text,
-        std::to_string(item.asked),
-        std::to_string(item.right),
-        std::to_string(static_cast<int>(analysis.facility * 100 + 0.5)),
-        analysis.discrimination ? Decimal(*analysis.discrimination, 2) : "",
+        Number(std::to_string(item.asked)),
+        Number(std::to_string(item.right)),
+        Number(std::to_string(static_cast<int>(analysis.facility * 100 + 0.5))),
+        Number(discrimination ? Decimal(*discrimination, 2) : std::string()),
         item.answers[item.rightAnswer]};
     for (int a = 0; a < AnswersPerQuestion; ++a) {
-        fields.push_back(item.answers[a]);
-        fields.push_back(std::to_string(item.picks[a]));
+        fields.emplace_back(item.answers[a]);
+        fields.push_back(Number(std::to_string(item.picks[a])));
     }
-    fields.push_back(std::to_string(item.unanswered));
+    fields.push_back(Number(std::to_string(item.unanswered)));
     std::string notes;
     for (const std::string& note : analysis.notes) notes += (notes.empty() ? "" : "; ") + note;
-    fields.push_back(notes);
+    fields.emplace_back(notes);
     return fields;
 }
 

@@ -143,7 +143,11 @@ std::string Decimal(double value, int digits) {
 void WriteText(std::ostream& out, const ClassResults& results,
                const std::optional<MarkScale>& marks) {
     out << "Папка: " << Escaped(results.folder) << '\n';
-    if (results.folderError) out << "Папку не прочитать: " << *results.folderError << '\n';
+    if (results.folderError) {
+        // Never "no records": a folder that cannot be listed says nothing of the class.
+        out << "Папку не прочитать: " << *results.folderError << '\n';
+        if (results.runs.empty()) return;
+    }
     out << "Записей: " << results.runs.size() << ", нельзя доверять: " << results.untrusted.size()
         << ", копий: " << results.copies.size() << '\n';
     for (std::uint32_t t = 0; t < results.tests.size(); ++t) {

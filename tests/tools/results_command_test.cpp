@@ -1,0 +1,157 @@
+// testron-results as a teacher runs it: what each exit status means, output that cannot be
+// written, a folder that cannot be listed, where the page may go, and --init.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "results_folder_marker.h"
+#include "scratch_folder.h"
+
+namespace testron::results {
+namespace {
+
+const std::string Fixture = std::string(TESTRON_FIXTURES) + "/results";
+const std::string Record = "20261215-091500-lab-07-100-00000001.json";
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+};
+
+// Standard error is read; standard output too unless it goes to `output`.
+ToolRun RunTool(const std::string& arguments, const std::string& prefix = "",
+                const std::string& output = "") {
+    ToolRun run;
+    const std::string command = prefix + TESTRON_RESULTS + " " + arguments + " 2>&1" +
+                                (output.empty() ? "" : " >" + output);
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
+        run.out.append(buffer, got);
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool Says(const ToolRun& run, const std::string& text) {
+    return run.out.find(text) != std::string::npos;
+}
+
+TEST(Command, StatusSaysWhetherEveryRecordWasReadAndTrusted) {
+    const ToolRun fixture = RunTool(Fixture);
+    EXPECT_EQ(fixture.status, 1);
+    EXPECT_TRUE(Says(fixture, "Нельзя доверять"));
+    const ToolRun lying = RunTool(Fixture + "/lying");
+    EXPECT_EQ(lying.status, 1);
+    EXPECT_TRUE(Says(lying, "b-copy-of-truthful.json — копия a-truthful.json"));
+
+    test_support::ScratchFolder folder;
+    folder.CopyIn(Fixture + "/" + Record, Record);
+    EXPECT_EQ(RunTool(folder.Path().string()).status, 0);
+    const ToolRun missing = RunTool(folder / "nowhere");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(Says(missing, "не найдена"));
+    for (const char* wrong :
+         {"--frobnicate", "--marks 5:7", "--since вчера", "--csv --csv-questions"})
+        EXPECT_EQ(RunTool(std::string(wrong) + " " + Fixture).status, 2) << wrong;
+    const ToolRun version = RunTool("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(Says(version, "testron-results (Тестрон) "));
+}
+
+TEST(Command, OutputThatCannotBeWrittenFails) {
+    for (const char* how : {"", "--csv ", "--csv-questions ", "--student Иванов "}) {
+        const ToolRun full = RunTool(std::string(how) + Fixture + "/lying", "", "/dev/full");
+        EXPECT_EQ(full.status, 2) << how;
+        EXPECT_TRUE(Says(full, "не удалось записать вывод: на устройстве нет места")) << full.out;
+    }
+}
+
+// A drop box students write into but cannot list; run as an account that is not the owner.
+TEST(Command, AFolderThatCannotBeListedIsAnErrorNotAnEmptyClass) {
+    test_support::ScratchFolder scratch;
+    const std::string dropBox = scratch / "drop-box";
+    std::filesystem::create_directory(dropBox);
+    scratch.CopyIn(Fixture + "/" + Record, "drop-box/" + Record);
+    ::chmod(scratch.Path().c_str(), 0711);
+    ::chmod(dropBox.c_str(), 0711);
+    const std::string asStudent =
+        ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    const ToolRun run = RunTool(dropBox, asStudent);
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_TRUE(Says(run, "не прочитать")) << run.out;
+    EXPECT_FALSE(Says(run, "Записей: 0, нельзя доверять: 0")) << run.out;
+}
+
+TEST(Command, ThePageGoesNeitherIntoTheRecordsFolderNorOverAnotherFile) {
+    test_support::ScratchFolder folder;
+    const std::string records = folder / "records";
+    std::filesystem::create_directory(records);
+    folder.CopyIn(Fixture + "/" + Record, "records/" + Record);
+    const std::string record = records + "/" + Record;
+    const std::string before = Contents(record);
+
+    const ToolRun overRecord = RunTool("--html " + record + " " + records);
+    EXPECT_EQ(overRecord.status, 2);
+    EXPECT_TRUE(Says(overRecord, "папку записей"));
+    EXPECT_EQ(RunTool("--html " + records + "/class.html " + records).status, 2);
+    EXPECT_FALSE(std::filesystem::exists(records + "/class.html"));
+    EXPECT_EQ(Contents(record), before);
+
+    folder.Write("essay.html", "<!DOCTYPE html><p>сочинение</p>");
+    const ToolRun overOther = RunTool("--html " + folder / "essay.html" + " " + records);
+    EXPECT_EQ(overOther.status, 2);
+    EXPECT_TRUE(Says(overOther, "не страница testron-results"));
+    EXPECT_EQ(Contents(folder / "essay.html"), "<!DOCTYPE html><p>сочинение</p>");
+    EXPECT_EQ(RunTool("--html /dev/full " + records).status, 2);
+
+    const std::string page = folder / "class.html";
+    EXPECT_EQ(RunTool("--html " + page + " " + records).status, 0);
+    EXPECT_EQ(RunTool("--html " + page + " --marks 5:6,4:5,3:4 " + records).status, 0);
+    EXPECT_TRUE(Contents(page).find("Оценка") != std::string::npos);  // written over its own page
+}
+
+TEST(Command, MarksComeFromTheFolderUnlessGivenOnTheCommandLine) {
+    test_support::ScratchFolder folder;
+    folder.CopyIn(Fixture + "/" + Record, Record);  // 4 right of 6
+    folder.Write("testron-results.conf", "marks = 5:6,4:4,3:2\n");
+    EXPECT_TRUE(Says(RunTool("--csv " + folder.Path().string()), ";67;4;"));
+    EXPECT_TRUE(Says(RunTool("--csv --marks 5:6,4:5,3:3 " + folder.Path().string()), ";67;3;"));
+    folder.Write("testron-results.conf", "marks = 5:6,4:4,3:2, 2:1\n");
+    const ToolRun bad = RunTool(folder.Path().string());
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_TRUE(Says(bad, "testron-results.conf, строка 1"));
+}
+
+TEST(Command, InitMakesTheResultsFolderAndItsMarker) {
+    test_support::ScratchFolder scratch;
+    const std::string folder = scratch / "7б";
+    const ToolRun made = RunTool("--init " + folder);
+    EXPECT_EQ(made.status, 0) << made.out;
+    EXPECT_TRUE(Says(made, "подготовлена"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/" + ResultsFolderMarkerName));
+    EXPECT_TRUE(Says(RunTool("--init " + folder), "уже была подготовлена"));
+    EXPECT_EQ(RunTool(folder).status, 0);  // the marker is no record
+
+    const ToolRun orphan = RunTool("--init " + scratch / "нет/7б");
+    EXPECT_EQ(orphan.status, 1);
+    EXPECT_TRUE(Says(orphan, "не подготовить"));
+}
+
+}  // namespace
+}  // namespace testron::results
