@@ -2,11 +2,13 @@
 // records/record_json), for measuring testron-results on years of records:
 //
 //   make-records 100000 /tmp/records
+//   make-records 30 /tmp/class 2        (one class, drawing from 1.rtf and 2.rtf only)
 //
 // Classes of 30 students take two tests of five question files each, several times a
 // year; each student answers by a steady ability, and some leave the window. Question 3
 // of every 2.rtf has a wrong key, so item analysis has something to find. The same N
 // gives the same records.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -26,7 +28,7 @@ const char* const Surnames[] = {"Иванов",  "Смирнов", "Кузнец
                                 "Петров",  "Соколов", "Михайлов", "Новиков",  "Фёдоров",
                                 "Морозов", "Волков",  "Алексеев", "Лебедев",  "Семёнов",
                                 "Егоров",  "Павлов",  "Козлов",   "Степанов", "Николаев"};
-const char* const Names[] = {"Александр", "Мария", "Дмитрий", "Анна",   "Максим",
+const char* const Names[] = {"Александр", "Мария", "Дмитрий", "Анна",  "Максим",
                              "Софья",     "Иван",  "Алиса",   "Артём", "Виктория"};
 const char* const Titles[] = {"География, 7 класс: материки и океаны",
                               "История, 8 класс: Пётр Первый и его время"};
@@ -51,7 +53,8 @@ RecordedQuestion Question(int test, int file, int n, double ability, Draw& draw)
     q.text = std::string(test == 0 ? "Какой материк" : "Какое событие") + " описан в вопросе " +
              where + "? Выберите один ответ из пяти.";
     for (int a = 0; a < AnswersPerQuestion; ++a) {
-        q.answers[a] = "Ответ " + std::string(1, static_cast<char>('A' + a)) + " к вопросу " + where;
+        q.answers[a] =
+            "Ответ " + std::string(1, static_cast<char>('A' + a)) + " к вопросу " + where;
     }
     const int key = (file + n) % AnswersPerQuestion;
     const bool miskeyed = file == 1 && n == 2;
@@ -63,23 +66,24 @@ RecordedQuestion Question(int test, int file, int n, double ability, Draw& draw)
     return q;
 }
 
-ResultRecord Record(long index) {
+ResultRecord Record(long index, int files) {
     Draw draw(static_cast<std::uint64_t>(index));
     const int student = static_cast<int>(index % 600);  // twenty classes of thirty
     const double ability = 0.25 + 0.7 * ((student * 37) % 100) / 100.0;
     const int test = static_cast<int>((index / 600) % 2);
-    const int file = draw.Below(5);
+    const int file = draw.Below(files);
     ResultRecord r;
     r.programVersion = "1.0";
     const auto started = std::chrono::sys_days(std::chrono::year(2026) / 1 / 12) +
-                         std::chrono::minutes(index * 7 % (365 * 24 * 60));
+                         std::chrono::hours(8) + std::chrono::minutes(index * 7 % (365 * 24 * 60));
     r.startedAt = LocalTimeText(started);
     r.endedAt = LocalTimeText(started + std::chrono::seconds(120 + draw.Below(240)));
     r.elapsedSeconds = 120 + draw.Below(240);
     r.ending = draw.Below(20) == 0 ? RunEnding::TimeLimit : RunEnding::Finished;
     r.machine = "lab-" + std::to_string(student % 30 + 1);
-    r.student = std::string(Surnames[student % 20]) + " " + Names[(student / 20) % 10] + " " +
-                std::to_string(student / 200 + 7) + "класс";
+    const char* const Classes[] = {"А", "Б", "В"};
+    r.student = std::string(Surnames[student % 20]) + " " + Names[(student / 20) % 10] + " (" +
+                std::to_string(student / 200 + 7) + Classes[(student / 20) % 3] + ")";
     r.title = Titles[test];
     r.questionFile = std::to_string(file + 1) + ".rtf";
     for (int n = 0; n < QuestionCount; ++n) {
@@ -88,22 +92,24 @@ ResultRecord Record(long index) {
         r.rightCount += r.questions.back().right;
     }
     r.questionCount = QuestionCount;
-    r.leftWindow = draw.Below(4) == 0 ? LeftWindow{1 + draw.Below(3), draw.Below(90)} : LeftWindow{};
+    r.leftWindow =
+        draw.Below(4) == 0 ? LeftWindow{1 + draw.Below(3), draw.Below(90)} : LeftWindow{};
     return r;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: make-records COUNT FOLDER\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: make-records COUNT FOLDER [FILES 1-5]\n";
         return 2;
     }
     const long count = std::atol(argv[1]);
+    const int files = argc == 4 ? std::clamp(std::atoi(argv[3]), 1, 5) : 5;
     const std::filesystem::path folder = argv[2];
     std::filesystem::create_directories(folder);
     for (long i = 0; i < count; ++i) {
-        const ResultRecord r = Record(i);
+        const ResultRecord r = Record(i, files);
         const std::string name = "2026-" + std::to_string(1000000 + i) + "-lab.json";
         std::ofstream(folder / name, std::ios::binary) << records::RecordToJson(r);
     }

@@ -32,7 +32,9 @@ struct CopyingHandler : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, CopyingH
         text.assign(s, length);
         return true;
     }
-    bool Key(const char* s, rapidjson::SizeType length, bool copy) { return String(s, length, copy); }
+    bool Key(const char* s, rapidjson::SizeType length, bool copy) {
+        return String(s, length, copy);
+    }
     bool Default() { return ++numbers, true; }
 };
 

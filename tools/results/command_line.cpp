@@ -48,7 +48,7 @@ std::optional<std::string> DateArgument(const std::string& text) {
         return std::nullopt;
     }
     if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
-    char shown[16];
+    char shown[40];
     std::snprintf(shown, sizeof shown, "%04d-%02d-%02d", year, month, day);
     return std::string(shown);
 }

@@ -53,8 +53,10 @@ std::optional<std::string> PageRefusal(const std::string& path, const std::strin
 std::optional<std::string> WritePage(const std::string& path,
                                      const std::function<void(std::ostream&)>& write) {
     const fs::path target(path);
-    const fs::path temporary = FolderOf(path) / ("." + target.filename().string() + "." +
-                                                 std::to_string(::getpid()) + ".tmp");
+    // Hidden, and this process's own.
+    std::string hidden(".");
+    hidden.append(target.filename().string()).append(".").append(std::to_string(::getpid()));
+    const fs::path temporary = FolderOf(path) / hidden.append(".tmp");
     std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
     if (!file) {
         return "не удалось записать «" + path + "»: " + std::strerror(errno);

@@ -28,15 +28,20 @@ Value Number(std::string text) {
 // spreadsheet would take for a formula ("=…", "+…", "-…", "@…") gets an apostrophe in
 // front, so a student's name can never run as one.
 std::string Field(const Value& value) {
-    std::string text = value.text;
-    if (value.fromRecord && !text.empty() &&
-        std::string("=+-@").find(text.front()) != std::string::npos) {
-        text.insert(0, "'");
+    const std::string& text = value.text;
+    const bool formula = value.fromRecord && !text.empty() &&
+                         std::string_view("=+-@").find(text.front()) != std::string_view::npos;
+    const bool quoted = text.find_first_of(";\"\r\n") != std::string::npos;
+    std::string field;
+    field.reserve(text.size() + 4);
+    if (quoted) field += '"';
+    if (formula) field += '\'';
+    for (const char c : text) {
+        field += c;
+        if (c == '"') field += '"';
     }
-    if (text.find_first_of(";\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
+    if (quoted) field += '"';
+    return field;
 }
 
 void WriteLine(std::ostream& out, const std::vector<Value>& fields) {
