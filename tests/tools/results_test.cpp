@@ -134,9 +134,14 @@ TEST(RecordReader, ReadsWhatTheProgramWrites) {
         RecordReader reader;
         ResultRecord read;
         read.student = "left over from an earlier record";
-        const auto error = reader.Read(records::RecordToJson(written), read);
+        const std::string json = records::RecordToJson(written);
+        const auto error = reader.Read(json, read);
         ASSERT_FALSE(error) << *error;
-        EXPECT_EQ(records::RecordToJson(read), records::RecordToJson(written));
+        EXPECT_EQ(records::RecordToJson(read), json);
+        // The program's own reader, which its tests use, agrees.
+        const records::ParsedRecord qt = records::RecordFromJson(json);
+        ASSERT_TRUE(qt.record) << qt.error;
+        EXPECT_EQ(records::RecordToJson(*qt.record), json);
     }
 }
 

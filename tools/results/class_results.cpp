@@ -109,6 +109,8 @@ struct ClassBuilder::State {
         run.machine = Shared(r.machine);
         run.startedAt = results.texts.Add(r.startedAt);
         run.endedAt = results.texts.Add(r.endedAt);
+        run.startedSecond = EpochSeconds(r.startedAt).value_or(0);
+        run.endedSecond = EpochSeconds(r.endedAt).value_or(0);
         run.elapsedSeconds = r.elapsedSeconds;
         run.ending = r.ending;
         for (std::size_t i = 0; i < QuestionCount; ++i) {
@@ -134,9 +136,14 @@ struct ClassBuilder::State {
                c.Text(a.startedAt) == c.Text(b.startedAt) && c.Text(a.endedAt) == c.Text(b.endedAt);
     }
 
-    std::size_t Fingerprint(const ResultRecord& r) const {
-        std::size_t hash = std::hash<std::string>{}(r.startedAt + r.endedAt + r.machine);
-        return hash ^ (std::hash<std::string>{}(r.student.value_or("")) << 1);
+    // Runs that differ here are never copies; the rest SameRun tells apart.
+    static std::size_t Fingerprint(const Run& run) {
+        std::size_t hash = std::hash<std::int64_t>{}(run.startedSecond);
+        for (const std::uint64_t part : {std::uint64_t{run.student}, std::uint64_t{run.machine},
+                                         static_cast<std::uint64_t>(run.endedSecond)}) {
+            hash = hash * 1000003U ^ std::hash<std::uint64_t>{}(part);
+        }
+        return hash;
     }
 
     // A copy is counted once; the first name in the folder's order stands for the run.
@@ -182,7 +189,7 @@ void ClassBuilder::Add(const std::string& file, const ResultRecord& record) {
     State& s = *state_;
     if (!s.Wanted(record)) return;
     Run run = s.RowOf(file, record);
-    const std::size_t fingerprint = s.Fingerprint(record);
+    const std::size_t fingerprint = State::Fingerprint(run);
     if (s.CountedBefore(fingerprint, run)) return;
     s.runByContent.emplace(fingerprint, static_cast<std::uint32_t>(s.results.runs.size()));
     s.Count(run);
@@ -265,18 +272,23 @@ void SortSheets(ClassResults& results, std::uint32_t testIndex) {
 
 void SortRuns(ClassResults& results) {
     const auto ranks = NameRanks(results);
+    struct Key {
+        int rank;
+        std::int64_t started;
+        std::uint32_t run;
+    };
+    std::vector<std::vector<Key>> keys(results.tests.size());
     for (std::uint32_t i = 0; i < results.runs.size(); ++i) {
-        results.tests[results.runs[i].test].runs.push_back(i);
+        const Run& run = results.runs[i];
+        keys[run.test].push_back({ranks.at(run.student), run.startedSecond, i});
     }
-    for (Test& test : results.tests) {
-        std::stable_sort(test.runs.begin(), test.runs.end(), [&](std::uint32_t a, std::uint32_t b) {
-            const Run& x = results.runs[a];
-            const Run& y = results.runs[b];
-            return std::make_tuple(ranks.at(x.student), results.Text(x.startedAt),
-                                   results.Text(x.file)) <
-                   std::make_tuple(ranks.at(y.student), results.Text(y.startedAt),
-                                   results.Text(y.file));
+    for (std::size_t t = 0; t < keys.size(); ++t) {
+        std::sort(keys[t].begin(), keys[t].end(), [&](const Key& a, const Key& b) {
+            if (a.rank != b.rank) return a.rank < b.rank;
+            if (a.started != b.started) return a.started < b.started;
+            return results.Text(results.runs[a.run].file) < results.Text(results.runs[b.run].file);
         });
+        for (const Key& key : keys[t]) results.tests[t].runs.push_back(key.run);
     }
 }
 

@@ -56,6 +56,8 @@ struct Run {
     TextPool::Id machine = TextPool::None;
     TextPool::Id startedAt = TextPool::None;
     TextPool::Id endedAt = TextPool::None;
+    std::int64_t startedSecond = 0;  // since the epoch: for sorting and telling copies
+    std::int64_t endedSecond = 0;
     std::int32_t elapsedSeconds = 0;
     std::uint32_t test = 0;
     std::uint32_t sheet = 0;

@@ -1,7 +1,6 @@
 #include "record_checks.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace testron::results {
 
@@ -41,17 +40,27 @@ long long DaysFromCivil(int y, int m, int d) {
 
 }  // namespace
 
+// Read by hand: sscanf was a tenth of the time spent on a school's records.
 std::optional<long long> EpochSeconds(const std::string& recorded) {
-    int y, mo, d, h, mi, s, oh, om;
-    char sign;
-    int used = 0;
-    if (std::sscanf(recorded.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%2d:%2d%n", &y, &mo, &d, &h, &mi,
-                    &s, &sign, &oh, &om, &used) != 9 ||
-        static_cast<std::size_t>(used) != recorded.size() || (sign != '+' && sign != '-')) {
-        return std::nullopt;
+    // 2026-12-15T13:24:07+03:00
+    static constexpr char Shape[] = "dddd-dd-ddTdd:dd:dd+dd:dd";
+    if (recorded.size() != sizeof Shape - 1) return std::nullopt;
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
+        const char c = recorded[i];
+        const bool fits = Shape[i] == 'd'   ? c >= '0' && c <= '9'
+                          : Shape[i] == '+' ? c == '+' || c == '-'
+                                            : c == Shape[i];
+        if (!fits) return std::nullopt;
     }
-    const long long offset = (sign == '-' ? -1 : 1) * (oh * 3600LL + om * 60LL);
-    return DaysFromCivil(y, mo, d) * 86400 + h * 3600LL + mi * 60LL + s - offset;
+    const auto number = [&](std::size_t at, std::size_t digits) {
+        int value = 0;
+        for (std::size_t i = at; i < at + digits; ++i) value = value * 10 + (recorded[i] - '0');
+        return value;
+    };
+    const long long offset =
+        (recorded[19] == '-' ? -1 : 1) * (number(20, 2) * 3600LL + number(23, 2) * 60LL);
+    return DaysFromCivil(number(0, 4), number(5, 2), number(8, 2)) * 86400 +
+           number(11, 2) * 3600LL + number(14, 2) * 60LL + number(17, 2) - offset;
 }
 
 std::optional<std::string> Contradiction(const ResultRecord& record) {
