@@ -33,10 +33,11 @@ class FileGuard {
     int fd_;
 };
 
-// Reads the file into `buffer`, leaving the reader's padding behind the bytes. Nothing
-// when it read, else why not.
-std::optional<std::string> ReadFile(const std::string& path, std::string& buffer) {
-    const FileGuard file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+// Reads the file `name` of the folder open as `folder` into `buffer`, leaving the reader's
+// padding behind the bytes (opened from the folder, not by its path: the path is not
+// walked again for each of thousands of records). Nothing when it read, else why not.
+std::optional<std::string> ReadFile(int folder, const char* name, std::string& buffer) {
+    const FileGuard file(::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.fd() < 0) return "не читается: " + std::string(std::strerror(errno));
     struct stat info {};
     if (::fstat(file.fd(), &info) != 0) return "не читается: " + std::string(std::strerror(errno));
@@ -78,7 +79,7 @@ ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filte
         }
         const std::string name = entry->d_name;
         if (!IsRecordName(name)) continue;
-        if (const auto failed = ReadFile(folder + "/" + name, buffer)) {
+        if (const auto failed = ReadFile(::dirfd(listing), entry->d_name, buffer)) {
             builder.Refuse(name, *failed);
             continue;
         }

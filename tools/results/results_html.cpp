@@ -27,16 +27,18 @@ td.t, th.t { white-space: nowrap; }
 th { background: #e8e8e8; }
 td.n, th.n { text-align: right; } td.m { text-align: center; font-weight: bold; }
 .right { color: #146c2e; } .wrong { color: #b00020; } .none { color: #666; }
-td.note { color: #b00020; }
+td.note { color: #b00020; } td.picks { min-width: 16em; }
 .bar { fill: #3b6fb6; } .rest { fill: #e4e9f2; } svg text { font-size: 13px; }
 svg { max-width: 100%; height: auto; }
 details { margin: 0.3em 0; } summary { cursor: pointer; }
 @page { size: A4; margin: 12mm; }
 @media print {
   body { margin: 0; font-size: 9pt; }
+  table { width: 100%; }
   h2 { break-before: page; } h2.first { break-before: auto; }
   th, .bar, .rest { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
   tr, svg, details { break-inside: avoid; }
+  h3, svg, thead { break-after: avoid; }
   summary { list-style: none; } summary::-webkit-details-marker { display: none; }
 }
 )";
@@ -82,12 +84,13 @@ std::string Figure(int part, int whole) {
 
 void WriteClassTable(std::ostream& out, const ClassResults& results, const Test& test,
                      const std::optional<MarkScale>& marks) {
-    out << "<table>\n<tr><th>Ученик</th><th class=\"t\">Начало</th><th>Файл</th><th>Итог</th>"
+    out << "<table>\n<thead><tr><th>Ученик</th><th class=\"t\">Начало</th><th>Файл</th><th>Итог</th>"
            "<th class=\"n\">Отв.</th><th class=\"n\">Верно</th><th class=\"n\">%</th>";
     if (marks) out << "<th class=\"n\">Оценка</th>";
     out << "<th class=\"t\">Вне окна</th>";
     for (int n = 1; n <= QuestionCount; ++n) out << "<th>" << n << "</th>";
-    out << "</tr>\n";
+    // A header of its own, so a printed table that runs on repeats it on every page.
+    out << "</tr></thead>\n";
     for (const std::uint32_t i : test.runs) {
         const Run& run = results.runs[i];
         out << "<tr>" << Cell(StudentShown(results, run))
@@ -172,7 +175,7 @@ void WriteSheet(std::ostream& out, const ClassResults& results, std::uint32_t t,
         for (const std::string& note : a.notes) notes += (notes.empty() ? "" : "; ") + note;
         out << "<tr>" << Cell(std::to_string(q + 1), "n") << Cell(item.text)
             << Cell(Figure(item.right, item.asked), "n t")
-            << Cell(a.discrimination ? Decimal(*a.discrimination, 2) : "—", "n") << "<td>"
+            << Cell(a.discrimination ? Decimal(*a.discrimination, 2) : "—", "n") << "<td class=\"picks\">"
             << AnswerList(item) << "</td>" << Cell(notes, "note") << "</tr>\n";
     }
     out << "</table>\n";
