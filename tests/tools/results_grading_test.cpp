@@ -266,11 +266,13 @@ TEST(Html, ShowsMarksEachStudentsAnswersAndNoScript) {
 
 TEST(Answers, ListEachQuestionWithThePickAndTheKey) {
     test_support::ScratchFolder folder;
-    Keep(folder, {Run6("Иванов Пётр", "RWX..R")});
+    ResultRecord killed = Run6("Иванов Пётр", "RWX..R");
+    killed.ending = RunEnding::Interrupted;  // its picks so far are shown all the same
+    Keep(folder, {killed});
     const std::string text =
         Written(WriteAnswers, ReadResultsFolder(folder.Path()), Scale("5:6,4:5,3:4"));
     EXPECT_NE(
-        text.find("Иванов Пётр — «Физика», 1.rtf, 2026-12-15 10:00, закончен, верно 2 из 6 (33%), "
+        text.find("Иванов Пётр — «Физика», 1.rtf, 2026-12-15 10:00, прерван, верно 2 из 6 (33%), "
                   "оценка 2, вне окна 2 / 41 с"),
         std::string::npos)
         << text;

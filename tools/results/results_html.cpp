@@ -84,7 +84,8 @@ std::string Figure(int part, int whole) {
 
 void WriteClassTable(std::ostream& out, const ClassResults& results, const Test& test,
                      const std::optional<MarkScale>& marks) {
-    out << "<table>\n<thead><tr><th>Ученик</th><th class=\"t\">Начало</th><th>Файл</th><th>Итог</th>"
+    out << "<table>\n<thead><tr><th>Ученик</th><th "
+           "class=\"t\">Начало</th><th>Файл</th><th>Итог</th>"
            "<th class=\"n\">Отв.</th><th class=\"n\">Верно</th><th class=\"n\">%</th>";
     if (marks) out << "<th class=\"n\">Оценка</th>";
     out << "<th class=\"t\">Вне окна</th>";
@@ -175,8 +176,9 @@ void WriteSheet(std::ostream& out, const ClassResults& results, std::uint32_t t,
         for (const std::string& note : a.notes) notes += (notes.empty() ? "" : "; ") + note;
         out << "<tr>" << Cell(std::to_string(q + 1), "n") << Cell(item.text)
             << Cell(Figure(item.right, item.asked), "n t")
-            << Cell(a.discrimination ? Decimal(*a.discrimination, 2) : "—", "n") << "<td class=\"picks\">"
-            << AnswerList(item) << "</td>" << Cell(notes, "note") << "</tr>\n";
+            << Cell(a.discrimination ? Decimal(*a.discrimination, 2) : "—", "n")
+            << "<td class=\"picks\">" << AnswerList(item) << "</td>" << Cell(notes, "note")
+            << "</tr>\n";
     }
     out << "</table>\n";
 }
