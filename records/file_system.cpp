@@ -72,6 +72,10 @@ std::optional<std::string> ReadBounded(int fd, std::size_t limit, FileError& err
 
 }  // namespace
 
+bool IsNoSuchFile(const FileError& error) {
+    return error == SystemError(ENOENT);
+}
+
 FileError PosixFileSystem::MakeFolder(const std::string& path) {
     if (::mkdir(path.c_str(), 0777) == 0) return {};
     const int code = errno;

@@ -16,6 +16,9 @@ namespace testron {
 // What went wrong, in the system's words ("No space left on device"); empty: nothing.
 using FileError = std::string;
 
+// Whether `error` says that the file or folder is not there at all.
+bool IsNoSuchFile(const FileError& error);
+
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
