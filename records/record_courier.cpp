@@ -167,13 +167,14 @@ void RecordCourier::Keep(RecordCopy copy) {
     Shared& s = *shared_;
     const std::lock_guard lock(s.mutex);
     if (s.finalRevision != 0 || copy.revision <= s.latest.revision) return;
-    if (s.inFolder >= s.latest.revision) s.folderBehindSince = std::chrono::steady_clock::now();
+    const bool folderBehind = s.inFolder < s.latest.revision;
+    if (!folderBehind) s.folderBehindSince = std::chrono::steady_clock::now();
     if (copy.final) s.finalRevision = copy.revision;
     s.latest = std::move(copy);
     s.StartFolderWorker();
-    // Once the outbox holds a copy, it follows every later one: a run killed now must not
-    // leave an older copy there than the student's last pick.
-    if (s.outboxWanted > 0 && s.inFolder < s.latest.revision) s.WantInOutbox(s.latest.revision);
+    // While the folder lags and the outbox stands in for it, the outbox follows every
+    // copy: a run killed now must leave the student's last pick on this machine.
+    if (s.outboxWanted > 0 && folderBehind) s.WantInOutbox(s.latest.revision);
 }
 
 bool RecordCourier::Ended() const {

@@ -253,15 +253,13 @@ TEST(Courier, ACopyKeptHereWhileTheShareHungNeverUndoesTheFinalRecord) {
         std::this_thread::sleep_for(10ms);
     ASSERT_EQ(box.Waiting(results), std::vector<std::string>{Name});
 
-    hanging->Release();  // the share answers again and takes the final copy
+    hanging->Release();  // the share answers again, takes copy 2 and then the final copy
+    for (int i = 0; i < 1000 && Contents(fs::path(results) / Name) != CopyBytes(2); ++i)
+        std::this_thread::sleep_for(10ms);
     courier.Keep(Copy(3, true));
-    for (int i = 0; i < 1000 && courier.Outcome() == KeepOutcome::Pending; ++i)
-        std::this_thread::sleep_for(10ms);
-    for (int i = 0; i < 1000 && Contents(fs::path(results) / Name) != CopyBytes(3); ++i)
-        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(courier.WaitWithin(10s), KeepOutcome::InFolder);
     ASSERT_EQ(Contents(fs::path(results) / Name), CopyBytes(3));
-    for (int i = 0; i < 1000 && !courier.DeliveryDoneWithin(0ms); ++i)
-        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(Contents(fs::path(box.FolderFor(results)) / Name), CopyBytes(2));
 
     // A later start delivers what waits here: the final record stays.
     box.DeliverAll();
