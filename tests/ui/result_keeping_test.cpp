@@ -168,6 +168,8 @@ class ResultKeepingTest : public QObject {
                                                                       : -2;
         };
         QTRY_COMPARE(picks(0), NoPick);
+        const int first = OnlyRecord(results)->revision;
+        QVERIFY(first > 0);
         w.Run("p3");  // picked, still on screen
         QTRY_COMPARE(picks(0), 3);
         w.Run("F p1 B");
@@ -179,6 +181,8 @@ class ResultKeepingTest : public QObject {
         const auto record = OnlyRecord(results);
         QVERIFY(record);
         QCOMPARE(record->ending, RunEnding::Finished);
+        QVERIFY(record->revision > first);  // what tells a newer copy from an older one
+        QCOMPARE(records::RecordRevision(FileBytes(Records(results)[0])), record->revision);
         QCOMPARE(record->questions[0].picked, 3);
         QCOMPARE(record->questions[1].picked, 1);
     }
