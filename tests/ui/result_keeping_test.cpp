@@ -16,6 +16,7 @@
 #include "results_folder_marker.h"
 #include "results_lines.h"
 #include "window_fixture.h"
+#include "window_leave_counter.h"
 
 using namespace testron;
 using namespace testron::test_support;
@@ -221,6 +222,23 @@ class ResultKeepingTest : public QObject {
         QVERIFY(record->leftWindow);
         QCOMPARE(record->leftWindow->times, 3);
         QCOMPARE(record->leftWindow->seconds, 20 + 5 + (361 - 45));
+    }
+
+    // On a desktop the splash goes before the window manager activates the test window,
+    // and the focus is nowhere for a moment: that is no leaving the test.
+    void nothingCountsBeforeTheWindowFirstHasTheFocus() {
+        WindowUnderTest w;
+        QVERIFY(WriteQuestionFile(w.folder / "3.rtf"));
+        w.Build();
+        w.window->show();
+        app::WindowLeaveCounter counter(*w.window, w.clock);
+        counter.FocusMoved(nullptr);
+        w.clock.now += std::chrono::seconds(3);
+        counter.FocusMoved(w.window->windowHandle());
+        QCOMPARE(counter.Counted(), LeftWindow{});
+        counter.FocusMoved(nullptr);
+        w.clock.now += std::chrono::seconds(4);
+        QCOMPARE(counter.Counted(), (LeftWindow{1, 4}));
     }
 
     void recordThatCannotReachTheFolder_data() {

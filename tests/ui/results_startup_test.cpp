@@ -230,6 +230,8 @@ class ResultsStartupTest : public QObject {
         QCOMPARE(record->student, std::optional<std::string>("Петрова Анна"));
         QCOMPARE(record->title, std::string("Test"));
         QCOMPARE(record->ending, testron::RunEnding::Finished);
+        // The splash going and the test window's first activation are no leaving it.
+        QCOMPARE(record->leftWindow, std::optional<testron::LeftWindow>(testron::LeftWindow{}));
         QVERIFY(Records(data_->path()).empty());  // nothing left waiting
         QVERIFY(run.note.isEmpty());
     }
