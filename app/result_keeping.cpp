@@ -37,7 +37,7 @@ ResultKeeping::ResultKeeping(ResultsSettings settings, std::string resultsFolder
         const std::string name = RecordFileName(std::chrono::system_clock::now(), machine_,
                                                 ::getpid(), std::random_device{}());
         courier_ = std::make_unique<RecordCourier>(std::move(fs), folder_, std::move(outbox), name,
-                                                   records::RecordRevision);
+                                                   records::RecordCopyFacts);
     }
     update_.setSingleShot(true);
     update_.setInterval(0);

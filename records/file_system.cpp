@@ -109,6 +109,16 @@ FileError PosixFileSystem::Remove(const std::string& path) {
     return {};
 }
 
+std::optional<std::chrono::system_clock::time_point> PosixFileSystem::ModifiedAt(
+    const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    const auto since =
+        std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(since));
+}
+
 std::vector<std::string> PosixFileSystem::List(const std::string& folder) {
     std::vector<std::string> names;
     DIR* dir = ::opendir(folder.c_str());

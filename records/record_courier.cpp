@@ -31,7 +31,7 @@ struct RecordCourier::Shared {
     std::string folder;
     std::string outbox;
     std::string name;
-    RevisionReader revisionOf;
+    CopyReader readCopy;
 
     mutable std::mutex mutex;
     std::condition_variable changed;
@@ -118,8 +118,7 @@ struct RecordCourier::Shared {
                 copy = latest;  // the newest, even when an older one was asked for
                 outboxTaken = copy.revision;
             }
-            const bool kept =
-                Outbox(*fs, outbox, revisionOf).Keep(folder, name, copy.bytes).empty();
+            const bool kept = Outbox(*fs, outbox, readCopy).Keep(folder, name, copy.bytes).empty();
             const std::lock_guard lock(mutex);
             if (kept) {
                 inOutbox = std::max(inOutbox, copy.revision);
@@ -136,14 +135,14 @@ struct RecordCourier::Shared {
 };
 
 RecordCourier::RecordCourier(std::shared_ptr<FileSystem> fs, std::string folder, std::string outbox,
-                             std::string name, RevisionReader revisionOf)
+                             std::string name, CopyReader readCopy)
     : shared_(std::make_shared<Shared>()) {
     shared_->self = shared_;
     shared_->fs = std::move(fs);
     shared_->folder = std::move(folder);
     shared_->outbox = std::move(outbox);
     shared_->name = std::move(name);
-    shared_->revisionOf = std::move(revisionOf);
+    shared_->readCopy = std::move(readCopy);
 }
 
 RecordCourier::~RecordCourier() = default;
@@ -154,7 +153,7 @@ void RecordCourier::DeliverWaiting() {
         shared_->deliveryRunning = true;
     }
     RunDetached([shared = shared_] {
-        Outbox(*shared->fs, shared->outbox, shared->revisionOf).DeliverAll({shared->name});
+        Outbox(*shared->fs, shared->outbox, shared->readCopy).DeliverAll({shared->name});
         {
             const std::lock_guard lock(shared->mutex);
             shared->deliveryRunning = false;

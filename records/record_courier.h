@@ -41,7 +41,7 @@ class RecordCourier {
     // `folder` is the absolute results folder; `outbox` the root of this machine's outbox;
     // `name` the run's record file name.
     RecordCourier(std::shared_ptr<FileSystem> fs, std::string folder, std::string outbox,
-                  std::string name, RevisionReader revisionOf);
+                  std::string name, CopyReader readCopy);
     ~RecordCourier();
     RecordCourier(const RecordCourier&) = delete;
     RecordCourier& operator=(const RecordCourier&) = delete;

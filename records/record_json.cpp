@@ -136,10 +136,10 @@ void ReadRun(Reader& reader, const QJsonObject& root, ResultRecord& record) {
 
 }  // namespace
 
-std::optional<int> RecordRevision(const std::string& bytes) {
+std::optional<CopyFacts> RecordCopyFacts(const std::string& bytes) {
     const ParsedRecord parsed = RecordFromJson(bytes);
     if (!parsed.record) return std::nullopt;
-    return parsed.record->revision;
+    return CopyFacts{parsed.record->revision, parsed.record->ending != RunEnding::Interrupted};
 }
 
 std::string RecordToJson(const ResultRecord& record) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "record_store.h"
 #include "result_record.h"
 
 namespace testron::records {
@@ -30,7 +31,8 @@ struct ParsedRecord {
 // are ignored.
 ParsedRecord RecordFromJson(const std::string& bytes);
 
-// The revision of a record's bytes (0 when it gives none); nothing when they are no record.
-std::optional<int> RecordRevision(const std::string& bytes);
+// What the store needs to know of a record's bytes (revision 0 when it gives none);
+// nothing when they are no record.
+std::optional<CopyFacts> RecordCopyFacts(const std::string& bytes);
 
 }  // namespace testron::records

@@ -129,11 +129,13 @@ bool Outbox::DeliverOne(const std::string& box, const std::string& destination,
     FileError error;
     const std::optional<std::string> bytes = fs_.Read(local, RecordSizeLimit, error);
     if (!bytes) return false;
+    const CopyFacts waiting = readCopy_(*bytes).value_or(CopyFacts{});
+    if (!waiting.final && MayStillBeWritten(local)) return false;
     const std::optional<std::string> there =
         fs_.Read(Join(destination, name), RecordSizeLimit, error);
     if (there) {
-        const int waiting = revisionOf_(*bytes).value_or(0);
-        if (waiting <= revisionOf_(*there).value_or(-1)) {
+        const std::optional<CopyFacts> inFolder = readCopy_(*there);
+        if (inFolder && waiting.revision <= inFolder->revision) {
             fs_.Remove(local);  // the folder already has this copy or a newer one
             return false;
         }
@@ -143,6 +145,11 @@ bool Outbox::DeliverOne(const std::string& box, const std::string& destination,
     if (!WriteAtomically(fs_, destination, name, *bytes).empty()) return false;
     fs_.Remove(local);
     return true;
+}
+
+bool Outbox::MayStillBeWritten(const std::string& local) {
+    const auto written = fs_.ModifiedAt(local);
+    return !written || std::chrono::system_clock::now() - *written < InterimCopyQuietTime;
 }
 
 }  // namespace testron

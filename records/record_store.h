@@ -18,6 +18,7 @@
 // copy kept here while the share hung never undoes the final record that reached the share
 // later.
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <set>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "file_system.h"
+#include "test_data.h"
 
 namespace testron {
 
@@ -44,14 +46,26 @@ FileError WriteAtomically(FileSystem& fs, const std::string& folder, const std::
 // ~/.local/share/testron/outbox when XDG_DATA_HOME is unset.
 std::string DefaultOutboxFolder();
 
-// The revision of a record's bytes (result_record.h); nothing when they are no record. The
-// store knows no record format: the caller says how to read one.
-using RevisionReader = std::function<std::optional<int>(const std::string& bytes)>;
+// What the store needs to know of a copy of a record (result_record.h): its revision, and
+// whether it is the run's final copy or one kept while the student works. Nothing when the
+// bytes are no record. The store knows no record format: the caller says how to read one.
+struct CopyFacts {
+    int revision = 0;
+    bool final = true;
+};
+using CopyReader = std::function<std::optional<CopyFacts>(const std::string& bytes)>;
+
+// How long a copy kept while the student works may still have a writer: the longest test
+// and a margin. Records of other runs are delivered by every start, and a run still under
+// way may be another program on this machine, or on another machine that shares this home
+// folder; its own writes race with a delivery that reads the folder's copy and then
+// replaces it. A younger such copy waits for a later start.
+inline constexpr std::chrono::seconds InterimCopyQuietTime{TimeLimitSeconds + 60};
 
 class Outbox {
   public:
-    Outbox(FileSystem& fs, std::string root, RevisionReader revisionOf)
-        : fs_(fs), root_(std::move(root)), revisionOf_(std::move(revisionOf)) {}
+    Outbox(FileSystem& fs, std::string root, CopyReader readCopy)
+        : fs_(fs), root_(std::move(root)), readCopy_(std::move(readCopy)) {}
 
     // Keeps a record for the results folder `destination` (an absolute path).
     FileError Keep(const std::string& destination, const std::string& name,
@@ -59,8 +73,9 @@ class Outbox {
 
     // Delivers every waiting record whose results folder is marked, each removed here
     // only once it is whole there; a waiting copy that is not newer than the folder's is
-    // removed unsent. Records named in `running` are left alone: this process is still
-    // writing them. Returns how many were delivered.
+    // removed unsent. Records named in `running` are left alone (this process is still
+    // writing them), and so are copies kept while the student works that were written
+    // less than InterimCopyQuietTime ago. Returns how many were delivered.
     int DeliverAll(const std::set<std::string>& running = {});
 
     // The records waiting for `destination`, by file name.
@@ -73,10 +88,11 @@ class Outbox {
     int DeliverFolder(const std::string& box, const std::set<std::string>& running);
     bool DeliverOne(const std::string& box, const std::string& destination,
                     const std::string& name);
+    bool MayStillBeWritten(const std::string& local);
 
     FileSystem& fs_;
     std::string root_;
-    RevisionReader revisionOf_;
+    CopyReader readCopy_;
 };
 
 }  // namespace testron

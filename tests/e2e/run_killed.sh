@@ -71,7 +71,7 @@ start() {  # folder
 
 # Picks the first answer of question 1 with the keyboard, as a student would.
 pick_first_answer() {  # test window
-  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+  timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
   xdotool key --clearmodifiers 1
 }
 

@@ -81,28 +81,36 @@ TEST(RecordNames, ReadersSeeOnlyFinishedRecords) {
     EXPECT_FALSE(IsRecordName(".json"));
 }
 
-// Copies of one run's record as the tests write them: the store only needs a revision.
-std::string CopyBytes(int revision) {
-    return "{\"revision\": " + std::to_string(revision) + "}\n";
+// Copies of one run's record as the tests write them: the store only needs a revision
+// and whether the copy is final.
+std::string CopyBytes(int revision, bool final = true) {
+    return "{\"revision\": " + std::to_string(revision) + (final ? "" : ", \"interim\": true") +
+           "}\n";
 }
 
-std::optional<int> TestRevision(const std::string& bytes) {
+std::optional<CopyFacts> TestCopyFacts(const std::string& bytes) {
     const auto at = bytes.find("\"revision\": ");
     if (!bytes.starts_with("{") || at == std::string::npos) return std::nullopt;
-    return std::atoi(bytes.c_str() + at + 12);
+    return CopyFacts{std::atoi(bytes.c_str() + at + 12),
+                     bytes.find("interim") == std::string::npos};
 }
 
 RecordCopy Copy(int revision, bool final = false) {
-    return {revision, CopyBytes(revision), final};
+    return {revision, CopyBytes(revision, final), final};
+}
+
+// As a later start finds a copy that waited here: written `age` ago.
+void Age(const fs::path& file, std::chrono::seconds age) {
+    fs::last_write_time(file, fs::file_time_type::clock::now() - age);
 }
 
 RecordCourier Courier(std::shared_ptr<FileSystem> fs, const std::string& results,
                       const std::string& outbox, const std::string& name = Name) {
-    return RecordCourier(std::move(fs), results, outbox, name, TestRevision);
+    return RecordCourier(std::move(fs), results, outbox, name, TestCopyFacts);
 }
 
 Outbox Box(FileSystem& fs, const std::string& root) {
-    return Outbox(fs, root, TestRevision);
+    return Outbox(fs, root, TestCopyFacts);
 }
 
 // A results folder out of reach in each way a lab meets, with the real outbox beside it.
@@ -223,6 +231,30 @@ TEST(Outbox, AWaitingCopyReplacesOnlyAnOlderOne) {
     }
 }
 
+// A copy kept while the student works may belong to a run still under way, here or on
+// another machine sharing this home folder: it waits until no run can still be writing it.
+// A final copy never waits.
+TEST(Outbox, ACopyARunMayStillBeWritingWaits) {
+    struct Case {
+        bool final;
+        std::chrono::seconds age;
+        bool delivered;
+    };
+    for (const Case c : {Case{false, 0s, false}, Case{false, InterimCopyQuietTime - 30s, false},
+                         Case{false, InterimCopyQuietTime, true}, Case{true, 0s, true}}) {
+        ScratchFolder scratch;
+        PosixFileSystem real;
+        const std::string results = scratch / "results";
+        ASSERT_EQ(MarkResultsFolder(real, results), "");
+        Outbox box = Box(real, scratch / "outbox");
+        ASSERT_EQ(box.Keep(results, Name, CopyBytes(1, c.final)), "");
+        Age(fs::path(box.FolderFor(results)) / Name, c.age);
+        EXPECT_EQ(box.DeliverAll(), c.delivered ? 1 : 0)
+            << (c.final ? "final" : "interim") << ", " << c.age.count() << " s old";
+        EXPECT_EQ(fs::exists(fs::path(results) / Name), c.delivered);
+    }
+}
+
 TEST(Outbox, ARunStillWritingIsLeftAlone) {
     ScratchFolder scratch;
     PosixFileSystem real;
@@ -254,14 +286,15 @@ TEST(Courier, ACopyKeptHereWhileTheShareHungNeverUndoesTheFinalRecord) {
     ASSERT_EQ(box.Waiting(results), std::vector<std::string>{Name});
 
     hanging->Release();  // the share answers again, takes copy 2 and then the final copy
-    for (int i = 0; i < 1000 && Contents(fs::path(results) / Name) != CopyBytes(2); ++i)
+    for (int i = 0; i < 1000 && Contents(fs::path(results) / Name) != CopyBytes(2, false); ++i)
         std::this_thread::sleep_for(10ms);
     courier.Keep(Copy(3, true));
     EXPECT_EQ(courier.WaitWithin(10s), KeepOutcome::InFolder);
-    ASSERT_EQ(Contents(fs::path(results) / Name), CopyBytes(3));
-    ASSERT_EQ(Contents(fs::path(box.FolderFor(results)) / Name), CopyBytes(2));
+    ASSERT_EQ(Contents(fs::path(results) / Name), CopyBytes(3, true));
+    ASSERT_EQ(Contents(fs::path(box.FolderFor(results)) / Name), CopyBytes(2, false));
 
     // A later start delivers what waits here: the final record stays.
+    Age(fs::path(box.FolderFor(results)) / Name, InterimCopyQuietTime);
     box.DeliverAll();
     EXPECT_EQ(Contents(fs::path(results) / Name), CopyBytes(3));
     EXPECT_TRUE(box.Waiting(results).empty());

@@ -183,7 +183,9 @@ class ResultKeepingTest : public QObject {
         QVERIFY(record);
         QCOMPARE(record->ending, RunEnding::Finished);
         QVERIFY(record->revision > first);  // what tells a newer copy from an older one
-        QCOMPARE(records::RecordRevision(FileBytes(Records(results)[0])), record->revision);
+        const auto facts = records::RecordCopyFacts(FileBytes(Records(results)[0]));
+        QVERIFY(facts && facts->final);
+        QCOMPARE(facts->revision, record->revision);
         QCOMPARE(record->questions[0].picked, 3);
         QCOMPARE(record->questions[1].picked, 1);
     }

@@ -213,7 +213,7 @@ class ResultsStartupTest : public QObject {
         testron::PosixFileSystem real;
         const std::string waiting = "20261214-100000-lab-07-1-00000001.json";
         QVERIFY(
-            testron::Outbox(real, testron::DefaultOutboxFolder(), testron::records::RecordRevision)
+            testron::Outbox(real, testron::DefaultOutboxFolder(), testron::records::RecordCopyFacts)
                 .Keep(results, waiting, "{\"earlier\": true}\n")
                 .empty());
 
