@@ -189,6 +189,11 @@ void RecordCourier::KeepHereWhenLate(std::chrono::milliseconds bound) {
         s.WantInOutbox(s.latest.revision);
 }
 
+int RecordCourier::NewestInFolder() const {
+    const std::lock_guard lock(shared_->mutex);
+    return shared_->inFolder;
+}
+
 KeepOutcome RecordCourier::Outcome() const {
     const std::lock_guard lock(shared_->mutex);
     return shared_->outcome;

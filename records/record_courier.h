@@ -59,6 +59,9 @@ class RecordCourier {
     // still leaves its record on this machine.
     void KeepHereWhenLate(std::chrono::milliseconds bound);
 
+    // The newest revision whole in the results folder; 0 while there is none.
+    int NewestInFolder() const;
+
     // Where the final copy is now. The first final outcome holds: a folder write that ends
     // after the outbox copy does not take back what the student was told.
     KeepOutcome Outcome() const;

@@ -74,7 +74,7 @@ class Parser {
         if (equals == std::string_view::npos) {
             return Note(number, "строка не понята: ожидается «ключ = значение» или «[раздел]»");
         }
-        Key(number, Trim(line.substr(0, equals)), Unquoted(Trim(line.substr(equals + 1))));
+        Key(number, Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)));
     }
 
     void Section(int number, std::string_view line) {
@@ -93,21 +93,30 @@ class Parser {
         return value;
     }
 
-    void Key(int number, std::string_view key, std::string_view value) {
+    // `written` is the value as written, perhaps in double quotes.
+    void Key(int number, std::string_view key, std::string_view written) {
+        const std::string_view value = Unquoted(written);
         if (!section_) {
             return Note(number,
                         "ключ " + Quoted(key) + " стоит до раздела [results] и не действует");
         }
         if (*section_ != ResultsSection) return;  // noted once, at the section's heading
-        if (key == "folder") return Folder(number, value);
+        if (key == "folder") return Folder(number, value, value.size() != written.size());
         if (key == "ask_name") return AskName(number, value);
         Note(number, "неизвестный ключ " + Quoted(key) + " (известны folder и ask_name)");
     }
 
-    void Folder(int number, std::string_view value) {
+    void Folder(int number, std::string_view value, bool quoted) {
         if (Repeated(number, "folder", folderLine_)) return;
         if (value.empty()) return Note(number, "пустое значение folder: результаты не сохраняются");
         reading_.settings.folder = std::string(value);
+        // A path may hold ";" and "#", but unquoted, one glued to a word is more often a
+        // comment written without its space: the teacher should hear of it.
+        if (!quoted && value.find_first_of(";#") != std::string_view::npos) {
+            Note(number, "в папке " + Quoted(value) +
+                             " есть «;» или «#»: если это комментарий, поставьте перед ним "
+                             "пробел");
+        }
     }
 
     void AskName(int number, std::string_view value) {

@@ -286,8 +286,9 @@ TEST(Courier, ACopyKeptHereWhileTheShareHungNeverUndoesTheFinalRecord) {
     ASSERT_EQ(box.Waiting(results), std::vector<std::string>{Name});
 
     hanging->Release();  // the share answers again, takes copy 2 and then the final copy
-    for (int i = 0; i < 1000 && Contents(fs::path(results) / Name) != CopyBytes(2, false); ++i)
+    for (int i = 0; i < 1000 && courier.NewestInFolder() < 2; ++i)
         std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(courier.NewestInFolder(), 2);
     courier.Keep(Copy(3, true));
     EXPECT_EQ(courier.WaitWithin(10s), KeepOutcome::InFolder);
     ASSERT_EQ(Contents(fs::path(results) / Name), CopyBytes(3, true));
