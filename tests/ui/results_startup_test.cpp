@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +21,7 @@
 
 #include <csignal>
 
+#include "answer_group.h"
 #include "application.h"
 #include "clock.h"
 #include "qt_text_measurer.h"
@@ -132,7 +134,8 @@ class Student : public QObject {
         if (program_.testWindow && program_.testWindow->isVisible()) {
             poll_.stop();
             QWidget& window = *program_.testWindow;
-            QTest::keyClick(&window, Qt::Key_2);
+            auto* answers = window.findChild<testron::ui::AnswerGroup*>("RadioGroup1");
+            QTest::mouseClick(answers->Button(1), Qt::LeftButton);
             if (terminate_) {
                 ::raise(SIGTERM);
                 return;
