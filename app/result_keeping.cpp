@@ -21,10 +21,12 @@ constexpr std::chrono::milliseconds TendInterval{100};
 
 }  // namespace
 
+// A file that only asks the name is a setting of its own: the teacher reads the results
+// off the screens.
 const char* SettingsProblemNote(const SettingsReading& reading) {
     if (!reading.present) return nullptr;
     if (reading.unreadable) return UnreadableSettingsNote;
-    if (!reading.settings.KeepsRecords()) return NoFolderSettingsNote;
+    if (!reading.settings.KeepsRecords() && !reading.settings.askName) return NoFolderSettingsNote;
     return nullptr;
 }
 

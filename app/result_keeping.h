@@ -43,8 +43,8 @@ inline constexpr const char* UnreadableSettingsNote =
 inline constexpr const char* NoFolderSettingsNote =
     "Результат не сохранён: в файле настроек testron.conf не задана папка результатов.";
 
-// The note that says a settings file kept the result from being kept; none when the
-// settings keep records, or when there is no settings file.
+// The note that says a settings file kept the result from being kept: one that cannot be
+// read, or that neither names a results folder nor asks the name. None otherwise.
 const char* SettingsProblemNote(const SettingsReading& reading);
 
 class ResultKeeping : public QObject {

@@ -295,8 +295,9 @@ class ResultKeepingTest : public QObject {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("note");
         QTest::newRow("unreadable") << true << "" << QString::fromUtf8(app::UnreadableSettingsNote);
-        QTest::newRow("no folder") << false << "[results]\nfoldr = results\nask_name = true\n"
+        QTest::newRow("no folder") << false << "[results]\nfoldr = results\nask_name = tru\n"
                                    << QString::fromUtf8(app::NoFolderSettingsNote);
+        QTest::newRow("names only") << false << "[results]\nask_name = true\n" << QString();
         QTest::newRow("folder") << false << "[results]\nfolder = results\n" << QString();
     }
 
