@@ -7,6 +7,7 @@
 #include "qt_text_measurer.h"
 #include "random_source.h"
 #include "startup.h"
+#include "termination_signals.h"
 
 int main(int argc, char** argv) {
     if (const auto status = testron::app::HandleCommandLine(argc, argv)) return *status;
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
     // Only a settings file in the test's folder makes the program keep results.
     program.results = testron::app::ResultKeeping::ForWorkingFolder();
     program.afterSplash = testron::app::SetWindowIcon;
+    // A logout, a shutdown or Ctrl+C closes the test as its window's close box does.
+    testron::app::TerminationSignals termination(
+        [&program] { testron::app::EndRunOrderly(program); });
     return testron::app::RunStartup(app, program, testron::app::ProgramTestWindowMaker(),
                                     testron::app::SplashSeconds);
 }

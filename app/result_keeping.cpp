@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
-#include <QPointer>
 #include <QWidget>
 
 #include <random>
 
+#include "program_version.h"
 #include "question_file.h"
 #include "record_json.h"
 #include "record_store.h"
@@ -17,81 +17,133 @@ namespace testron::app {
 
 namespace {
 
-constexpr std::chrono::milliseconds WatchInterval{100};
+constexpr std::chrono::milliseconds TendInterval{100};
 
 }  // namespace
 
+// A file that only asks the name is a setting of its own: the teacher reads the results
+// off the screens.
+const char* SettingsProblemNote(const SettingsReading& reading) {
+    if (!reading.present) return nullptr;
+    if (reading.unreadable) return UnreadableSettingsNote;
+    if (!reading.settings.KeepsRecords() && !reading.settings.askName) return NoFolderSettingsNote;
+    return nullptr;
+}
+
+// The record's name is fixed before anything is delivered, so that the delivery of waiting
+// records, which may run long on a slow share, can tell this run's own copies apart.
 ResultKeeping::ResultKeeping(ResultsSettings settings, std::string resultsFolder,
                              std::shared_ptr<FileSystem> fs, std::string outbox)
-    : settings_(std::move(settings)), folder_(std::move(resultsFolder)) {
+    : settings_(std::move(settings)), folder_(std::move(resultsFolder)), machine_(MachineName()) {
     if (settings_.KeepsRecords()) {
-        courier_ = std::make_unique<RecordCourier>(std::move(fs), folder_, std::move(outbox));
+        const std::string name = RecordFileName(std::chrono::system_clock::now(), machine_,
+                                                ::getpid(), std::random_device{}());
+        courier_ = std::make_unique<RecordCourier>(std::move(fs), folder_, std::move(outbox), name,
+                                                   records::RecordCopyFacts);
     }
-    watch_.setInterval(WatchInterval);
+    update_.setSingleShot(true);
+    update_.setInterval(0);
+    connect(&update_, &QTimer::timeout, this, [this] { KeepCopy(RunEnding::Interrupted, false); });
+    tend_.setInterval(TendInterval);
+    connect(&tend_, &QTimer::timeout, this, [this] { Tend(); });
 }
 
 std::unique_ptr<ResultKeeping> ResultKeeping::ForWorkingFolder() {
     const SettingsReading reading = ReadResultsSettings(".");
-    if (!reading.settings.KeepsRecords() && !reading.settings.askName) return nullptr;
-    return std::make_unique<ResultKeeping>(
+    if (!reading.present) return nullptr;
+    auto keeping = std::make_unique<ResultKeeping>(
         reading.settings, ResolveResultsFolder(".", reading.settings.folder),
         std::make_shared<PosixFileSystem>(), DefaultOutboxFolder());
+    keeping->SetSettingsProblem(SettingsProblemNote(reading));
+    return keeping;
 }
 
 void ResultKeeping::DeliverWaiting() {
     if (courier_) courier_->DeliverWaiting();
 }
 
-void ResultKeeping::TestEnded(QWidget& window, const TestData& data, const Clock& clock,
-                              RunEnding ending, int pickOnScreen) {
-    if (ended_) return;
-    ended_ = true;
-    if (settings_.askName && student_ && ending != RunEnding::ClosedUnfinished) {
-        ui::ShowStudentLine(window, QString::fromStdString(*student_));
-    }
+void ResultKeeping::Follow(ui::TestWindow& window, const TestData& data, const Clock& clock) {
+    window_ = &window;
+    data_ = &data;
+    clock_ = &clock;
     if (!courier_) return;
+    leaving_ = std::make_unique<WindowLeaveCounter>(window, clock);
+    connect(&window, &ui::TestWindow::Progressed, this, [this](int pickOnScreen) {
+        pickOnScreen_ = pickOnScreen;
+        update_.start();
+    });
+    update_.start();  // the first copy, once the window is up and the loop runs
+    tend_.start();
+}
+
+void ResultKeeping::KeepCopy(RunEnding ending, bool final) {
+    if (!courier_ || data_ == nullptr || courier_->Ended()) return;
     RunFacts facts;
-    facts.programVersion = TESTRON_VERSION;
+    facts.programVersion = ProgramVersion;
     facts.started = started_;
     facts.ended = std::chrono::system_clock::now();
-    facts.elapsedSeconds = ElapsedSeconds(data.StartTime, clock.Now());
+    facts.elapsedSeconds = ElapsedSeconds(data_->StartTime, clock_->Now());
     facts.ending = ending;
-    facts.machine = MachineName();
+    facts.machine = machine_;
     facts.student = settings_.askName ? student_ : std::nullopt;
     facts.title = title_;
-    facts.questionFile = data.DrawnFile == 0 ? "" : QuestionFileName(data.DrawnFile);
-    const ResultRecord record = BuildRecord(data, pickOnScreen, facts);
-    courier_->Send(RecordFileName(started_, facts.machine, ::getpid(), std::random_device{}()),
-                   records::RecordToJson(record));
-    if (ending != RunEnding::ClosedUnfinished) WatchOutcome(window);
+    facts.questionFile = data_->DrawnFile == 0 ? "" : QuestionFileName(data_->DrawnFile);
+    facts.leftWindow = leaving_->Counted();
+    facts.revision = ++revision_;
+    const ResultRecord record = BuildRecord(*data_, pickOnScreen_, facts);
+    courier_->Keep({revision_, records::RecordToJson(record), final});
 }
 
-// Polls the courier from the GUI thread: no thread ever touches a widget, and the window
-// is never held up. After FolderBound the copy on this machine is started.
-void ResultKeeping::WatchOutcome(QWidget& window) {
-    sentAt_ = std::chrono::steady_clock::now();
-    QPointer<QWidget> shown(&window);
-    connect(&watch_, &QTimer::timeout, this, [this, shown] {
-        const bool late = std::chrono::steady_clock::now() - sentAt_ >= FolderBound;
-        const KeepOutcome outcome =
-            late ? courier_->SettleWithin(std::chrono::milliseconds(0)) : courier_->Outcome();
-        if (outcome == KeepOutcome::Pending) return;
-        watch_.stop();
-        if (shown) ShowNote(*shown, outcome);
-    });
-    watch_.start();
+void ResultKeeping::TestEnded(QWidget& window, RunEnding ending, int pickOnScreen) {
+    if (ended_) return;
+    ended_ = true;
+    update_.stop();
+    if (leaving_) leaving_->Stop();
+    const bool resultsShown = ending != RunEnding::ClosedUnfinished;
+    if (settings_.askName && student_ && resultsShown) {
+        ui::ShowStudentLine(window, QString::fromStdString(*student_));
+    }
+    if (settingsProblem_ != nullptr && resultsShown) {
+        ui::ShowRecordNote(window, QString::fromUtf8(settingsProblem_));
+    }
+    if (!courier_) return;
+    pickOnScreen_ = pickOnScreen;
+    KeepCopy(ending, true);
+    endedAt_ = std::chrono::steady_clock::now();
+    if (!resultsShown) window_ = nullptr;
+    tend_.start();
 }
 
-void ResultKeeping::ShowNote(QWidget& window, KeepOutcome outcome) {
+// Runs on the GUI thread, so that no thread ever touches a widget and the window is never
+// held up. While the test runs: a copy the folder has not taken in time goes to this
+// machine. After the end: the note once the final copy is kept somewhere, or once neither
+// place has taken it within both bounds.
+void ResultKeeping::Tend() {
+    if (!ended_) return courier_->KeepHereWhenLate(FolderBound);
+    const auto waited = std::chrono::steady_clock::now() - endedAt_;
+    KeepOutcome outcome = waited >= FolderBound
+                              ? courier_->SettleWithin(std::chrono::milliseconds(0))
+                              : courier_->Outcome();
+    if (outcome == KeepOutcome::Pending && waited >= FolderBound + OutboxBound) {
+        outcome = KeepOutcome::NotKept;
+    }
+    if (outcome == KeepOutcome::Pending) return;
+    tend_.stop();
+    ShowNote(outcome);
+}
+
+void ResultKeeping::ShowNote(KeepOutcome outcome) {
+    if (window_ == nullptr || noteShown_) return;
+    noteShown_ = true;
     if (outcome == KeepOutcome::OnThisMachine) {
-        ui::ShowRecordNote(window, QString::fromUtf8(KeptHereNote));
+        ui::ShowRecordNote(*window_, QString::fromUtf8(KeptHereNote));
     } else if (outcome == KeepOutcome::NotKept) {
-        ui::ShowRecordNote(window, QString::fromUtf8(NotKeptNote));
+        ui::ShowRecordNote(*window_, QString::fromUtf8(NotKeptNote));
     }
 }
 
 KeepOutcome ResultKeeping::Settle() {
-    if (!courier_ || !courier_->Sent()) return KeepOutcome::Pending;
+    if (!courier_ || !courier_->Ended()) return KeepOutcome::Pending;
     const KeepOutcome outcome = courier_->SettleWithin(FolderBound);
     if (outcome != KeepOutcome::Pending) return outcome;
     return courier_->WaitWithin(ExitBound);
@@ -104,9 +156,10 @@ KeepOutcome ResultKeeping::Outcome() const {
 void KeepResultsOf(ui::TestWindow& window, ResultKeeping& keeping, const TestData& data,
                    const Clock& clock) {
     ui::AddResultsLines(window);
+    keeping.Follow(window, data, clock);
     QObject::connect(&window, &ui::TestWindow::TestEnded, &keeping,
-                     [&window, &keeping, &data, &clock](RunEnding ending, int pickOnScreen) {
-                         keeping.TestEnded(window, data, clock, ending, pickOnScreen);
+                     [&window, &keeping](RunEnding ending, int pickOnScreen) {
+                         keeping.TestEnded(window, ending, pickOnScreen);
                      });
 }
 

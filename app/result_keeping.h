@@ -1,10 +1,16 @@
 #pragma once
 // What the program does with the opt-in settings file of a test's folder: asks the
-// student's name, keeps one record of the run and shows the lines that go with it on the
+// student's name, keeps the record of the run and shows the lines that go with it on the
 // results screen. The program makes one only when the folder has "testron.conf"; without
 // it nothing here runs and nothing is written.
+//
+// The record is kept from the moment the test window is up and brought up to date after
+// each pick and move, marked "interrupted", so that a run that is killed, loses its
+// display or its power still leaves what the student did; the end of the test writes the
+// final copy under the same name.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -18,6 +24,7 @@
 #include "result_record.h"
 #include "results_settings.h"
 #include "test_data.h"
+#include "window_leave_counter.h"
 
 class QWidget;
 
@@ -31,12 +38,22 @@ namespace testron::app {
 inline constexpr const char* KeptHereNote =
     "Результат сохранён на этом компьютере и будет передан учителю позже.";
 inline constexpr const char* NotKeptNote = "Результат не удалось сохранить: сообщите учителю.";
+inline constexpr const char* UnreadableSettingsNote =
+    "Результат не сохранён: файл настроек testron.conf не удалось прочитать.";
+inline constexpr const char* NoFolderSettingsNote =
+    "Результат не сохранён: в файле настроек testron.conf не задана папка результатов.";
+
+// The note that says a settings file kept the result from being kept: one that cannot be
+// read, or that neither names a results folder nor asks the name. None otherwise.
+const char* SettingsProblemNote(const SettingsReading& reading);
 
 class ResultKeeping : public QObject {
   public:
-    // How long the results folder may take before the record goes to this machine instead,
-    // and how long the program waits for the record at its end before it exits anyway.
+    // How long the results folder may take before the record goes to this machine instead;
+    // how long this machine may take after that before the student is told that the
+    // result was not kept; and how long the program waits for the record at its end.
     static constexpr std::chrono::milliseconds FolderBound{3000};
+    static constexpr std::chrono::milliseconds OutboxBound{3000};
     static constexpr std::chrono::milliseconds ExitBound{3000};
 
     // `resultsFolder` absolute; `fs` and `outbox` as the courier takes them.
@@ -49,6 +66,9 @@ class ResultKeeping : public QObject {
     bool AsksName() const { return settings_.askName; }
     const std::string& ResultsFolder() const { return folder_; }
 
+    // The line the results screen shows because of the settings file (SettingsProblemNote).
+    void SetSettingsProblem(const char* note) { settingsProblem_ = note; }
+
     // Starts delivering records that wait on this machine; the program's first step.
     void DeliverWaiting();
 
@@ -58,32 +78,49 @@ class ResultKeeping : public QObject {
     // The test starts now: its wall-clock start for the record.
     void TestStarting() { started_ = std::chrono::system_clock::now(); }
 
-    // The test window ended the test: `window` shows its results (or is closing), the data
-    // is final, the pick on screen is `pickOnScreen`. Keeps the record, once per run.
-    void TestEnded(QWidget& window, const TestData& data, const Clock& clock, RunEnding ending,
-                   int pickOnScreen);
+    // Keeps the record of the test in `window` from now on: its first copy as soon as the
+    // event loop runs, a new one after each pick and move, the final one at the end.
+    void Follow(ui::TestWindow& window, const TestData& data, const Clock& clock);
 
-    // At the program's end: waits, within ExitBound, until the record is kept somewhere.
+    // The test window ended the test: `window` shows its results (or is closing), the data
+    // is final, the pick on screen is `pickOnScreen`. Writes the final copy, once per run.
+    void TestEnded(QWidget& window, RunEnding ending, int pickOnScreen);
+
+    // At the program's end: waits, within the bounds, until the record is kept somewhere.
     KeepOutcome Settle();
 
     KeepOutcome Outcome() const;
 
   private:
-    void WatchOutcome(QWidget& window);
-    void ShowNote(QWidget& window, KeepOutcome outcome);
+    void KeepCopy(RunEnding ending, bool final);
+    void Tend();
+    void ShowNote(KeepOutcome outcome);
 
     ResultsSettings settings_;
     std::string folder_;
+    std::string machine_;
     std::unique_ptr<RecordCourier> courier_;  // none when records are not kept
+    const char* settingsProblem_ = nullptr;
     std::optional<std::string> student_;
     std::string title_;
     std::chrono::system_clock::time_point started_ = std::chrono::system_clock::now();
+
+    // The run being followed.
+    QPointer<QWidget> window_;  // none once it closes unfinished: no line to show
+    const TestData* data_ = nullptr;
+    const Clock* clock_ = nullptr;
+    std::unique_ptr<WindowLeaveCounter> leaving_;
+    int pickOnScreen_ = NoPick;
+    int revision_ = 0;
     bool ended_ = false;
-    QTimer watch_;
-    std::chrono::steady_clock::time_point sentAt_;
+
+    QTimer update_;  // merges the picks and moves of one moment into one copy
+    QTimer tend_;    // the outbox while the folder lags, then the note at the end
+    std::chrono::steady_clock::time_point endedAt_;
+    bool noteShown_ = false;
 };
 
-// Adds the lines under the results to `window` and keeps the record when its test ends.
+// Adds the lines under the results to `window` and keeps the record of its test.
 void KeepResultsOf(ui::TestWindow& window, ResultKeeping& keeping, const TestData& data,
                    const Clock& clock);
 

@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -11,6 +12,7 @@
 #include "desktop_placement.h"
 #include "overlay_label.h"
 #include "student_name_dialog.h"
+#include "termination_signals.h"
 
 namespace testron::app {
 
@@ -82,6 +84,11 @@ int RunLoop(ui::Application& app, Program& program) {
 
 }  // namespace
 
+void EndRunOrderly(Program& program) {
+    if (program.testWindow) program.testWindow->close();
+    QApplication::closeAllWindows();  // the name dialog, the error box, the splash
+}
+
 int RunStartup(ui::Application& app, Program& program, const TestWindowMaker& maker,
                std::chrono::milliseconds splashWait) {
     try {
@@ -92,7 +99,7 @@ int RunStartup(ui::Application& app, Program& program, const TestWindowMaker& ma
         // Blocks the GUI thread on purpose: the splash takes no input and is not repainted.
         std::this_thread::sleep_for(splashWait);
         RunAfterSplash(program);
-        if (!AskNameWhenWanted(program)) return 0;
+        if (!AskNameWhenWanted(program) || TerminationSignals::Requested()) return 0;
 
         NoteTestStart(program);
         program.testWindow = maker.construct(program);

@@ -53,6 +53,10 @@ struct TestWindowMaker {
     std::function<void(QWidget&)> creationEvent;
 };
 
+// Ends the run as closing its windows does: the test window's test ends unfinished and its
+// record is final; a start not yet at the test window opens none (TerminationSignals).
+void EndRunOrderly(Program& program);
+
 // The program's own test window over the program's data.
 TestWindowMaker ProgramTestWindowMaker();
 

@@ -72,6 +72,10 @@ std::optional<std::string> ReadBounded(int fd, std::size_t limit, FileError& err
 
 }  // namespace
 
+bool IsNoSuchFile(const FileError& error) {
+    return error == SystemError(ENOENT);
+}
+
 FileError PosixFileSystem::MakeFolder(const std::string& path) {
     if (::mkdir(path.c_str(), 0777) == 0) return {};
     const int code = errno;
@@ -103,6 +107,16 @@ void PosixFileSystem::SyncFolder(const std::string& path) {
 FileError PosixFileSystem::Remove(const std::string& path) {
     if (::unlink(path.c_str()) != 0) return LastError();
     return {};
+}
+
+std::optional<std::chrono::system_clock::time_point> PosixFileSystem::ModifiedAt(
+    const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    const auto since =
+        std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(since));
 }
 
 std::vector<std::string> PosixFileSystem::List(const std::string& folder) {

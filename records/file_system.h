@@ -6,6 +6,7 @@
 // Every operation reports failure by its text instead of throwing: a record that cannot be
 // written somewhere is kept somewhere else, never a failure of the program.
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -15,6 +16,9 @@ namespace testron {
 
 // What went wrong, in the system's words ("No space left on device"); empty: nothing.
 using FileError = std::string;
+
+// Whether `error` says that the file or folder is not there at all.
+bool IsNoSuchFile(const FileError& error);
 
 class FileSystem {
   public:
@@ -37,6 +41,10 @@ class FileSystem {
 
     virtual FileError Remove(const std::string& path) = 0;
 
+    // When the file was last written; nothing when that cannot be learnt.
+    virtual std::optional<std::chrono::system_clock::time_point> ModifiedAt(
+        const std::string& path) = 0;
+
     // The names in a folder (not "." and ".."); nothing when it cannot be read.
     virtual std::vector<std::string> List(const std::string& folder) = 0;
 
@@ -54,6 +62,8 @@ class PosixFileSystem final : public FileSystem {
     FileError Rename(const std::string& from, const std::string& to) override;
     void SyncFolder(const std::string& path) override;
     FileError Remove(const std::string& path) override;
+    std::optional<std::chrono::system_clock::time_point> ModifiedAt(
+        const std::string& path) override;
     std::vector<std::string> List(const std::string& folder) override;
     std::optional<std::string> Read(const std::string& path, std::size_t limit,
                                     FileError& error) override;

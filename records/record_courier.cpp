@@ -1,61 +1,17 @@
 #include "record_courier.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
-#include "record_store.h"
+#include "results_folder_marker.h"
 
 namespace testron {
 
-// Everything a worker thread touches. Workers hold it by shared pointer, so a worker still
-// blocked in a file call when the program ends touches nothing that has gone.
-struct RecordCourier::Shared {
-    std::shared_ptr<FileSystem> fs;
-    std::string folder;
-    std::string outbox;
-
-    mutable std::mutex mutex;
-    std::condition_variable changed;
-    bool sent = false;
-    bool fallbackStarted = false;
-    bool deliveryRunning = false;
-    KeepOutcome outcome = KeepOutcome::Pending;
-    std::string name;
-    std::string bytes;
-
-    // The first final outcome holds: a folder write that ends after the outbox copy
-    // does not take back what the student was told.
-    void Settle(KeepOutcome result) {
-        {
-            const std::lock_guard lock(mutex);
-            if (outcome == KeepOutcome::Pending || outcome == KeepOutcome::NotKept) {
-                outcome = result;
-            }
-        }
-        changed.notify_all();
-    }
-
-    bool WriteToOutbox() { return Outbox(*fs, outbox).Keep(folder, name, bytes).empty(); }
-
-    void WriteToFolder() {
-        if (fs->MakeFolder(folder).empty() && WriteAtomically(*fs, folder, name, bytes).empty()) {
-            return Settle(KeepOutcome::InFolder);
-        }
-        if (StartFallback())
-            Settle(WriteToOutbox() ? KeepOutcome::OnThisMachine : KeepOutcome::NotKept);
-    }
-
-    // Only one outbox copy is written by this process; true for the caller that is to.
-    bool StartFallback() {
-        const std::lock_guard lock(mutex);
-        if (fallbackStarted) return false;
-        fallbackStarted = true;
-        return true;
-    }
-};
-
 namespace {
+
+using SteadyTime = std::chrono::steady_clock::time_point;
 
 template <typename Work>
 void RunDetached(Work work) {
@@ -64,11 +20,129 @@ void RunDetached(Work work) {
 
 }  // namespace
 
-RecordCourier::RecordCourier(std::shared_ptr<FileSystem> fs, std::string folder, std::string outbox)
+// Everything a worker thread touches. Workers hold it by shared pointer, so a worker still
+// blocked in a file call when the program ends touches nothing that has gone.
+//
+// Revisions say how far each place has got: a place "has" revision r when a copy of at
+// least r is whole there. One worker per place writes, always the newest copy, until the
+// place has caught up with what it was asked for.
+struct RecordCourier::Shared {
+    std::shared_ptr<FileSystem> fs;
+    std::string folder;
+    std::string outbox;
+    std::string name;
+    CopyReader readCopy;
+
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    RecordCopy latest;
+    int finalRevision = 0;  // 0 until the final copy is given
+    int inFolder = 0;       // newest revision whole in the folder
+    int folderTaken = 0;    // newest revision the folder worker has started on
+    bool folderRunning = false;
+    SteadyTime folderBehindSince{};  // since when the folder has lacked the newest copy
+    int outboxWanted = 0;            // newest revision that must reach the outbox
+    int outboxTaken = 0;
+    int inOutbox = 0;
+    int outboxFailed = 0;  // newest revision the outbox could not take
+    int folderFailed = 0;  // newest revision the folder refused
+    bool outboxRunning = false;
+    bool deliveryRunning = false;
+    KeepOutcome outcome = KeepOutcome::Pending;
+
+    // Called with the mutex held. The first final outcome holds, except that a record
+    // found not kept may still be kept after all.
+    void Settle(KeepOutcome result) {
+        if (outcome == KeepOutcome::Pending || outcome == KeepOutcome::NotKept) outcome = result;
+    }
+
+    void SettleFinal() {
+        if (finalRevision == 0) return;
+        if (inFolder >= finalRevision) return Settle(KeepOutcome::InFolder);
+        if (inOutbox >= finalRevision) return Settle(KeepOutcome::OnThisMachine);
+        if (outboxFailed >= finalRevision && folderFailed >= finalRevision)
+            Settle(KeepOutcome::NotKept);
+    }
+
+    // Called with the mutex held.
+    void WantInOutbox(int revision) {
+        outboxWanted = std::max(outboxWanted, revision);
+        if (outboxRunning || outboxTaken >= outboxWanted) return;
+        outboxRunning = true;
+        RunDetached([self = Self()] { self->OutboxWorker(); });
+    }
+
+    void StartFolderWorker() {
+        if (folderRunning) return;
+        folderRunning = true;
+        RunDetached([self = Self()] { self->FolderWorker(); });
+    }
+
+    void FolderWorker() {
+        for (;;) {
+            RecordCopy copy;
+            {
+                const std::lock_guard lock(mutex);
+                if (latest.revision <= folderTaken) {
+                    folderRunning = false;
+                    changed.notify_all();
+                    return;
+                }
+                copy = latest;
+                folderTaken = copy.revision;
+            }
+            const bool kept = IsMarkedResultsFolder(*fs, folder) &&
+                              WriteAtomically(*fs, folder, name, copy.bytes).empty();
+            const std::lock_guard lock(mutex);
+            if (kept) {
+                inFolder = std::max(inFolder, copy.revision);
+            } else {
+                folderFailed = std::max(folderFailed, copy.revision);
+                WantInOutbox(copy.revision);
+            }
+            SettleFinal();
+            changed.notify_all();
+        }
+    }
+
+    void OutboxWorker() {
+        for (;;) {
+            RecordCopy copy;
+            {
+                const std::lock_guard lock(mutex);
+                if (outboxTaken >= outboxWanted) {
+                    outboxRunning = false;
+                    changed.notify_all();
+                    return;
+                }
+                copy = latest;  // the newest, even when an older one was asked for
+                outboxTaken = copy.revision;
+            }
+            const bool kept = Outbox(*fs, outbox, readCopy).Keep(folder, name, copy.bytes).empty();
+            const std::lock_guard lock(mutex);
+            if (kept) {
+                inOutbox = std::max(inOutbox, copy.revision);
+            } else {
+                outboxFailed = std::max(outboxFailed, copy.revision);
+            }
+            SettleFinal();
+            changed.notify_all();
+        }
+    }
+
+    std::shared_ptr<Shared> Self() { return self.lock(); }
+    std::weak_ptr<Shared> self;
+};
+
+RecordCourier::RecordCourier(std::shared_ptr<FileSystem> fs, std::string folder, std::string outbox,
+                             std::string name, CopyReader readCopy)
     : shared_(std::make_shared<Shared>()) {
+    shared_->self = shared_;
     shared_->fs = std::move(fs);
     shared_->folder = std::move(folder);
     shared_->outbox = std::move(outbox);
+    shared_->name = std::move(name);
+    shared_->readCopy = std::move(readCopy);
 }
 
 RecordCourier::~RecordCourier() = default;
@@ -79,7 +153,7 @@ void RecordCourier::DeliverWaiting() {
         shared_->deliveryRunning = true;
     }
     RunDetached([shared = shared_] {
-        Outbox(*shared->fs, shared->outbox).DeliverAll();
+        Outbox(*shared->fs, shared->outbox, shared->readCopy).DeliverAll({shared->name});
         {
             const std::lock_guard lock(shared->mutex);
             shared->deliveryRunning = false;
@@ -88,20 +162,36 @@ void RecordCourier::DeliverWaiting() {
     });
 }
 
-void RecordCourier::Send(const std::string& name, const std::string& bytes) {
-    {
-        const std::lock_guard lock(shared_->mutex);
-        if (shared_->sent) return;
-        shared_->sent = true;
-        shared_->name = name;
-        shared_->bytes = bytes;
-    }
-    RunDetached([shared = shared_] { shared->WriteToFolder(); });
+void RecordCourier::Keep(RecordCopy copy) {
+    Shared& s = *shared_;
+    const std::lock_guard lock(s.mutex);
+    if (s.finalRevision != 0 || copy.revision <= s.latest.revision) return;
+    const bool folderBehind = s.inFolder < s.latest.revision;
+    if (!folderBehind) s.folderBehindSince = std::chrono::steady_clock::now();
+    if (copy.final) s.finalRevision = copy.revision;
+    s.latest = std::move(copy);
+    s.StartFolderWorker();
+    // While the folder lags and the outbox stands in for it, the outbox follows every
+    // copy: a run killed now must leave the student's last pick on this machine.
+    if (s.outboxWanted > 0 && folderBehind) s.WantInOutbox(s.latest.revision);
 }
 
-bool RecordCourier::Sent() const {
+bool RecordCourier::Ended() const {
     const std::lock_guard lock(shared_->mutex);
-    return shared_->sent;
+    return shared_->finalRevision != 0;
+}
+
+void RecordCourier::KeepHereWhenLate(std::chrono::milliseconds bound) {
+    Shared& s = *shared_;
+    const std::lock_guard lock(s.mutex);
+    const bool behind = s.latest.revision > s.inFolder;
+    if (behind && std::chrono::steady_clock::now() - s.folderBehindSince >= bound)
+        s.WantInOutbox(s.latest.revision);
+}
+
+int RecordCourier::NewestInFolder() const {
+    const std::lock_guard lock(shared_->mutex);
+    return shared_->inFolder;
 }
 
 KeepOutcome RecordCourier::Outcome() const {
@@ -118,11 +208,10 @@ KeepOutcome RecordCourier::WaitWithin(std::chrono::milliseconds bound) {
 
 KeepOutcome RecordCourier::SettleWithin(std::chrono::milliseconds bound) {
     const KeepOutcome outcome = WaitWithin(bound);
-    if (outcome != KeepOutcome::Pending || !shared_->StartFallback()) return outcome;
-    RunDetached([shared = shared_] {
-        shared->Settle(shared->WriteToOutbox() ? KeepOutcome::OnThisMachine : KeepOutcome::NotKept);
-    });
-    return Outcome();
+    if (outcome != KeepOutcome::Pending) return outcome;
+    const std::lock_guard lock(shared_->mutex);
+    if (shared_->finalRevision != 0) shared_->WantInOutbox(shared_->finalRevision);
+    return shared_->outcome;
 }
 
 bool RecordCourier::DeliveryDoneWithin(std::chrono::milliseconds bound) {

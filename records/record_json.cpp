@@ -136,6 +136,12 @@ void ReadRun(Reader& reader, const QJsonObject& root, ResultRecord& record) {
 
 }  // namespace
 
+std::optional<CopyFacts> RecordCopyFacts(const std::string& bytes) {
+    const ParsedRecord parsed = RecordFromJson(bytes);
+    if (!parsed.record) return std::nullopt;
+    return CopyFacts{parsed.record->revision, parsed.record->ending != RunEnding::Interrupted};
+}
+
 std::string RecordToJson(const ResultRecord& record) {
     QJsonArray questions;
     for (const RecordedQuestion& q : record.questions) questions.append(QuestionObject(q));
@@ -154,6 +160,7 @@ std::string RecordToJson(const ResultRecord& record) {
                      {"question_file", Text(record.questionFile)},
                      {"questions", questions},
                      {"totals", totals}};
+    if (record.revision > 0) root.insert("revision", record.revision);
     if (record.leftWindow) {
         root.insert("left_window", QJsonObject{{"times", record.leftWindow->times},
                                                {"seconds", record.leftWindow->seconds}});
@@ -186,6 +193,7 @@ ParsedRecord RecordFromJson(const std::string& bytes) {
     for (const QJsonValue& q : questions) record.questions.push_back(ReadQuestion(reader, q));
     ReadTotals(reader, root, record);
     record.leftWindow = ReadLeftWindow(reader, root);
+    if (root.contains("revision")) record.revision = reader.TakeCount(root, "revision", 1 << 30);
     if (!reader.error.empty()) return {std::nullopt, reader.error};
     return {std::move(record), {}};
 }

@@ -1,5 +1,7 @@
 #include "record_store.h"
 
+#include "results_folder_marker.h"
+
 #include <unistd.h>
 
 #include <atomic>
@@ -95,31 +97,59 @@ std::vector<std::string> Outbox::Waiting(const std::string& destination) {
     return names;
 }
 
-int Outbox::DeliverAll() {
+int Outbox::DeliverAll(const std::set<std::string>& running) {
     int delivered = 0;
     for (const std::string& box : fs_.List(root_)) {
-        if (box.front() != '.') delivered += DeliverFolder(Join(root_, box));
+        if (box.front() != '.') delivered += DeliverFolder(Join(root_, box), running);
     }
     return delivered;
 }
 
-int Outbox::DeliverFolder(const std::string& box) {
+int Outbox::DeliverFolder(const std::string& box, const std::set<std::string>& running) {
     FileError error;
     const std::optional<std::string> destination =
         fs_.Read(Join(box, DestinationFileName), DestinationSizeLimit, error);
     if (!destination || destination->empty()) return 0;
-    if (!fs_.MakeFolder(*destination).empty()) return 0;
+    if (!IsMarkedResultsFolder(fs_, *destination)) return 0;
     int delivered = 0;
     for (const std::string& name : fs_.List(box)) {
-        if (!IsRecordName(name)) continue;
-        const std::string local = Join(box, name);
-        const std::optional<std::string> bytes = fs_.Read(local, RecordSizeLimit, error);
-        // Delivering twice is harmless: the same name takes the same bytes.
-        if (!bytes || !WriteAtomically(fs_, *destination, name, *bytes).empty()) continue;
-        fs_.Remove(local);
-        ++delivered;
+        if (IsRecordName(name) && !running.contains(name) && DeliverOne(box, *destination, name))
+            ++delivered;
     }
     return delivered;
+}
+
+// Compares the waiting copy with the folder's copy of the same run, if any: a folder copy
+// that is not a record counts as older than any, one that cannot be read (a drop box that
+// students cannot read) leaves the waiting copy waiting, as replacing it might undo a newer
+// record. Delivering twice is harmless: the same name takes the same bytes.
+bool Outbox::DeliverOne(const std::string& box, const std::string& destination,
+                        const std::string& name) {
+    const std::string local = Join(box, name);
+    FileError error;
+    const std::optional<std::string> bytes = fs_.Read(local, RecordSizeLimit, error);
+    if (!bytes) return false;
+    const CopyFacts waiting = readCopy_(*bytes).value_or(CopyFacts{});
+    if (!waiting.final && MayStillBeWritten(local)) return false;
+    const std::optional<std::string> there =
+        fs_.Read(Join(destination, name), RecordSizeLimit, error);
+    if (there) {
+        const std::optional<CopyFacts> inFolder = readCopy_(*there);
+        if (inFolder && waiting.revision <= inFolder->revision) {
+            fs_.Remove(local);  // the folder already has this copy or a newer one
+            return false;
+        }
+    } else if (!IsNoSuchFile(error)) {
+        return false;
+    }
+    if (!WriteAtomically(fs_, destination, name, *bytes).empty()) return false;
+    fs_.Remove(local);
+    return true;
+}
+
+bool Outbox::MayStillBeWritten(const std::string& local) {
+    const auto written = fs_.ModifiedAt(local);
+    return !written || std::chrono::system_clock::now() - *written < InterimCopyQuietTime;
 }
 
 }  // namespace testron

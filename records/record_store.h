@@ -6,14 +6,27 @@
 // sees either no record or the whole record; many machines can write into one shared
 // folder at once without locks, because no two records share a name.
 //
-// A record that cannot reach its results folder (missing, full, read-only, a share that
-// dropped) waits in an outbox on this machine, in a subfolder per results folder that
-// names its destination, and is delivered by a later start that can reach that folder.
+// A record that cannot reach its results folder (not marked as one, full, read-only, a
+// share that dropped) waits in an outbox on this machine, in a subfolder per results
+// folder that names its destination, and is delivered by a later start that finds that
+// folder marked (results_folder_marker.h): an unmounted share's empty mount point is
+// never taken for the share.
+//
+// One run's record is written many times under one name, as the student works. Copies of
+// it may wait here and stand in the folder at once, written at different moments; a
+// waiting copy replaces the folder's only when it is newer (its revision is higher), so a
+// copy kept here while the share hung never undoes the final record that reached the share
+// later.
 
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "file_system.h"
+#include "test_data.h"
 
 namespace testron {
 
@@ -33,18 +46,37 @@ FileError WriteAtomically(FileSystem& fs, const std::string& folder, const std::
 // ~/.local/share/testron/outbox when XDG_DATA_HOME is unset.
 std::string DefaultOutboxFolder();
 
+// What the store needs to know of a copy of a record (result_record.h): its revision, and
+// whether it is the run's final copy or one kept while the student works. Nothing when the
+// bytes are no record. The store knows no record format: the caller says how to read one.
+struct CopyFacts {
+    int revision = 0;
+    bool final = true;
+};
+using CopyReader = std::function<std::optional<CopyFacts>(const std::string& bytes)>;
+
+// How long a copy kept while the student works may still have a writer: the longest test
+// and a margin. Records of other runs are delivered by every start, and a run still under
+// way may be another program on this machine, or on another machine that shares this home
+// folder; its own writes race with a delivery that reads the folder's copy and then
+// replaces it. A younger such copy waits for a later start.
+inline constexpr std::chrono::seconds InterimCopyQuietTime{TimeLimitSeconds + 60};
+
 class Outbox {
   public:
-    Outbox(FileSystem& fs, std::string root) : fs_(fs), root_(std::move(root)) {}
+    Outbox(FileSystem& fs, std::string root, CopyReader readCopy)
+        : fs_(fs), root_(std::move(root)), readCopy_(std::move(readCopy)) {}
 
     // Keeps a record for the results folder `destination` (an absolute path).
     FileError Keep(const std::string& destination, const std::string& name,
                    const std::string& bytes);
 
-    // Delivers every waiting record whose results folder can be reached (made when it is
-    // missing and its parent exists), each removed here only once it is whole there.
-    // Returns how many were delivered.
-    int DeliverAll();
+    // Delivers every waiting record whose results folder is marked, each removed here
+    // only once it is whole there; a waiting copy that is not newer than the folder's is
+    // removed unsent. Records named in `running` are left alone (this process is still
+    // writing them), and so are copies kept while the student works that were written
+    // less than InterimCopyQuietTime ago. Returns how many were delivered.
+    int DeliverAll(const std::set<std::string>& running = {});
 
     // The records waiting for `destination`, by file name.
     std::vector<std::string> Waiting(const std::string& destination);
@@ -53,10 +85,14 @@ class Outbox {
     std::string FolderFor(const std::string& destination) const;
 
   private:
-    int DeliverFolder(const std::string& box);
+    int DeliverFolder(const std::string& box, const std::set<std::string>& running);
+    bool DeliverOne(const std::string& box, const std::string& destination,
+                    const std::string& name);
+    bool MayStillBeWritten(const std::string& local);
 
     FileSystem& fs_;
     std::string root_;
+    CopyReader readCopy_;
 };
 
 }  // namespace testron

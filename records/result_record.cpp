@@ -87,6 +87,8 @@ ResultRecord BuildRecord(const TestData& data, int pickOnScreen, const RunFacts&
     record.title = facts.title;
     record.questionFile = facts.questionFile;
     record.questions = RecordQuestions(data, pickOnScreen);
+    record.leftWindow = facts.leftWindow;
+    record.revision = facts.revision;
     record.questionCount = QuestionCount;
     record.answered = data.AnsweredCount;
     record.rightCount = RightCount(data);

@@ -61,6 +61,10 @@ struct ResultRecord {
     std::string questionFile;            // "1.rtf" … "5.rtf"
     std::vector<RecordedQuestion> questions;
     std::optional<LeftWindow> leftWindow;  // absent in records of version 1
+    // Counts the copies of this run's record written so far, from 1: the record is kept
+    // while the student works and replaced by each later copy, so of two copies of one run
+    // the one with the higher revision is the newer. 0: not given (version 1).
+    int revision = 0;
     // The three totals of the results screen.
     int questionCount = 0;
     int answered = 0;
@@ -82,6 +86,8 @@ struct RunFacts {
     std::optional<std::string> student;
     std::string title;
     std::string questionFile;
+    std::optional<LeftWindow> leftWindow;
+    int revision = 0;
 };
 
 ResultRecord BuildRecord(const TestData& data, int pickOnScreen, const RunFacts& facts);

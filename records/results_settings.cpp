@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "file_system.h"
+#include "plain_text.h"
 
 namespace testron {
 
@@ -11,7 +13,6 @@ namespace {
 
 // A settings file is a few lines; anything larger is not one.
 constexpr std::size_t SettingsSizeLimit = 64 * 1024;
-constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view ResultsSection = "results";
 
 std::string_view Trim(std::string_view text) {
@@ -25,42 +26,39 @@ std::string Quoted(std::string_view text) {
     return "«" + std::string(text) + "»";
 }
 
-bool IsValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int extra = lead < 0x80             ? 0
-                          : (lead & 0xE0) == 0xC0 ? 1
-                          : (lead & 0xF0) == 0xE0 ? 2
-                          : (lead & 0xF8) == 0xF0 ? 3
-                                                  : -1;
-        if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) return false;
-        for (int k = 1; k <= extra; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        }
-        i += static_cast<std::size_t>(extra) + 1;
+// The text as UTF-8 lines, decoded the way question files are: UTF-8 with or without a
+// mark, UTF-16 with a mark (Notepad's "Unicode"), or Windows-1251.
+class Utf8Lines final : public ParagraphSink {
+  public:
+    void Paragraph(const ParagraphView& paragraph) override {
+        lines.emplace_back();
+        AppendUtf8(lines.back(), paragraph.text);
     }
-    return true;
+    std::vector<std::string> lines;
+};
+
+// Where a comment starts: ";" or "#" at the start or after a space or tab, outside quotes,
+// so that "folder = results   ; where records go" means "results" and a path such as
+// "/srv/7#b" keeps its "#".
+std::string_view WithoutComment(std::string_view line) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"') quoted = !quoted;
+        const bool afterBlank = i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t';
+        if (!quoted && afterBlank && (c == ';' || c == '#')) return line.substr(0, i);
+    }
+    return line;
 }
 
 class Parser {
   public:
     SettingsReading Run(std::string_view text) {
         reading_.present = true;
-        if (text.starts_with(Utf8Bom)) text.remove_prefix(Utf8Bom.size());
-        if (!IsValidUtf8(text)) {
-            Note(0,
-                 "файл не в кодировке UTF-8: сохраните его как UTF-8; пути с русскими "
-                 "буквами иначе читаются неверно");
-        }
+        Utf8Lines decoded;
+        ReadPlainText(text, decoded);
         int number = 0;
-        while (!text.empty()) {
-            const auto end = text.find_first_of("\r\n");
-            Line(++number, Trim(text.substr(0, end)));
-            if (end == std::string_view::npos) break;
-            const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
-            text.remove_prefix(end + (crlf ? 2 : 1));
-        }
+        for (const std::string& line : decoded.lines) Line(++number, Trim(WithoutComment(line)));
         return std::move(reading_);
     }
 
@@ -70,13 +68,13 @@ class Parser {
     }
 
     void Line(int number, std::string_view line) {
-        if (line.empty() || line.front() == ';' || line.front() == '#') return;
+        if (line.empty()) return;
         if (line.front() == '[') return Section(number, line);
         const auto equals = line.find('=');
         if (equals == std::string_view::npos) {
             return Note(number, "строка не понята: ожидается «ключ = значение» или «[раздел]»");
         }
-        Key(number, Trim(line.substr(0, equals)), Unquoted(Trim(line.substr(equals + 1))));
+        Key(number, Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)));
     }
 
     void Section(int number, std::string_view line) {
@@ -95,21 +93,30 @@ class Parser {
         return value;
     }
 
-    void Key(int number, std::string_view key, std::string_view value) {
+    // `written` is the value as written, perhaps in double quotes.
+    void Key(int number, std::string_view key, std::string_view written) {
+        const std::string_view value = Unquoted(written);
         if (!section_) {
             return Note(number,
                         "ключ " + Quoted(key) + " стоит до раздела [results] и не действует");
         }
         if (*section_ != ResultsSection) return;  // noted once, at the section's heading
-        if (key == "folder") return Folder(number, value);
+        if (key == "folder") return Folder(number, value, value.size() != written.size());
         if (key == "ask_name") return AskName(number, value);
         Note(number, "неизвестный ключ " + Quoted(key) + " (известны folder и ask_name)");
     }
 
-    void Folder(int number, std::string_view value) {
+    void Folder(int number, std::string_view value, bool quoted) {
         if (Repeated(number, "folder", folderLine_)) return;
         if (value.empty()) return Note(number, "пустое значение folder: результаты не сохраняются");
         reading_.settings.folder = std::string(value);
+        // A path may hold ";" and "#", but unquoted, one glued to a word is more often a
+        // comment written without its space: the teacher should hear of it.
+        if (!quoted && value.find_first_of(";#") != std::string_view::npos) {
+            Note(number, "в папке " + Quoted(value) +
+                             " есть «;» или «#»: если это комментарий, поставьте перед ним "
+                             "пробел");
+        }
     }
 
     void AskName(int number, std::string_view value) {
@@ -155,6 +162,7 @@ SettingsReading ReadResultsSettings(const std::string& testFolder) {
     if (!text) {
         SettingsReading unread;
         unread.present = true;
+        unread.unreadable = true;
         unread.notes.push_back({0, "файл не читается (" + error + "): настройки не действуют"});
         return unread;
     }

@@ -6,6 +6,10 @@
 //     folder = results        ; where records go: relative to the test's folder, or absolute
 //     ask_name = true         ; ask the student's name before the test
 //
+// ";" or "#" at the start of a line or after a space or tab begins a comment, outside
+// double quotes. The file is read in any encoding a question file may have: UTF-8 with or
+// without a mark, UTF-16 with a mark, Windows-1251.
+//
 // The reader is strict: it says what it does not understand (testron-check shows that to
 // the teacher) and the program goes on with what it did understand.
 
@@ -31,7 +35,8 @@ struct SettingsNote {
 };
 
 struct SettingsReading {
-    bool present = false;  // whether the folder has a settings file at all
+    bool present = false;     // whether the folder has a settings file at all
+    bool unreadable = false;  // present, but its bytes could not be read
     ResultsSettings settings;
     std::vector<SettingsNote> notes;
 };

@@ -49,6 +49,10 @@ class FaultyFileSystem final : public FileSystem {
     }
     void SyncFolder(const std::string& path) override { real_.SyncFolder(path); }
     FileError Remove(const std::string& path) override { return real_.Remove(path); }
+    std::optional<std::chrono::system_clock::time_point> ModifiedAt(
+        const std::string& path) override {
+        return real_.ModifiedAt(path);
+    }
     std::vector<std::string> List(const std::string& folder) override { return real_.List(folder); }
     std::optional<std::string> Read(const std::string& path, std::size_t limit,
                                     FileError& error) override {

@@ -3,22 +3,26 @@
 #include "record_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "faulty_file_system.h"
 #include "record_courier.h"
 #include "result_record.h"
+#include "results_folder_marker.h"
 #include "scratch_folder.h"
 
 namespace testron {
@@ -77,10 +81,43 @@ TEST(RecordNames, ReadersSeeOnlyFinishedRecords) {
     EXPECT_FALSE(IsRecordName(".json"));
 }
 
+// Copies of one run's record as the tests write them: the store only needs a revision
+// and whether the copy is final.
+std::string CopyBytes(int revision, bool final = true) {
+    return "{\"revision\": " + std::to_string(revision) + (final ? "" : ", \"interim\": true") +
+           "}\n";
+}
+
+std::optional<CopyFacts> TestCopyFacts(const std::string& bytes) {
+    const auto at = bytes.find("\"revision\": ");
+    if (!bytes.starts_with("{") || at == std::string::npos) return std::nullopt;
+    return CopyFacts{std::atoi(bytes.c_str() + at + 12),
+                     bytes.find("interim") == std::string::npos};
+}
+
+RecordCopy Copy(int revision, bool final = false) {
+    return {revision, CopyBytes(revision, final), final};
+}
+
+// As a later start finds a copy that waited here: written `age` ago.
+void Age(const fs::path& file, std::chrono::seconds age) {
+    fs::last_write_time(file, fs::file_time_type::clock::now() - age);
+}
+
+RecordCourier Courier(std::shared_ptr<FileSystem> fs, const std::string& results,
+                      const std::string& outbox, const std::string& name = Name) {
+    return RecordCourier(std::move(fs), results, outbox, name, TestCopyFacts);
+}
+
+Outbox Box(FileSystem& fs, const std::string& root) {
+    return Outbox(fs, root, TestCopyFacts);
+}
+
 // A results folder out of reach in each way a lab meets, with the real outbox beside it.
 struct Unreachable {
     const char* name;
-    int makeFolderError;
+    bool made;    // the folder is there
+    bool marked;  // and the teacher's marker in it
     int writeError;
     int renameError;
 };
@@ -98,73 +135,191 @@ class OutOfReach : public ::testing::TestWithParam<Unreachable> {
 
 TEST_P(OutOfReach, RecordWaitsOnThisMachineAndTheNextStartDeliversIt) {
     const Unreachable& c = GetParam();
+    PosixFileSystem real;
     fs::create_directories(scratch.Path() / "share");
+    if (c.made) fs::create_directories(results);
+    if (c.marked) {
+        ASSERT_EQ(MarkResultsFolder(real, results), "");
+    }
     auto faulty = std::make_shared<FaultyFileSystem>(results);
-    faulty->makeFolderError = c.makeFolderError;
     faulty->writeError = c.writeError;
     faulty->renameError = c.renameError;
     {
-        RecordCourier courier(faulty, results, outbox);
-        courier.Send(Name, Bytes);
+        RecordCourier courier = Courier(faulty, results, outbox);
+        courier.Keep(Copy(1, true));
         EXPECT_EQ(courier.WaitWithin(10s), KeepOutcome::OnThisMachine);
     }
-    PosixFileSystem real;
-    Outbox box(real, outbox);
+    Outbox box = Box(real, outbox);
     EXPECT_EQ(box.Waiting(results), std::vector<std::string>{Name});
     EXPECT_FALSE(fs::exists(fs::path(results) / Name));
+    EXPECT_EQ(fs::exists(results), c.made);  // the program never makes the folder
 
-    // The next start, with the folder back.
-    auto healthy = std::make_shared<PosixFileSystem>();
-    RecordCourier next(healthy, results, outbox);
+    // The next start, with the folder back and marked by the teacher.
+    ASSERT_EQ(MarkResultsFolder(real, results), "");
+    RecordCourier next = Courier(std::make_shared<PosixFileSystem>(), results, outbox,
+                                 "20261216-080000-lab-07-99-00000001.json");
     next.DeliverWaiting();
     ASSERT_TRUE(next.DeliveryDoneWithin(10s));
-    EXPECT_EQ(Names(results), std::vector<std::string>{Name});
-    EXPECT_EQ(Contents(fs::path(results) / Name), Bytes);
+    EXPECT_EQ(Names(results), (std::vector<std::string>{ResultsFolderMarkerName, Name}));
+    EXPECT_EQ(Contents(fs::path(results) / Name), CopyBytes(1));
     EXPECT_TRUE(box.Waiting(results).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, OutOfReach,
-                         ::testing::Values(Unreachable{"folder_cannot_be_made", ENOENT, 0, 0},
-                                           Unreachable{"read_only_share", 0, EROFS, 0},
-                                           Unreachable{"disk_full", 0, ENOSPC, 0},
-                                           Unreachable{"share_dropped_at_the_rename", 0, 0, EIO}),
+                         ::testing::Values(Unreachable{"folder_missing", false, false, 0, 0},
+                                           Unreachable{"folder_without_marker", true, false, 0, 0},
+                                           Unreachable{"read_only_share", true, true, EROFS, 0},
+                                           Unreachable{"disk_full", true, true, ENOSPC, 0},
+                                           Unreachable{"share_dropped_at_the_rename", true, true, 0,
+                                                       EIO}),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
-TEST(Courier, AVanishedShareKeepsTheRecordHere) {
+// A share mounted over a mount point: with it unmounted, whether the results folder is the
+// mount point itself or a folder inside it, nothing is written below the mount point; once
+// it is mounted again, the next start delivers there. Needs root to mount.
+TEST(Courier, AnUnmountedShareIsNeverStoodInFor) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root (CI runs as root)";
     ScratchFolder scratch;
-    const std::string results = scratch / "mnt/share/results";  // its parent is gone
-    const std::string outbox = scratch / "outbox";
-    RecordCourier courier(std::make_shared<PosixFileSystem>(), results, outbox);
-    courier.Send(Name, Bytes);
-    EXPECT_EQ(courier.WaitWithin(10s), KeepOutcome::OnThisMachine);
+    const fs::path point = scratch.Path() / "mnt";
+    fs::create_directories(point);
+    if (::mount("share", point.c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
     PosixFileSystem real;
-    EXPECT_EQ(Outbox(real, outbox).Waiting(results), std::vector<std::string>{Name});
-    EXPECT_FALSE(fs::exists(scratch.Path() / "mnt"));  // no folder made on the local disk
+    const std::vector<std::string> folders{point.string(), (point / "class7").string()};
+    for (const std::string& folder : folders) ASSERT_EQ(MarkResultsFolder(real, folder), "");
+    ASSERT_EQ(::umount(point.c_str()), 0);
 
-    fs::create_directories(scratch.Path() / "mnt/share");  // the share is back
-    EXPECT_EQ(Outbox(real, outbox).DeliverAll(), 1);
-    EXPECT_EQ(Contents(fs::path(results) / Name), Bytes);
+    const std::string outbox = scratch / "outbox";
+    for (const std::string& folder : folders) {
+        RecordCourier courier = Courier(std::make_shared<PosixFileSystem>(), folder, outbox);
+        courier.Keep(Copy(1, true));
+        EXPECT_EQ(courier.WaitWithin(10s), KeepOutcome::OnThisMachine) << folder;
+    }
+    EXPECT_EQ(Box(real, outbox).DeliverAll(), 0);  // a later start, still unmounted
+    EXPECT_TRUE(Names(point).empty());
+
+    ASSERT_EQ(::mount("share", point.c_str(), "tmpfs", 0, "size=1m"), 0);
+    for (const std::string& folder : folders) ASSERT_EQ(MarkResultsFolder(real, folder), "");
+    EXPECT_EQ(Box(real, outbox).DeliverAll(), 2);
+    for (const std::string& folder : folders)
+        EXPECT_EQ(Contents(fs::path(folder) / Name), CopyBytes(1)) << folder;
+    ::umount(point.c_str());
 }
 
-TEST(Courier, AWriteThatHangsIsKeptHereWithinTheBoundAndArrivesOnceLater) {
+// The copies of one run in the folder and in the outbox, in either order of age: delivery
+// leaves the newer one in the folder and nothing waiting.
+TEST(Outbox, AWaitingCopyReplacesOnlyAnOlderOne) {
+    struct Case {
+        std::optional<int> inFolder;  // none: no copy there
+        int waiting;
+        int expected;
+    };
+    for (const Case c : {Case{std::nullopt, 2, 2}, Case{1, 2, 2}, Case{3, 2, 3}, Case{2, 2, 2}}) {
+        ScratchFolder scratch;
+        PosixFileSystem real;
+        const std::string results = scratch / "results";
+        ASSERT_EQ(MarkResultsFolder(real, results), "");
+        if (c.inFolder) {
+            ASSERT_EQ(WriteAtomically(real, results, Name, CopyBytes(*c.inFolder)), "");
+        }
+        Outbox box = Box(real, scratch / "outbox");
+        ASSERT_EQ(box.Keep(results, Name, CopyBytes(c.waiting)), "");
+        box.DeliverAll();
+        EXPECT_EQ(Contents(fs::path(results) / Name), CopyBytes(c.expected))
+            << "folder " << c.inFolder.value_or(0) << ", waiting " << c.waiting;
+        EXPECT_TRUE(box.Waiting(results).empty());
+    }
+}
+
+// A copy kept while the student works may belong to a run still under way, here or on
+// another machine sharing this home folder: it waits until no run can still be writing it.
+// A final copy never waits.
+TEST(Outbox, ACopyARunMayStillBeWritingWaits) {
+    struct Case {
+        bool final;
+        std::chrono::seconds age;
+        bool delivered;
+    };
+    for (const Case c : {Case{false, 0s, false}, Case{false, InterimCopyQuietTime - 30s, false},
+                         Case{false, InterimCopyQuietTime, true}, Case{true, 0s, true}}) {
+        ScratchFolder scratch;
+        PosixFileSystem real;
+        const std::string results = scratch / "results";
+        ASSERT_EQ(MarkResultsFolder(real, results), "");
+        Outbox box = Box(real, scratch / "outbox");
+        ASSERT_EQ(box.Keep(results, Name, CopyBytes(1, c.final)), "");
+        Age(fs::path(box.FolderFor(results)) / Name, c.age);
+        EXPECT_EQ(box.DeliverAll(), c.delivered ? 1 : 0)
+            << (c.final ? "final" : "interim") << ", " << c.age.count() << " s old";
+        EXPECT_EQ(fs::exists(fs::path(results) / Name), c.delivered);
+    }
+}
+
+TEST(Outbox, ARunStillWritingIsLeftAlone) {
     ScratchFolder scratch;
+    PosixFileSystem real;
+    const std::string results = scratch / "results";
+    ASSERT_EQ(MarkResultsFolder(real, results), "");
+    Outbox box = Box(real, scratch / "outbox");
+    ASSERT_EQ(box.Keep(results, Name, CopyBytes(1)), "");
+    EXPECT_EQ(box.DeliverAll({Name}), 0);
+    EXPECT_EQ(box.Waiting(results), std::vector<std::string>{Name});
+}
+
+// The share hangs while the student works, then answers again: the copies kept here meanwhile
+// must never undo the final record that the share took at last.
+TEST(Courier, ACopyKeptHereWhileTheShareHungNeverUndoesTheFinalRecord) {
+    ScratchFolder scratch;
+    PosixFileSystem real;
     const std::string results = scratch / "results";
     const std::string outbox = scratch / "outbox";
+    ASSERT_EQ(MarkResultsFolder(real, results), "");
     auto hanging = std::make_shared<FaultyFileSystem>(results);
     hanging->hangWrites = true;
-    RecordCourier courier(hanging, results, outbox);
-    courier.Send(Name, Bytes);
+    RecordCourier courier = Courier(hanging, results, outbox);
+    courier.Keep(Copy(1));  // the folder worker hangs on it
+    courier.Keep(Copy(2));
+    courier.KeepHereWhenLate(0ms);  // the share is late: the newest copy goes here
+    Outbox box = Box(real, outbox);
+    for (int i = 0; i < 1000 && box.Waiting(results).empty(); ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(box.Waiting(results), std::vector<std::string>{Name});
+
+    hanging->Release();  // the share answers again, takes copy 2 and then the final copy
+    for (int i = 0; i < 1000 && courier.NewestInFolder() < 2; ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(courier.NewestInFolder(), 2);
+    courier.Keep(Copy(3, true));
+    EXPECT_EQ(courier.WaitWithin(10s), KeepOutcome::InFolder);
+    ASSERT_EQ(Contents(fs::path(results) / Name), CopyBytes(3, true));
+    ASSERT_EQ(Contents(fs::path(box.FolderFor(results)) / Name), CopyBytes(2, false));
+
+    // A later start delivers what waits here: the final record stays.
+    Age(fs::path(box.FolderFor(results)) / Name, InterimCopyQuietTime);
+    box.DeliverAll();
+    EXPECT_EQ(Contents(fs::path(results) / Name), CopyBytes(3));
+    EXPECT_TRUE(box.Waiting(results).empty());
+}
+
+TEST(Courier, AWriteThatHangsIsKeptHereWithinTheBound) {
+    ScratchFolder scratch;
+    PosixFileSystem real;
+    const std::string results = scratch / "results";
+    const std::string outbox = scratch / "outbox";
+    ASSERT_EQ(MarkResultsFolder(real, results), "");
+    auto hanging = std::make_shared<FaultyFileSystem>(results);
+    hanging->hangWrites = true;
+    RecordCourier courier = Courier(hanging, results, outbox);
+    courier.Keep(Copy(1, true));
     EXPECT_EQ(courier.SettleWithin(50ms), KeepOutcome::Pending);
     EXPECT_EQ(courier.WaitWithin(10s), KeepOutcome::OnThisMachine);
 
     hanging->Release();  // the share answers again, late
-    PosixFileSystem real;
     for (int i = 0; i < 1000 && !fs::exists(fs::path(results) / Name); ++i) {
         std::this_thread::sleep_for(10ms);
     }
-    EXPECT_EQ(Outbox(real, outbox).DeliverAll(), 1);
-    EXPECT_EQ(Names(results), std::vector<std::string>{Name});
-    EXPECT_EQ(Contents(fs::path(results) / Name), Bytes);
+    EXPECT_EQ(Box(real, outbox).DeliverAll(), 0);  // the folder has it already
+    EXPECT_EQ(Contents(fs::path(results) / Name), CopyBytes(1));
     EXPECT_EQ(courier.Outcome(), KeepOutcome::OnThisMachine);  // what the student was told
 }
 
@@ -172,19 +327,24 @@ TEST(Courier, NothingKeptWhenNeitherPlaceTakesIt) {
     ScratchFolder scratch;
     auto faulty = std::make_shared<FaultyFileSystem>(scratch.Path().string());
     faulty->writeError = ENOSPC;
-    RecordCourier courier(faulty, scratch / "results", scratch / "outbox");
-    courier.Send(Name, Bytes);
+    PosixFileSystem real;
+    ASSERT_EQ(MarkResultsFolder(real, scratch / "results"), "");
+    RecordCourier courier = Courier(faulty, scratch / "results", scratch / "outbox");
+    courier.Keep(Copy(1, true));
     EXPECT_EQ(courier.WaitWithin(10s), KeepOutcome::NotKept);
 }
 
-TEST(Courier, OneRecordPerRun) {
+TEST(Courier, NothingComesAfterTheFinalCopy) {
     ScratchFolder scratch;
-    RecordCourier courier(std::make_shared<PosixFileSystem>(), scratch / "results",
-                          scratch / "outbox");
-    courier.Send(Name, Bytes);
-    courier.Send("20261215-132408-lab-07-4321-0000abce.json", Bytes);
+    PosixFileSystem real;
+    ASSERT_EQ(MarkResultsFolder(real, scratch / "results"), "");
+    RecordCourier courier =
+        Courier(std::make_shared<PosixFileSystem>(), scratch / "results", scratch / "outbox");
+    courier.Keep(Copy(1));
+    courier.Keep(Copy(2, true));
+    courier.Keep(Copy(3));
     EXPECT_EQ(courier.WaitWithin(10s), KeepOutcome::InFolder);
-    EXPECT_EQ(Names(scratch.Path() / "results"), std::vector<std::string>{Name});
+    EXPECT_EQ(Contents(scratch.Path() / "results" / Name), CopyBytes(2));
 }
 
 // Two hundred machines finish in the same second: each process names and writes its

@@ -1,9 +1,13 @@
 // The settings file: what the program takes from it, and what it says of what it does not.
 #include "results_settings.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,6 +27,17 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
+}
+
+// `text` as Notepad's "Unicode" saves it: UTF-16 with a byte-order mark.
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
 }
 
 class SettingsTest : public ::testing::TestWithParam<Case> {};
@@ -52,6 +67,27 @@ INSTANTIATE_TEST_SUITE_P(
              false,
              {}},
         Case{"cr_only_lines", "[results]\rfolder = r\rask_name = true", "r", true, {}},
+        // As the README prints it.
+        Case{"comments_after_values",
+             "[results]   ; the results\n"
+             "folder = results       ; where records go: relative to this folder, or absolute\n"
+             "ask_name = true        # ask the student's name before the test\n",
+             "results",
+             true,
+             {}},
+
+        Case{"comment_signs_inside_quotes",
+             "[results]\nfolder = \"/srv/a ; b #c\" ; class\n",
+             "/srv/a ; b #c",
+             false,
+             {}},
+        Case{"windows_1251", "[results]\nfolder = \xcf\xe0\xef\xea\xe0\n", "Папка", false, {}},
+        Case{"utf16_le_with_mark",
+             Utf16(u"[results]\r\nfolder = Па ; 7б\r\n", false),
+             "Па",
+             false,
+             {}},
+        Case{"utf16_be_with_mark", Utf16(u"[results]\nask_name=true", true), "", true, {}},
         Case{"empty_file", "", "", false, {}}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
@@ -69,11 +105,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"empty_folder", "[results]\nfolder =\n", "", false, {2}},
         Case{
             "repeated_key_keeps_the_first", "[results]\nfolder = a\nfolder = b\n", "a", false, {3}},
-        Case{"not_utf8",
-             "[results]\nfolder = \xcf\xe0\xef\xea\xe0\n",
-             "\xcf\xe0\xef\xea\xe0",
+        // Taken as written, but a comment without its space is the likelier reading.
+        Case{"comment_signs_inside_a_folder",
+             "[results]\nfolder = /srv/7#b;1\t; class\n",
+             "/srv/7#b;1",
              false,
-             {0}}),
+             {2}},
+        Case{"a_value_glued_to_a_comment_sign_is_no_comment",
+             "[results]\nask_name = true;ask\n",
+             "",
+             false,
+             {2}}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(SettingsFile, AbsentFileMeansNothingIsKept) {
@@ -91,8 +133,34 @@ TEST(SettingsFile, UnreadableFileIsNotedAndIgnored) {
     const SettingsReading reading = ReadResultsSettings(folder.Path().string());
     EXPECT_TRUE(reading.present);
     EXPECT_FALSE(reading.settings.KeepsRecords());
+    EXPECT_TRUE(reading.unreadable);
     ASSERT_EQ(reading.notes.size(), 1u);
     EXPECT_EQ(reading.notes[0].line, 0);
+}
+
+// The teacher's file, mode 0600, and the student's account: the program must learn that
+// there was a file it could not read. Runs the reading as another account, so needs root.
+TEST(SettingsFile, AFileThisAccountCannotReadIsNoted) {
+    if (::geteuid() != 0) GTEST_SKIP() << "reading as another account needs root (CI runs as root)";
+    test_support::ScratchFolder folder;
+    const auto file = folder.Path() / SettingsFileName;
+    { std::ofstream(file) << "[results]\nfolder = results\n"; }
+    std::filesystem::permissions(
+        file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t Nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+            ::_exit(3);
+        const SettingsReading reading = ReadResultsSettings(folder.Path().string());
+        ::_exit(reading.present && reading.unreadable && !reading.settings.KeepsRecords() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(SettingsFile, FolderIsTakenRelativeToTheTestFolder) {

@@ -1,11 +1,14 @@
 // The whole start-up with and without the settings file: without it the test's folder and
 // the user's data folder are left exactly as they were; with it the name is asked before
-// the test, records waiting on this machine are delivered first, and the run leaves one.
+// the test, records waiting on this machine are delivered first, and the run leaves one;
+// a settings file that keeps nothing says so; SIGTERM ends the run as closing it does.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -16,12 +19,18 @@
 #include <map>
 #include <sstream>
 
+#include <csignal>
+
+#include "answer_group.h"
 #include "application.h"
 #include "clock.h"
 #include "qt_text_measurer.h"
 #include "record_json.h"
 #include "record_store.h"
+#include "results_folder_marker.h"
+#include "results_lines.h"
 #include "startup.h"
+#include "termination_signals.h"
 
 using testron::app::Program;
 using testron::ui::Application;
@@ -67,6 +76,28 @@ std::map<std::string, std::string> Snapshot(const QString& folder) {
     return files;
 }
 
+std::string Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// As Notepad saves "Unicode": UTF-16 LE with a byte-order mark.
+QByteArray Utf16WithMark(std::u16string_view text) {
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+bool MarkFolder(const QString& folder) {
+    testron::PosixFileSystem real;
+    return testron::MarkResultsFolder(real, folder.toStdString()).empty();
+}
+
 std::vector<fs::path> Records(const QString& folder) {
     std::vector<fs::path> found;
     std::error_code ignored;
@@ -77,16 +108,19 @@ std::vector<fs::path> Records(const QString& folder) {
     return found;
 }
 
-// Plays the student: answers the name dialog when it comes, then ends the test with
-// "Закончить тест" and closes the window.
+// Plays the student: answers the name dialog when it comes, then picks the second answer
+// and either ends the test with "Закончить тест" and closes the window, or (`terminate`)
+// is logged out: SIGTERM.
 class Student : public QObject {
   public:
-    explicit Student(Program& program, QString name) : program_(program), name_(std::move(name)) {
+    Student(Program& program, QString name, bool terminate)
+        : program_(program), name_(std::move(name)), terminate_(terminate) {
         connect(&poll_, &QTimer::timeout, this, [this] { Act(); });
         poll_.start(20);
     }
     bool askedName = false;
     bool testWindowBeforeName = false;
+    QString note;  // the line about the record on the results screen, when shown
 
   private:
     void Act() {
@@ -99,13 +133,24 @@ class Student : public QObject {
         }
         if (program_.testWindow && program_.testWindow->isVisible()) {
             poll_.stop();
-            QTest::mouseClick(program_.testWindow->findChild<QPushButton*>("Button3"),
-                              Qt::LeftButton);
-            program_.testWindow->close();
+            QWidget& window = *program_.testWindow;
+            auto* answers = window.findChild<testron::ui::AnswerGroup*>("RadioGroup1");
+            QTest::mouseClick(answers->Button(1), Qt::LeftButton);
+            if (terminate_) {
+                ::raise(SIGTERM);
+                return;
+            }
+            QTest::mouseClick(window.findChild<QPushButton*>("Button3"), Qt::LeftButton);
+            if (auto* line = window.findChild<QLabel*>(testron::ui::RecordNoteName);
+                line != nullptr && line->isVisible()) {
+                note = line->text();
+            }
+            window.close();
         }
     }
     Program& program_;
     QString name_;
+    bool terminate_;
     QTimer poll_;
 };
 
@@ -113,9 +158,10 @@ struct Run {
     int status = -1;
     bool askedName = false;
     bool testWindowBeforeName = false;
+    QString note;
 };
 
-Run RunProgramIn(const QString& folder) {
+Run RunProgramIn(const QString& folder, bool terminate = false) {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder);
     testron::SteadyClock clock;
@@ -123,13 +169,16 @@ Run RunProgramIn(const QString& folder) {
     testron::ui::QtTextMeasurer measurer;
     Program program{{}, clock, random, measurer, nullptr, nullptr, nullptr};
     program.results = testron::app::ResultKeeping::ForWorkingFolder();
-    Student student(program, QStringLiteral("Петрова Анна"));
+    Student student(program, QStringLiteral("Петрова Анна"), terminate);
+    testron::app::TerminationSignals termination(
+        [&program] { testron::app::EndRunOrderly(program); });
     Run run;
     run.status = testron::app::RunStartup(*Application::Instance(), program,
                                           testron::app::ProgramTestWindowMaker(),
                                           std::chrono::milliseconds(0));
     run.askedName = student.askedName;
     run.testWindowBeforeName = student.testWindowBeforeName;
+    run.note = student.note;
     QDir::setCurrent(previous);
     return run;
 }
@@ -141,54 +190,103 @@ class ResultsStartupTest : public QObject {
 
   private slots:
     void init() {
-        QVERIFY(data_.isValid() && test_.isValid());
-        qputenv("XDG_DATA_HOME", data_.path().toUtf8());
-        Write(test_.filePath("ini"), "Test");
+        data_ = std::make_unique<QTemporaryDir>();
+        test_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(data_->isValid() && test_->isValid());
+        qputenv("XDG_DATA_HOME", data_->path().toUtf8());
+        Write(test_->filePath("ini"), "Test");
         for (int n = 1; n <= 5; ++n)
-            Write(test_.filePath(QString("%1.rtf").arg(n)), QuestionFile());
+            Write(test_->filePath(QString("%1.rtf").arg(n)), QuestionFile());
     }
 
     void withoutSettingsNothingIsWrittenAnywhere() {
-        const auto before = Snapshot(test_.path());
-        const auto dataBefore = Snapshot(data_.path());
-        const Run run = RunProgramIn(test_.path());
+        const auto before = Snapshot(test_->path());
+        const auto dataBefore = Snapshot(data_->path());
+        const Run run = RunProgramIn(test_->path());
         QCOMPARE(run.status, 0);
         QVERIFY(!run.askedName);
-        QVERIFY(Snapshot(test_.path()) == before);
-        QVERIFY(Snapshot(data_.path()) == dataBefore);
+        QVERIFY(Snapshot(test_->path()) == before);
+        QVERIFY(Snapshot(data_->path()) == dataBefore);
     }
 
     void withSettingsTheNameComesFirstAndWaitingRecordsAreDeliveredFirst() {
-        Write(test_.filePath("testron.conf"), "[results]\nfolder = results\nask_name = true\n");
-        const std::string results = QDir(test_.filePath("results")).absolutePath().toStdString();
+        Write(test_->filePath("testron.conf"), "[results]\nfolder = results\nask_name = true\n");
+        const std::string results = QDir(test_->filePath("results")).absolutePath().toStdString();
+        QVERIFY(MarkFolder(test_->filePath("results")));
         testron::PosixFileSystem real;
         const std::string waiting = "20261214-100000-lab-07-1-00000001.json";
-        QVERIFY(testron::Outbox(real, testron::DefaultOutboxFolder())
-                    .Keep(results, waiting, "{\"earlier\": true}\n")
-                    .empty());
+        QVERIFY(
+            testron::Outbox(real, testron::DefaultOutboxFolder(), testron::records::RecordCopyFacts)
+                .Keep(results, waiting, "{\"earlier\": true}\n")
+                .empty());
 
-        const Run run = RunProgramIn(test_.path());
+        const Run run = RunProgramIn(test_->path());
         QCOMPARE(run.status, 0);
         QVERIFY(run.askedName);
         QVERIFY(!run.testWindowBeforeName);  // the clock had not started
 
-        const auto records = Records(test_.filePath("results"));
+        const auto records = Records(test_->filePath("results"));
         QCOMPARE(records.size(), std::size_t(2));
         QCOMPARE(records[0].filename().string(), waiting);
-        std::ifstream in(records[1], std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        const auto record = testron::records::RecordFromJson(bytes.str()).record;
+        const auto record = testron::records::RecordFromJson(Contents(records[1])).record;
         QVERIFY(record);
         QCOMPARE(record->student, std::optional<std::string>("Петрова Анна"));
         QCOMPARE(record->title, std::string("Test"));
         QCOMPARE(record->ending, testron::RunEnding::Finished);
-        QVERIFY(Records(data_.path()).empty());  // nothing left waiting
+        // The splash going and the test window's first activation are no leaving it.
+        QCOMPARE(record->leftWindow, std::optional<testron::LeftWindow>(testron::LeftWindow{}));
+        QVERIFY(Records(data_->path()).empty());  // nothing left waiting
+        QVERIFY(run.note.isEmpty());
+    }
+
+    void settingsFileDecidesWhatIsKept_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("UTF-16 with comments")
+            << Utf16WithMark(u"[results]\r\nfolder = results   ; the class's records\r\n") << 1
+            << QString();
+        QTest::newRow("no folder") << QByteArray("[results]\nfoldr = results\n") << 0
+                                   << QString::fromUtf8(testron::app::NoFolderSettingsNote);
+        QTest::newRow("a folder, not a file")
+            << QByteArray() << 0 << QString::fromUtf8(testron::app::UnreadableSettingsNote);
+    }
+
+    void settingsFileDecidesWhatIsKept() {
+        QFETCH(QByteArray, settings);
+        QFETCH(int, records);
+        QFETCH(QString, note);
+        QVERIFY(MarkFolder(test_->filePath("results")));
+        if (settings.isEmpty()) {
+            QVERIFY(QDir(test_->path()).mkdir("testron.conf"));
+        } else {
+            Write(test_->filePath("testron.conf"), settings);
+        }
+        const Run run = RunProgramIn(test_->path());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(int(Records(test_->filePath("results")).size()), records);
+        QCOMPARE(run.note, note);
+    }
+
+    // A logout or shutdown during the test: the run ends as closing its window does, and
+    // its record is final, with the pick on screen.
+    void sigtermEndsTheRunWithItsRecord() {
+        Write(test_->filePath("testron.conf"), "[results]\nfolder = results\n");
+        QVERIFY(MarkFolder(test_->filePath("results")));
+        const Run run = RunProgramIn(test_->path(), true);
+        QCOMPARE(run.status, 0);
+        const auto records = Records(test_->filePath("results"));
+        QCOMPARE(records.size(), std::size_t(1));
+        const auto record = testron::records::RecordFromJson(Contents(records[0])).record;
+        QVERIFY(record);
+        QCOMPARE(record->ending, testron::RunEnding::ClosedUnfinished);
+        QCOMPARE(record->questions[0].picked, 1);
     }
 
   private:
-    QTemporaryDir data_;
-    QTemporaryDir test_;
+    // Fresh for every test.
+    std::unique_ptr<QTemporaryDir> data_;
+    std::unique_ptr<QTemporaryDir> test_;
 };
 
 int main(int argc, char** argv) {
