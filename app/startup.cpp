@@ -7,8 +7,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <thread>
-
 #include "desktop_placement.h"
 #include "overlay_label.h"
 #include "student_name_dialog.h"
@@ -36,13 +34,22 @@ void WaitUntilExposed(QWidget& window) {
 }
 
 // Handles every event that is waiting, then paints the window at once, so that it stands
-// complete on screen while the GUI thread is blocked.
+// complete on screen before the wait.
 void PaintCompletely(QWidget& window) {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     WaitUntilExposed(window);
     window.repaint();
     QCoreApplication::processEvents();  // hands the painted picture to the display
+}
+
+// The splash's wait takes no input from the student: clicks and keys wait until it is
+// over. Other events are handled meanwhile, so that a screen reader can ask for the test's
+// title, an uncovered splash is painted again and a termination signal is seen.
+void WaitOnSplash(std::chrono::milliseconds wait) {
+    QEventLoop loop;
+    QTimer::singleShot(wait, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void ShowCentred(QWidget& window) {
@@ -96,8 +103,7 @@ int RunStartup(ui::Application& app, Program& program, const TestWindowMaker& ma
         program.splash = std::make_unique<ui::SplashWindow>(program.measurer);
         ShowCentred(*program.splash);
         PaintCompletely(*program.splash);
-        // Blocks the GUI thread on purpose: the splash takes no input and is not repainted.
-        std::this_thread::sleep_for(splashWait);
+        WaitOnSplash(splashWait);
         RunAfterSplash(program);
         if (!AskNameWhenWanted(program) || TerminationSignals::Requested()) return 0;
 

@@ -168,6 +168,21 @@ def enabled(name):
 
 # The steps.
 
+def splash_heard_while_it_waits(title, work, env):
+    """Without a settings file the splash is alone on screen for its four seconds: a reader
+    must hear the test's title then, not only once a dialog keeps the program listening."""
+    global program
+    program = subprocess.Popen([TESTRON], cwd=work, env=env)
+    try:
+        splash = wait_for("the splash alone", lambda: window(title), seconds=3)
+        heard = [n.name for n in descendants(splash) if showing(n)][1:]
+        check(heard == ["Тестрон", title, "2004"], f"the waiting splash reads {heard}")
+        check(find("push button", "Вперед") is None, "the test window came before the splash")
+    finally:
+        program.terminate()
+        program.wait(timeout=WAIT)
+
+
 def splash_and_name_dialog(title):
     dialog = wait_for("the name dialog", lambda: find("dialog", "Тестрон"))
     # The splash stays behind the dialog; a reader hears it by the test's title.
@@ -284,11 +299,17 @@ def main():
     try:
         for name in ["ini"] + [f"{n}.rtf" for n in range(1, 6)]:
             shutil.copy(os.path.join(DATA, name), work)
-        with open(os.path.join(work, "testron.conf"), "w", encoding="utf-8") as conf:
-            conf.write("[results]\nask_name = true\n")
         with open(os.path.join(DATA, "ini"), "rb") as ini:
             title = ini.read().split(b"\r\n")[0].decode("cp1251")
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        try:
+            print("== the splash, alone", flush=True)
+            splash_heard_while_it_waits(title, work, env)
+        except Failure as failure:
+            print(f"FAIL: {failure}\nThe tree:\n{describe_tree()}", file=sys.stderr)
+            return 1
+        with open(os.path.join(work, "testron.conf"), "w", encoding="utf-8") as conf:
+            conf.write("[results]\nask_name = true\n")
         program = subprocess.Popen([TESTRON], cwd=work, env=env)
         try:
             steps = [("the splash and the name dialog", lambda: splash_and_name_dialog(title)),
