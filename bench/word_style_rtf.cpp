@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "unicode.h"
+
 namespace testron::bench {
 
 namespace {
@@ -155,18 +157,7 @@ constexpr std::string_view Words[] = {
 // Windows-1251 bytes of the letters and signs the word list and the title use.
 std::string ToWindows1251(std::string_view utf8) {
     std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        char32_t c = lead;
-        std::size_t length = 1;
-        if (lead >= 0xE0) {
-            c = ((lead & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
-            length = 3;
-        } else if (lead >= 0xC0) {
-            c = ((lead & 0x1F) << 6) | (utf8[i + 1] & 0x3F);
-            length = 2;
-        }
-        i += length;
+    for (const char32_t c : DecodeUtf8(utf8)) {
         if (c < 0x80) {
             out += static_cast<char>(c);
         } else if (c >= 0x0410 && c <= 0x044F) {

@@ -3,7 +3,8 @@
 // or the plain-text reading (Windows-1251). Bytes become Unicode here, and characters a
 // page cannot hold are kept as Unicode by the callers, never turned into "?".
 
-#include <string>
+// ReplacementCharacter, what a page gives for a byte it leaves undefined.
+#include "unicode.h"
 
 namespace testron {
 
@@ -15,17 +16,6 @@ inline constexpr int Windows1252 = 1252;
 inline constexpr int SystemCodePage = Windows1251;
 // The glyph codes of the "Symbol" font (Greek letters, mathematical signs, the bullet).
 inline constexpr int SymbolCodePage = 42;
-
-// U+FFFD, what every reader puts where a byte or a code unit stands for no character.
-inline constexpr char32_t ReplacementCharacter = 0xFFFD;
-
-// The halves UTF-16 writes a character beyond U+FFFF in; alone they are no character.
-inline constexpr bool IsHighSurrogate(char32_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-inline constexpr bool IsLowSurrogate(char32_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
 
 // The code page a font's \fcharset value stands for; 0 when the charset leaves the
 // choice to the document (DEFAULT_CHARSET) or names no page we know.
@@ -47,8 +37,5 @@ char32_t DecodeBytePair(int codePage, unsigned char lead, unsigned char trail);
 
 // The Unicode character drawn for a glyph code of the "Symbol" font.
 char32_t SymbolFontChar(unsigned char glyph);
-
-// Appends `c` to `out` as UTF-8; anything that is not a Unicode scalar value becomes U+FFFD.
-void EncodeUtf8(std::string& out, char32_t c);
 
 }  // namespace testron

@@ -16,6 +16,9 @@
 #include <unordered_map>
 #include <vector>
 
+// A paragraph's text is UTF-16: the converters to UTF-8 and UTF-32 come with it.
+#include "unicode.h"
+
 namespace testron {
 
 struct FontSpec {
@@ -102,14 +105,5 @@ enum class DocumentFormat { Rtf, PlainText };
 // The text of each paragraph as UTF-8, formatting dropped: what a reader made of a file
 // before it is laid out in lines.
 std::vector<std::string> ParagraphTexts(const Document& document);
-
-// Appends UTF-16 text to `out` as UTF-8; a lone surrogate becomes U+FFFD.
-void AppendUtf8(std::string& out, std::u16string_view text);
-
-// Writes UTF-16 text as UTF-8 at `out`, at most three bytes a unit, and returns the end.
-char* PutUtf8(char* out, std::u16string_view text);
-
-// Appends `c` to `out` as UTF-16; anything that is not a scalar value becomes U+FFFD.
-void AppendUtf16(std::u16string& out, char32_t c);
 
 }  // namespace testron

@@ -14,6 +14,7 @@
 
 #include "codepage.h"
 #include "plain_text_encoding.h"
+#include "unicode.h"
 
 namespace testron {
 
@@ -70,32 +71,22 @@ void ReadUtf8(std::string_view bytes, ParagraphSink& sink) {
     });
 }
 
-bool IsHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 // The whole text as UTF-16 units in this machine's order: surrogate pairs kept, a lone
 // surrogate and an odd last byte each U+FFFD. NULs stay until lines are made.
 std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
-    const auto unitAt = [bytes, bigEndian](std::size_t i) {
+    std::u16string text;
+    text.reserve(bytes.size() / 2 + 1);
+    text.resize(bytes.size() / 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
         const auto first = static_cast<unsigned char>(bytes[2 * i]);
         const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
-        return static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first);
-    };
-    const std::size_t units = bytes.size() / 2;
-    std::u16string text;
-    text.reserve(units + 1);
-    for (std::size_t i = 0; i < units; ++i) {
-        const char16_t unit = unitAt(i);
-        if (IsHighSurrogate(unit) && i + 1 < units && IsLowSurrogate(unitAt(i + 1))) {
-            text += unit;
-            text += unitAt(++i);
-        } else {
-            text += IsHighSurrogate(unit) || IsLowSurrogate(unit) ? u'\uFFFD' : unit;
-        }
+        text[i] = static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first);
+    }
+    // A lone half becomes one U+FFFD unit in its place, so nothing moves.
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf16Char decoded = DecodeUtf16At(text, i);
+        if (decoded.c == ReplacementCharacter) text[i] = u'\uFFFD';
+        i += decoded.length;
     }
     if (bytes.size() % 2 != 0) text += u'\uFFFD';
     return text;

@@ -11,6 +11,9 @@
 #include <cstddef>
 #include <string_view>
 
+// Strict UTF-8 decoding, which this detection rests on, lives in the Unicode module.
+#include "unicode.h"
+
 namespace testron {
 
 enum class PlainTextEncoding {
@@ -26,16 +29,5 @@ PlainTextEncoding DetectPlainTextEncoding(std::string_view bytes);
 
 // The length of the byte-order mark that `encoding` was recognised by: 0, 2 or 3.
 std::size_t ByteOrderMarkLength(PlainTextEncoding encoding);
-
-// One character decoded from UTF-8. A byte that starts no well-formed sequence, and the
-// longest start of a sequence that breaks off, each give `valid` false and U+FFFD.
-struct Utf8Char {
-    char32_t c;
-    std::size_t length;  // bytes taken, at least 1
-    bool valid;
-};
-
-// The character that starts at `bytes[at]`; `at` must lie inside `bytes`.
-Utf8Char DecodeUtf8At(std::string_view bytes, std::size_t at);
 
 }  // namespace testron

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "codepage.h"
 #include "fuzz_checks.h"
 #include "layout.h"
+#include "unicode.h"
 
 namespace {
 
@@ -61,8 +61,9 @@ void CheckWidth(const std::string& line, double charWidth, double innerWidth) {
     if (line.find('\t') != std::string::npos) return;  // tabs take the room to the next stop
     const std::size_t end = line.find_last_not_of(' ');
     if (end == std::string::npos) return;  // spaces only
-    const long characters = fuzz::Utf8Length(std::string_view(line).substr(0, end + 1));
-    fuzz::Require(characters == 1 || characters * charWidth <= innerWidth,
+    // CheckLine has found the line well-formed.
+    const std::size_t characters = Utf8Length(std::string_view(line).substr(0, end + 1)).value();
+    fuzz::Require(characters == 1 || static_cast<double>(characters) * charWidth <= innerWidth,
                   "a line fits the box unless it is one character");
 }
 
@@ -82,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string laidOut;
     for (const std::string& line : lines) {
         fuzz::CheckLine(line);
-        capped = capped || fuzz::Utf8Length(line) == static_cast<long>(MaxLineChars);
+        capped = capped || Utf8Length(line) == MaxLineChars;
         CheckWidth(line, charWidth, innerWidth);
         for (char c : line)
             if (c != ' ' && c != '\t') laidOut += c;

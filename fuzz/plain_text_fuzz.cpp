@@ -11,6 +11,7 @@
 #include "fuzz_checks.h"
 #include "plain_text.h"
 #include "plain_text_encoding.h"
+#include "unicode.h"
 
 namespace {
 
@@ -37,12 +38,6 @@ std::u32string Windows1251Text(std::string_view bytes) {
     return text;
 }
 
-std::string Utf8(std::u32string_view text) {
-    std::string bytes;
-    for (const char32_t c : text) testron::EncodeUtf8(bytes, c);
-    return bytes;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -67,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           "the lines are the file's lines");
             break;
         case PlainTextEncoding::Utf8:
-            fuzz::Require(Utf8(joined) == ModelLines(bytes), "UTF-8 lines are the file's lines");
+            fuzz::Require(ToUtf8(joined) == ModelLines(bytes), "UTF-8 lines are the file's lines");
             break;
         default:  // a byte-order mark: damaged text reads as U+FFFD, so no exact model
             break;

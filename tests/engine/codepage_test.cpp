@@ -1,4 +1,4 @@
-// Code pages: bytes of the pages documents name, the charsets fonts give, and UTF-8 out.
+// Code pages: bytes of the pages documents name and the charsets fonts give.
 
 #include <gtest/gtest.h>
 
@@ -189,13 +189,6 @@ TEST(EveryPage, EveryAcceptedPageIsTested) {
             EXPECT_TRUE(tested.contains(page)) << charset;
         }
     }
-}
-
-TEST(EncodeUtf8, WritesEveryLengthAndReplacesWhatIsNoCharacter) {
-    std::string out;
-    for (char32_t c : {U'A', U'я', U'€', U'💩', char32_t{0xD800}, char32_t{0x110000}})
-        EncodeUtf8(out, c);
-    EXPECT_EQ(out, "Aя€💩\uFFFD\uFFFD");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <sstream>
@@ -22,7 +23,6 @@
 #include <utility>
 #include <vector>
 
-#include "codepage.h"
 #include "errors.h"
 #include "fake_sources.h"
 #include "fixture_bytes.h"
@@ -33,6 +33,7 @@
 #include "rtf_reader.h"
 #include "scratch_folder.h"
 #include "text_lines.h"
+#include "unicode.h"
 
 namespace testron {
 namespace {
@@ -235,9 +236,9 @@ TEST_F(HostileFile, RandomBytesGiveLinesWithinTheCap) {
                          : special[static_cast<std::size_t>(byte(random)) % special.size()];
         for (const std::string& line : Load(bytes)) {
             EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
-            std::size_t characters = 0;
-            for (unsigned char c : line) characters += (c & 0xC0) != 0x80;
-            EXPECT_LE(characters, MaxLineChars);
+            const std::optional<std::size_t> characters = Utf8Length(line);
+            ASSERT_TRUE(characters.has_value());
+            EXPECT_LE(*characters, MaxLineChars);
         }
     }
 }

@@ -1,8 +1,8 @@
 #include "rtf_builders.h"
 
-#include "codepage.h"
 #include "rtf_reader.h"
 #include "text_lines.h"
+#include "unicode.h"
 
 namespace testron::test_support {
 

@@ -1,5 +1,7 @@
 #include "windows_1251.h"
 
+#include "unicode.h"
+
 namespace testron::test_support {
 namespace {
 
@@ -11,24 +13,11 @@ char Encode(char32_t c) {
     return '?';
 }
 
-// The character starting at `at`, which moves past it; U+FFFD for a broken sequence.
-char32_t NextCharacter(std::string_view utf8, std::size_t& at) {
-    const auto lead = static_cast<unsigned char>(utf8[at++]);
-    const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (extra < 0) return U'\uFFFD';
-    char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (at >= utf8.size()) return U'\uFFFD';
-        c = (c << 6) | (static_cast<unsigned char>(utf8[at++]) & 0x3F);
-    }
-    return c;
-}
-
 }  // namespace
 
 std::string Windows1251(std::string_view utf8) {
     std::string bytes;
-    for (std::size_t at = 0; at < utf8.size();) bytes += Encode(NextCharacter(utf8, at));
+    for (const char32_t c : DecodeUtf8(utf8)) bytes += Encode(c);
     return bytes;
 }
 

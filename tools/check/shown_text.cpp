@@ -1,29 +1,12 @@
 #include "shown_text.h"
 
+#include "unicode.h"
+
 namespace testron::check {
 
 namespace {
 
 constexpr std::string_view CombiningLowLine = "\u0332";
-
-// The length of the UTF-8 sequence that starts at `text[at]`; a byte that starts none
-// stands alone.
-std::size_t CharacterLength(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 1;
-    if (lead >= 0xF0) {
-        length = 4;
-    } else if (lead >= 0xE0) {
-        length = 3;
-    } else if (lead >= 0xC0) {
-        length = 2;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        if (at + k >= text.size() || (static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80)
-            return 1;
-    }
-    return length;
-}
 
 }  // namespace
 
@@ -42,7 +25,8 @@ std::string ShownWithMnemonics(std::string_view raw) {
             ++at;
             continue;
         }
-        const std::size_t length = CharacterLength(raw, at);
+        // A broken piece of UTF-8 is one character: the terminal shows one U+FFFD for it.
+        const std::size_t length = DecodeUtf8At(raw, at).length;
         shown += raw.substr(at, length);
         shown += CombiningLowLine;
         at += length;

@@ -1,5 +1,7 @@
 #include "text_compare.h"
 
+#include "unicode.h"
+
 namespace testron::check {
 
 namespace {
@@ -16,14 +18,6 @@ bool EndsWithSpace(std::string_view text) {
            (text.back() == ' ' || text.back() == '\t' || text.ends_with(NoBreakSpace));
 }
 
-// Length of the UTF-8 sequence led by `lead`, or 1 for a byte that leads none.
-std::size_t SequenceLength(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 1;
-}
-
 char32_t SmallLetter(char32_t c) {
     if (c >= U'A' && c <= U'Z') return c + 0x20;
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;  // À … Þ, not ×
@@ -32,15 +26,6 @@ char32_t SmallLetter(char32_t c) {
     const bool pairedRange = (c >= 0x0460 && c <= 0x0481) || (c >= 0x048A && c <= 0x04BF);
     if (pairedRange && c % 2 == 0) return c + 1;  // Ґ and the older letters
     return c;
-}
-
-bool IsContinuation(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
-void AppendTwoByte(std::string& out, char32_t c) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
 }
 
 }  // namespace
@@ -56,24 +41,14 @@ std::string_view TrimSpaces(std::string_view text) {
 std::string FoldCase(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = SequenceLength(lead);
-        if (length == 1 || i + length > text.size() || !IsContinuation(text[i + 1])) {
-            out += static_cast<char>(lead < 0x80 ? SmallLetter(lead) : lead);
-            ++i;
-            continue;
-        }
-        // Every letter folded here is below U+0800 and stays so: two bytes in, two out.
-        if (length == 2) {
-            const char32_t c =
-                ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
-            AppendTwoByte(out, SmallLetter(c));
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Char decoded = DecodeUtf8At(text, at);
+        if (decoded.valid) {
+            EncodeUtf8(out, SmallLetter(decoded.c));
         } else {
-            out.append(text.substr(i, length));
+            out.append(text.substr(at, decoded.length));
         }
-        i += length;
+        at += decoded.length;
     }
     return out;
 }
