@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 # Where each header of ours lives: "record_store.h records".
 declare -A home
 while IFS= read -r header; do
-  home[$(basename "$header")]=$(cut -d/ -f2 <<<"$header")
+  path=${header#./}
+  home[${header##*/}]=${path%%/*}
 done < <(find ./engine ./records ./ui ./app ./tools -name '*.h')
 
 faults=0
@@ -27,9 +28,10 @@ check() {
   shift
   local allowed=" $* "
   while IFS=: read -r file line text; do
-    local name
-    name=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"$text")
-    local where=${home[$(basename "$name")]:-}
+    # Bash's own matching, not a sed per line: a fork costs more than the whole check.
+    [[ $text =~ \#include\ \"([^\"]+)\" ]] || continue
+    local name=${BASH_REMATCH[1]}
+    local where=${home[${name##*/}]:-}
     if [[ -n $where && $allowed != *" $where "* ]]; then
       fault "$file:$line: $folder/ may not include $where/$name"
     fi

@@ -71,6 +71,9 @@ class HostileFile : public testing::Test {
 };
 
 // --- Sizes that matter, through the whole load path ------------------------------------
+// Suites named Huge… are left out of the quick run (ctest -L quick): see CMakeLists.txt.
+
+class HugeFile : public HostileFile {};
 
 // Made when the test runs, not whenever the test program starts.
 struct HugeLineCase {
@@ -109,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         HugeLineCase{"PlainTextLine", [] { return std::string(HugeLetters, '\xe0'); }, U'а'}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(HostileFile, MillionsOfEmptyParagraphsAreMillionsOfEmptyLines) {
+TEST_F(HugeFile, MillionsOfEmptyParagraphsAreMillionsOfEmptyLines) {
     constexpr std::size_t rtfCount = 2'000'000;
     Put("{\\rtf1 " + Repeat("\\par ", rtfCount) + "end}");
     ASSERT_EQ(lines.Count(), static_cast<int>(rtfCount + 1));
@@ -125,7 +128,7 @@ TEST_F(HostileFile, MillionsOfEmptyParagraphsAreMillionsOfEmptyLines) {
 
 // Each letter in a font of its own: the layout keeps 200,000 fonts apart and still
 // breaks the one long word where the box ends.
-TEST_F(HostileFile, TwoHundredThousandFontsInUseAtOnce) {
+TEST_F(HugeFile, TwoHundredThousandFontsInUseAtOnce) {
     constexpr int fonts = 200'000;
     std::string rtf = "{\\rtf1{\\fonttbl";
     for (int i = 0; i < fonts; ++i)
@@ -140,7 +143,7 @@ TEST_F(HostileFile, TwoHundredThousandFontsInUseAtOnce) {
 
 // A font name is copied into every run drawn in it: a megabyte-long name used in a
 // hundred thousand runs once made the reader ask for a hundred gigabytes.
-TEST_F(HostileFile, AHugeFontNameIsNotCopiedIntoEveryRun) {
+TEST_F(HugeFile, AHugeFontNameIsNotCopiedIntoEveryRun) {
     constexpr int pairs = 100'000;
     const std::string rtf = "{\\rtf1{\\fonttbl{\\f1 " + std::string(1'000'000, 'N') +
                             ";}{\\f2 \\u1046?" + std::string(1'000'000, 'M') + ";}}" +

@@ -140,7 +140,7 @@ TEST(PlainText, TextIsOneRunInTheBoxFont) {
     EXPECT_TRUE(document.paragraphs[1].runs.empty());
 }
 
-TEST(PlainText, ManyLinesAndOneHugeLineAreRead) {
+TEST(HugePlainText, ManyLinesAndOneLongLineAreRead) {
     const std::string manyLines(1'000'000, '\n');
     EXPECT_EQ(ReadPlainText(manyLines).paragraphs.size(), 1'000'000u);
     const std::string hugeLine(4'000'000, '\xe0');

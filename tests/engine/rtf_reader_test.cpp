@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
             "high_surrogate_then_hidden_low", R"({\rtf1\uc0 \u-10179{\v\u-9047}x})", {"\uFFFDx"}}),
     CaseName);
 
-TEST(HostileRtfFonts, SizesAndSurrogatesInNamesStayHarmless) {
+TEST(HostileRtf, FontSizesAndSurrogatesInFontNamesStayHarmless) {
     const auto document =
         ReadRtf(R"({\rtf1{\fonttbl{\f1\uc0\u-10240 A;}}\f1\fs-20 a\fs99999999999 b\fs c})");
     ASSERT_TRUE(document);
@@ -361,7 +361,7 @@ TEST(HostileRtfFonts, SizesAndSurrogatesInNamesStayHarmless) {
     EXPECT_EQ(runs[2].font.pixelSize, 16);    // no number: 12 points
 }
 
-TEST(RtfHostile, AMillionNestedGroupsNeitherOverflowNorLoseTheEnd) {
+TEST(HugeRtf, AMillionNestedGroupsNeitherOverflowNorLoseTheEnd) {
     const std::size_t depth = 1'000'000;
     EXPECT_EQ(ReadTexts("{\\rtf1 " + std::string(depth, '{') + "deep"),
               (std::vector<std::string>{"deep"}));
@@ -408,7 +408,7 @@ TEST_P(RtfDeepGroups, ClosingBraceRestoresTheFont) {
 INSTANTIATE_TEST_SUITE_P(Depths, RtfDeepGroups,
                          testing::Values(1, 4094, 4095, 4096, 4097, 100'000));
 
-TEST(RtfHostile, HugeWordsParagraphsAndTablesStayCorrect) {
+TEST(HugeRtf, WordsParagraphsAndTablesStayCorrect) {
     EXPECT_EQ(ReadTexts("{\\rtf1 a\\" + std::string(10'000'000, 'x') + " b}"),
               (std::vector<std::string>{"ab"}));
     EXPECT_EQ(ReadTexts("{\\rtf1 a\\b" + std::string(1'000'000, '9') + " b}"),
@@ -431,7 +431,7 @@ TEST(RtfHostile, HugeWordsParagraphsAndTablesStayCorrect) {
     EXPECT_EQ(ReadTexts(fonts), (std::vector<std::string>{"аà"}));
 }
 
-TEST(RtfHostile, RandomBytesAfterTheSignatureEndInText) {
+TEST(HostileRtf, RandomBytesAfterTheSignatureEndInText) {
     std::mt19937 random(20240601);
     std::uniform_int_distribution<int> byte(0, 255);
     // Weighted towards the bytes that matter to the reader, so every construct is hit.
