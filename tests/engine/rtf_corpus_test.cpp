@@ -104,9 +104,9 @@ struct CorpusCase {
     Match match;
 };
 
-class RtfCorpusExpected : public testing::TestWithParam<CorpusCase> {};
+class RtfCorpus : public testing::TestWithParam<CorpusCase> {};
 
-TEST_P(RtfCorpusExpected, ReadsAsTheExpectedText) {
+TEST_P(RtfCorpus, ReadsAsTheExpectedText) {
     if (!fs::is_directory(Corpus)) GTEST_SKIP() << "no corpus at " << Corpus;
     const auto document = ReadRtf(FileBytes(Corpus / GetParam().rtf));
     ASSERT_TRUE(document);
@@ -124,7 +124,7 @@ TEST_P(RtfCorpusExpected, ReadsAsTheExpectedText) {
 // (shows an optional hyphen as a visible one); striprtf-r special-chars (drops list
 // bullets) and brace_mismatch_2 (reads on past the closing brace of the document).
 INSTANTIATE_TEST_SUITE_P(
-    Files, RtfCorpusExpected,
+    Files, RtfCorpus,
     testing::Values(
         CorpusCase{"mimekit/nested-tables.rtf", "mimekit/nested-tables.txt", Match::TextPieces},
         CorpusCase{"mimekit/skipped-destinations.rtf", "mimekit/skipped-destinations.txt",

@@ -24,9 +24,9 @@ void PrintTo(const Utf8Case& c, std::ostream* os) {
     *os << c.name;
 }
 
-class Utf8Decoding : public testing::TestWithParam<Utf8Case> {};
+class Utf8 : public testing::TestWithParam<Utf8Case> {};
 
-TEST_P(Utf8Decoding, GivesTheCharactersOrOneReplacementPerBrokenPiece) {
+TEST_P(Utf8, GivesTheCharactersOrOneReplacementPerBrokenPiece) {
     const Utf8Case& c = GetParam();
     EXPECT_EQ(DecodeUtf8(c.bytes), c.characters);
     EXPECT_EQ(IsValidUtf8(c.bytes), c.valid);
@@ -41,7 +41,7 @@ TEST_P(Utf8Decoding, GivesTheCharactersOrOneReplacementPerBrokenPiece) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    WellFormed, Utf8Decoding,
+    WellFormed, Utf8,
     testing::Values(
         Utf8Case{"empty", "", U"", true},
         Utf8Case{"nul_and_ascii", std::string("\0A\x7f", 3), std::u32string(U"\0A\x7f", 3), true},
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& tested) { return std::string(tested.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
-    IllFormed, Utf8Decoding,
+    IllFormed, Utf8,
     testing::Values(
         // Overlong: a character written in more bytes than it needs.
         Utf8Case{"overlong_two_bytes", "\xc0\xaf\xc1\xbf", U"\ufffd\ufffd\ufffd\ufffd", false},
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& tested) { return std::string(tested.param.name); });
 // clang-format on
 
-TEST(UnicodeOut, WhatIsNoScalarValueIsWrittenAsTheReplacementCharacter) {
+TEST(Unicode, WhatIsNoScalarValueIsWrittenAsTheReplacementCharacter) {
     for (const char32_t c : {0xD800u, 0xDBFFu, 0xDC00u, 0xDFFFu, 0x110000u, 0xFFFFFFFFu}) {
         EXPECT_FALSE(IsScalarValue(c)) << std::hex << static_cast<unsigned>(c);
         std::string utf8;

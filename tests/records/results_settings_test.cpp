@@ -40,9 +40,9 @@ std::string Utf16(std::u16string_view text, bool bigEndian) {
     return bytes;
 }
 
-class SettingsTest : public ::testing::TestWithParam<Case> {};
+class SettingsFile : public ::testing::TestWithParam<Case> {};
 
-TEST_P(SettingsTest, TakesWhatItUnderstandsAndNotesTheRest) {
+TEST_P(SettingsFile, TakesWhatItUnderstandsAndNotesTheRest) {
     const Case& c = GetParam();
     const SettingsReading reading = ParseResultsSettings(c.text);
     EXPECT_EQ(reading.settings.folder, c.folder);
@@ -56,7 +56,7 @@ TEST_P(SettingsTest, TakesWhatItUnderstandsAndNotesTheRest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Understood, SettingsTest,
+    Understood, SettingsFile,
     ::testing::Values(
         Case{"both_keys", "[results]\nfolder = results\nask_name = true\n", "results", true, {}},
         Case{"crlf_bom_comments_and_quotes",
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& tested) { return std::string(tested.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
-    Noted, SettingsTest,
+    Noted, SettingsFile,
     ::testing::Values(
         Case{"unknown_key", "[results]\nfolder = r\ncolour = red\n", "r", false, {3}},
         Case{"misspelt_key_is_not_guessed", "[results]\nfoldr = r\n", "", false, {2}},
