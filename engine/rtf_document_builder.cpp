@@ -1,6 +1,6 @@
 #include "rtf_document_builder.h"
 
-#include "codepage.h"
+#include "unicode.h"
 
 namespace testron {
 
@@ -15,7 +15,7 @@ void RtfDocumentBuilder::AppendUnits(std::u16string_view units, FontId font) {
 // half, shown as U+FFFD like a lone low half.
 void RtfDocumentBuilder::AppendSlow(char32_t c, FontId font) {
     if (IsLowSurrogate(c) && highSurrogate_ != 0) {
-        const char32_t joined = 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (c - 0xDC00);
+        const char32_t joined = JoinSurrogates(highSurrogate_, c);
         highSurrogate_ = 0;
         AppendCodePoint(joined, highSurrogateFont_);
         return;
@@ -30,16 +30,8 @@ void RtfDocumentBuilder::AppendSlow(char32_t c, FontId font) {
 }
 
 void RtfDocumentBuilder::AppendCodePoint(char32_t c, FontId font) {
-    if (c < 0x10000) {
-        AppendUnit(static_cast<char16_t>(c), font);
-        return;
-    }
-    if (c > 0x10FFFF) {
-        AppendUnit(static_cast<char16_t>(ReplacementCharacter), font);
-        return;
-    }
-    AppendUnit(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)), font);
-    text_ += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    if (runs_.empty() || runs_.back().font != font) runs_.push_back({text_.size(), font});
+    AppendUtf16(text_, c);
 }
 
 void RtfDocumentBuilder::FlushLoneSurrogate() {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "document.h"
+#include "unicode.h"
 
 namespace testron {
 
@@ -12,7 +13,7 @@ namespace testron {
 inline std::size_t CharCount(std::u16string_view text) {
     std::size_t count = text.size();
     for (char16_t unit : text)
-        if (unit >= 0xDC00 && unit <= 0xDFFF) --count;
+        if (IsLowSurrogate(unit)) --count;
     return count;
 }
 
