@@ -189,7 +189,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(KindCase{"SignatureOnly", "{\\rtf", {}},
                     KindCase{"CutShort", "{\\rtf1 one\\par tw", {"one", "tw"}},
                     KindCase{"BytesAfterTheDocumentEnd", "{\\rtf1 a}junk\\par more", {"a"}},
-                    KindCase{"OnlyNulBytes", std::string(1'000'000, '\0'), {}},
                     KindCase{"NulBeforeTheSignatureIsPlainText",
                              std::string("\0{\\rtf1 x}", 10),
                              {"{\\rtf1 x}"}},
@@ -201,6 +200,12 @@ INSTANTIATE_TEST_SUITE_P(
                              std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
                              {"‰PNG", "\x1a", "", "IHDR"}}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Not a row above: the table's rows are built, and copied, each time the test program
+// starts, and every test runs in a program of its own.
+TEST_F(HostileFile, AMillionNulBytesAreNoLines) {
+    EXPECT_EQ(Load(std::string(1'000'000, '\0')), std::vector<std::string>{});
+}
 
 TEST_F(HostileFile, AZipArchiveNamedRtfIsPlainTextFromItsFirstByte) {
     const std::vector<std::string> all = Load(FixtureBytes("hostile/zip-archive.rtf"));
