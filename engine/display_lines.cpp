@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "document.h"
+#include "unicode.h"
 
 namespace testron {
 
@@ -73,7 +74,7 @@ void DisplayLines::AppendUtf8(std::u16string_view text) {
     constexpr std::size_t PieceUnits = 4096;
     while (!text.empty()) {
         std::size_t take = std::min(text.size(), PieceUnits);
-        if (take < text.size() && text[take] >= 0xDC00 && text[take] <= 0xDFFF) --take;
+        if (take < text.size() && IsLowSurrogate(text[take])) --take;
         char* start = Room(3 * take);
         used_ += static_cast<std::size_t>(PutUtf8(start, text.substr(0, take)) - start);
         text.remove_prefix(take);

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "unicode.h"
 #include "width_cache.h"
 
 namespace testron {
@@ -14,13 +15,6 @@ namespace {
 
 // The box's default tab stops: every half inch at 96 dpi.
 constexpr double TabStopPx = 48;
-
-bool IsHighSurrogate(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
 
 // The units of the character starting at `i`: two for a surrogate pair.
 std::size_t CharUnits(std::u16string_view text, std::size_t i) {

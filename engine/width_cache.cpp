@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "unicode.h"
+
 namespace testron {
 
 namespace {
@@ -65,7 +67,7 @@ double WidthCache::MeasureLong(std::u16string_view text, std::uint32_t font) con
     while (!text.empty()) {
         std::size_t take = std::min(text.size(), MaxMeasuredUnits);
         // A surrogate pair is never split between two pieces.
-        if (take < text.size() && text[take] >= 0xDC00 && text[take] <= 0xDFFF) --take;
+        if (take < text.size() && IsLowSurrogate(text[take])) --take;
         width += measurer_.Width(text.substr(0, take), fonts_[font]);
         text.remove_prefix(take);
     }

@@ -1,15 +1,12 @@
 #include "terminal_text.h"
 
-#include <algorithm>
 #include <cstdio>
+
+#include "unicode.h"
 
 namespace testron::results {
 
 namespace {
-
-bool Continuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
 
 std::string Hex(const char* format, unsigned value) {
     char text[16];
@@ -17,44 +14,54 @@ std::string Hex(const char* format, unsigned value) {
     return text;
 }
 
+// One character as the terminal may show it; `bytes` are its UTF-8 bytes.
+std::string Shown(const Utf8Char& ch, std::string_view bytes) {
+    if (!ch.valid) {
+        // Not UTF-8 at all: each byte in hex, never raw (a lone 0x9B is a terminal's CSI).
+        std::string out;
+        for (const char byte : bytes) out += Hex("\\x%02x", static_cast<unsigned char>(byte));
+        return out;
+    }
+    switch (ch.c) {
+        case '\n':
+            return "\\n";
+        case '\t':
+            return "\\t";
+        case '\r':
+            return "\\r";
+        default:
+            break;
+    }
+    if (ch.c < 0x20 || ch.c == 0x7F) return Hex("\\x%02x", static_cast<unsigned>(ch.c));
+    // U+0080 … U+009F: C1 controls, which terminals act on as escape sequences.
+    if (ch.c >= 0x80 && ch.c <= 0x9F) return Hex("\\u%04x", static_cast<unsigned>(ch.c));
+    return std::string(bytes);
+}
+
 }  // namespace
 
 std::string Escaped(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte == '\n') {
-            out += "\\n";
-        } else if (byte == '\t') {
-            out += "\\t";
-        } else if (byte == '\r') {
-            out += "\\r";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            out += Hex("\\x%02x", byte);
-        } else if (byte == 0xC2 && i + 1 < utf8.size() &&
-                   static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
-            // U+0080 … U+009F: C1 controls, which terminals act on as ESC sequences.
-            out += Hex("\\u%04x", static_cast<unsigned char>(utf8[++i]));
-        } else {
-            out += static_cast<char>(byte);
-        }
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Utf8Char ch = DecodeUtf8At(utf8, i);
+        out += Shown(ch, utf8.substr(i, ch.length));
+        i += ch.length;
     }
     return out;
 }
 
 std::size_t CodePoints(std::string_view utf8) {
-    return static_cast<std::size_t>(
-        std::count_if(utf8.begin(), utf8.end(), [](char c) { return !Continuation(c); }));
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < utf8.size(); i += DecodeUtf8At(utf8, i).length) ++count;
+    return count;
 }
 
 std::string Cut(const std::string& utf8, std::size_t width) {
     if (CodePoints(utf8) <= width) return utf8;
-    std::size_t kept = 0;
     std::size_t end = 0;
-    while (end < utf8.size()) {
-        if (!Continuation(utf8[end]) && kept++ == width - 1) break;
-        ++end;
+    for (std::size_t kept = 0; kept + 1 < width && end < utf8.size(); ++kept) {
+        end += DecodeUtf8At(utf8, end).length;
     }
     return utf8.substr(0, end) + "…";
 }
