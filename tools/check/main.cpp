@@ -15,17 +15,18 @@
 #include "folder_check.h"
 #include "json_report.h"
 #include "program_reading.h"
-#include "standard_output.h"
 #include "text_lines.h"
 #include "text_report.h"
+#include "tool_main.h"
 
 namespace {
 
 using namespace testron::check;
 
+constexpr const char* Tool = "testron-check";
+
 int UsageError(const std::string& message) {
-    std::cerr << "testron-check: " << message << "\nСправка: testron-check --help\n";
-    return ExitUsage;
+    return testron::tools::UsageError(Tool, message);
 }
 
 // The program's message as its error box shows it, and what it means.
@@ -71,11 +72,6 @@ int PrintReport(const Options& options, const ReadingSetup& setup) {
     return HasFindings(report) ? ExitFindings : ExitClean;
 }
 
-int CannotWrite(const std::string& reason) {
-    std::cerr << "testron-check: " << reason << "\n";
-    return ExitCannotWrite;
-}
-
 int Run(const Options& options) {
     if (options.mode == Mode::Help) {
         std::cout << HelpText();
@@ -107,11 +103,5 @@ int Run(const Options& options) {
 int main(int argc, char** argv) {
     const ParsedCommandLine parsed =
         ParseCommandLine(testron::ArgumentsAfterProgramName(argc, argv));
-    if (!parsed.options) return UsageError(parsed.error);
-    if (const auto closed = StandardOutput::Closed()) return CannotWrite(*closed);
-    StandardOutput output;
-    const int status = Run(*parsed.options);
-    // A run whose output did not get through whole has not told its result.
-    if (const auto failure = output.Finish()) return CannotWrite(*failure);
-    return status;
+    return testron::tools::RunWithCheckedOutput<Options>(Tool, parsed.options, parsed.error, Run);
 }

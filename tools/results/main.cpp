@@ -12,26 +12,23 @@
 #include "record_folder.h"
 #include "results_folder_marker.h"
 #include "results_output.h"
-#include "standard_output.h"
+#include "tool_main.h"
 
 namespace {
 
 using namespace testron::results;
-using testron::check::StandardOutput;
 
 constexpr int ExitAllTrusted = 0;
 constexpr int ExitSomeUntrusted = 1;
-constexpr int ExitCannotWrite = 2;
-constexpr int ExitUsage = 2;
+
+constexpr const char* Tool = "testron-results";
 
 int UsageError(const std::string& message) {
-    std::cerr << "testron-results: " << message << "\nСправка: testron-results --help\n";
-    return ExitUsage;
+    return testron::tools::UsageError(Tool, message);
 }
 
 int CannotWrite(const std::string& reason) {
-    std::cerr << "testron-results: " << reason << "\n";
-    return ExitCannotWrite;
+    return testron::tools::CannotWrite(Tool, reason);
 }
 
 int Init(const std::string& folder) {
@@ -122,11 +119,6 @@ int RunCommand(const Options& options) {
 int main(int argc, char** argv) {
     const ParsedCommandLine parsed =
         ParseCommandLine(testron::ArgumentsAfterProgramName(argc, argv));
-    if (!parsed.options) return UsageError(parsed.error);
-    if (const auto closed = StandardOutput::Closed()) return CannotWrite(*closed);
-    StandardOutput output;
-    const int status = RunCommand(*parsed.options);
-    // A report that did not get through whole has not told its result.
-    if (const auto failure = output.Finish()) return CannotWrite(*failure);
-    return status;
+    return testron::tools::RunWithCheckedOutput<Options>(Tool, parsed.options, parsed.error,
+                                                         RunCommand);
 }
