@@ -266,17 +266,26 @@ TEST(Outbox, ARunStillWritingIsLeftAlone) {
     EXPECT_EQ(box.Waiting(results), std::vector<std::string>{Name});
 }
 
-// The share hangs while the student works, then answers again: the copies kept here meanwhile
-// must never undo the final record that the share took at last.
-TEST(Courier, ACopyKeptHereWhileTheShareHungNeverUndoesTheFinalRecord) {
+// A marked results folder on a share whose writes hang until released, and the courier
+// that writes into it.
+class HangingShare : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(MarkResultsFolder(real, results), "");
+        hanging->hangWrites = true;
+    }
+
     ScratchFolder scratch;
     PosixFileSystem real;
     const std::string results = scratch / "results";
     const std::string outbox = scratch / "outbox";
-    ASSERT_EQ(MarkResultsFolder(real, results), "");
-    auto hanging = std::make_shared<FaultyFileSystem>(results);
-    hanging->hangWrites = true;
+    std::shared_ptr<FaultyFileSystem> hanging = std::make_shared<FaultyFileSystem>(results);
     RecordCourier courier = Courier(hanging, results, outbox);
+};
+
+// The share hangs while the student works, then answers again: the copies kept here meanwhile
+// must never undo the final record that the share took at last.
+TEST_F(HangingShare, ACopyKeptHereWhileTheShareHungNeverUndoesTheFinalRecord) {
     courier.Keep(Copy(1));  // the folder worker hangs on it
     courier.Keep(Copy(2));
     courier.KeepHereWhenLate(0ms);  // the share is late: the newest copy goes here
@@ -301,15 +310,7 @@ TEST(Courier, ACopyKeptHereWhileTheShareHungNeverUndoesTheFinalRecord) {
     EXPECT_TRUE(box.Waiting(results).empty());
 }
 
-TEST(Courier, AWriteThatHangsIsKeptHereWithinTheBound) {
-    ScratchFolder scratch;
-    PosixFileSystem real;
-    const std::string results = scratch / "results";
-    const std::string outbox = scratch / "outbox";
-    ASSERT_EQ(MarkResultsFolder(real, results), "");
-    auto hanging = std::make_shared<FaultyFileSystem>(results);
-    hanging->hangWrites = true;
-    RecordCourier courier = Courier(hanging, results, outbox);
+TEST_F(HangingShare, AWriteThatHangsIsKeptHereWithinTheBound) {
     courier.Keep(Copy(1, true));
     EXPECT_EQ(courier.SettleWithin(50ms), KeepOutcome::Pending);
     EXPECT_EQ(courier.WaitWithin(10s), KeepOutcome::OnThisMachine);
