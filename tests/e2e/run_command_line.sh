@@ -12,16 +12,7 @@
 set -euo pipefail
 
 testron=$1 data=$2 version=$3
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
-  chmod -R u+rwx "$work" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/program_run.sh"
 
 # Runs the program without a display; sets status, out and err.
 run_without_display() {

@@ -11,17 +11,8 @@
 set -euo pipefail
 
 testron=$1 data=$2
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/program_run.sh"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-find_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true; }
 
 wait_for_window() {  # name, tenths of a second
   local id

@@ -10,20 +10,11 @@ set -euo pipefail
 
 testron=$1 data=$2 close_window=$3 shots=$4
 mkdir -p "$shots"
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/program_run.sh"
 now() { date +%s.%N; }
 later_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
 # Visible windows titled exactly $1 (the splash "Form2", the test window, the error box).
-find_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true; }
 
 wait_for_window() {  # name, seconds
   local deadline id
