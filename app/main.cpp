@@ -3,6 +3,7 @@
 #include "application_metadata.h"
 #include "clock.h"
 #include "command_line.h"
+#include "font_configuration_warm_up.h"
 #include "qt_set_up_notes.h"
 #include "qt_text_measurer.h"
 #include "random_source.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv) {
     if (const auto status = testron::app::HandleCommandLine(argc, argv)) return *status;
+    testron::app::FontConfigurationWarmUp fonts;
     testron::app::QuietQtSetUpNotes();
     // Beyond that, the command line is ignored; only the program's name reaches the
     // application.
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
     // A logout, a shutdown or Ctrl+C closes the test as its window's close box does.
     testron::app::TerminationSignals termination(
         [&program] { testron::app::EndRunOrderly(program); });
+    fonts.Wait();  // the splash's title is measured next
     return testron::app::RunStartup(app, program, testron::app::ProgramTestWindowMaker(),
                                     testron::app::SplashSeconds);
 }

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWindow>
@@ -18,18 +18,32 @@ namespace {
 
 // How long a newly shown window may take to be mapped by the display server.
 constexpr int ExposeWaitLimitMs = 2000;
-constexpr int ExposePollMs = 10;
 
+// Ends a loop once the window it watches is exposed. The window handles that event itself
+// after the filter has seen it, so the loop ends with the window painted.
+class ExposeWatcher final : public QObject {
+  public:
+    ExposeWatcher(QWindow& window, QEventLoop& loop) : window_(window), loop_(loop) {
+        window_.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && window_.isExposed()) loop_.quit();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QWindow& window_;
+    QEventLoop& loop_;
+};
+
+// Waits for the expose event itself rather than looking now and then, which would keep
+// the splash from the screen for up to a look's interval after it was mapped.
 void WaitUntilExposed(QWidget& window) {
     QWindow* handle = window.windowHandle();
     if (handle == nullptr || handle->isExposed()) return;
     QEventLoop loop;
-    QTimer poll;
-    const QDeadlineTimer deadline(ExposeWaitLimitMs);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (handle->isExposed() || deadline.hasExpired()) loop.quit();
-    });
-    poll.start(ExposePollMs);
+    const ExposeWatcher watcher(*handle, loop);
+    QTimer::singleShot(ExposeWaitLimitMs, &loop, &QEventLoop::quit);
     loop.exec();
 }
 

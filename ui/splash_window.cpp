@@ -1,15 +1,13 @@
 #include "splash_window.h"
 
+#include <QPixmap>
+
 #include "application.h"
 #include "fonts.h"
 #include "overlay_label.h"
 #include "reader_box.h"
+#include "splash_picture.h"
 #include "ui_splash_window.h"
-
-// The picture is compiled into this static library; nothing else would pull it in.
-static void LoadSplashPicture() {
-    Q_INIT_RESOURCE(splash);
-}
 
 namespace testron::ui {
 namespace {
@@ -22,12 +20,13 @@ constexpr Qt::WindowFlags SplashWindowFlags = Qt::SplashScreen | Qt::FramelessWi
 
 SplashWindow::SplashWindow(const TextMeasurer& measurer, QWidget* parent)
     : QWidget(parent, SplashWindowFlags) {
-    LoadSplashPicture();
     {
         ::Ui::SplashWindowForm form;
         form.setupUi(this);
         BindControls(form);
     }
+    // The form names no picture file: the picture is compiled in (splash_picture.h).
+    picture_->setPixmap(QPixmap::fromImage(SplashPicture()));
     // Designer stores fonts in points; the form was drawn in pixels.
     setFont(WindowFont());
     title_->setFont(DesignFont(TitlePixels, true));
@@ -42,6 +41,7 @@ SplashWindow::~SplashWindow() = default;
 
 // The one place that knows the form's object names.
 void SplashWindow::BindControls(const ::Ui::SplashWindowForm& form) {
+    picture_ = form.Image1;
     title_ = form.Label1;
     year_ = form.Label2;
     reader_ = form.RichEdit1;

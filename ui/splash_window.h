@@ -8,6 +8,7 @@
 // It keeps its stored caption, "Form2", which scripts find it by; a screen reader hears
 // the title instead.
 
+#include <QLabel>
 #include <QWidget>
 
 #include "text_width.h"
@@ -41,6 +42,7 @@ class SplashWindow : public QWidget {
   private:
     void BindControls(const ::Ui::SplashWindowForm& form);
 
+    QLabel* picture_ = nullptr;
     OverlayLabel* title_ = nullptr;
     OverlayLabel* year_ = nullptr;
     ReaderBox* reader_ = nullptr;  // hidden: reads the title file at the form's width

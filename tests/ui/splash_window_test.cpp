@@ -185,7 +185,8 @@ class SplashWindowTest : public QObject {
     }
 
     // Shown on a 292 x 273 window, the 300 x 300 picture keeps its own size and its
-    // top-left corner: nothing is scaled or centred.
+    // top-left corner: nothing is scaled or centred. The pixels compiled into the program
+    // are the picture file's: every one above the title, and points around the labels.
     void pictureAtItsOwnSizeFromTheCorner() {
         SplashFolder here;
         here.folder.Write("ini", "");
@@ -195,8 +196,15 @@ class SplashWindowTest : public QObject {
         const QImage picture = QImage(":/splash/splash.png").convertToFormat(QImage::Format_RGB32);
         QCOMPARE(picture.size(), QSize(300, 300));
         QCOMPARE(shown.size(), QSize(292, 273));
-        for (const QPoint p : {QPoint(1, 1), QPoint(290, 1), QPoint(146, 60), QPoint(40, 150),
-                               QPoint(250, 150), QPoint(2, 270), QPoint(290, 270)}) {
+        const int aboveTheTitle = splash.TitleLabel()->geometry().top();
+        for (int y = 0; y < aboveTheTitle; ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (shown.pixel(x, y) != picture.pixel(x, y)) {
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2 differs").arg(x).arg(y)));
+                }
+            }
+        }
+        for (const QPoint p : {QPoint(2, 270), QPoint(290, 270), QPoint(1, 228)}) {
             QCOMPARE(QColor(shown.pixel(p)), QColor(picture.pixel(p)));
         }
     }
