@@ -2,9 +2,15 @@
 """Time from exec to the splash on screen, against a bare Qt window's time to its first
 paint, under a private virtual X server. The program runs on the sample set (data/) with
 bench/stop_at_splash preloaded, which ends it the moment the painted splash starts its
-wait; bare_window ends at its first paint. The commands run in turn, round after round, so
-they meet the same load; wall and CPU time (user + system) come from the kernel (wait4),
-and the medians are shown with each round's ratio. A report: it never fails on a figure.
+wait; bare_window ends at its first paint, and `bare_window --text` at the first paint of
+a window showing one line of text, the floor for any window that draws text. The commands
+run in turn, round after round, so they meet the same load; wall and CPU time (user +
+system) come from the kernel (wait4), and the medians are shown with each round's ratio to
+both floors. A report: it never fails on a figure.
+
+With no session bus, Qt's accessibility bridge starts one (dbus-launch) at the first
+widget, in both programs alike; a desktop session has one. To measure as there:
+    dbus-run-session -- bench/splash_start.py
 
     bench/splash_start.py [build folder]          (default: build/bench)
     RUNS=40 bench/splash_start.py                  # rounds (default 40)
@@ -51,6 +57,7 @@ def run_once(command, extra_env):
 
 
 commands = {"bare_window": ([bare], {}),
+            "bare_window --text": ([bare, "--text"], {}),
             "to the splash": ([program], {"LD_PRELOAD": str(stopper)})}
 if before := os.environ.get("BEFORE"):
     commands["before: to the splash"] = ([before], {"LD_PRELOAD": str(stopper)})
@@ -67,14 +74,18 @@ finally:
 
 load = " ".join(f"{figure:.2f}" for figure in os.getloadavg())
 print(f"machine: {os.cpu_count()} cores, load now {load}; {runs} rounds")
-print(f"{'':<24} {'wall ms':>8} {'× bare':>7} {'rounds':>13} {'CPU ms':>7} {'× bare':>7}")
-floor = samples["bare_window"]
+print(f"{'':<24} {'wall ms':>8} {'CPU ms':>7}   {'× bare (rounds)':<21} {'× bare with text (rounds)':<25}")
+
+
+def ratios(rows, floor):
+    """The median of each round's wall ratio, with its quartiles."""
+    each = sorted(r[0] / f[0] for r, f in zip(rows, floor))
+    quartiles = statistics.quantiles(each, n=4)
+    return f"{statistics.median(each):.2f} ({quartiles[0]:.2f}–{quartiles[2]:.2f})"
+
+
 for name, rows in samples.items():
     wall = statistics.median(r[0] for r in rows)
     cpu = statistics.median(r[1] for r in rows)
-    ratios = sorted(r[0] / f[0] for r, f in zip(rows, floor))
-    quartiles = statistics.quantiles(ratios, n=4)
-    print(f"{name:<24} {wall * 1000:8.1f} {statistics.median(ratios):7.2f} "
-          f"{quartiles[0]:6.2f}–{quartiles[2]:<6.2f} {cpu * 1000:7.1f} "
-          f"{cpu / statistics.median(r[1] for r in floor):7.2f}")
-print("(× bare: the median of each round's ratio; rounds: its quartiles)")
+    print(f"{name:<24} {wall * 1000:8.1f} {cpu * 1000:7.1f}   "
+          f"{ratios(rows, samples['bare_window']):<21} {ratios(rows, samples['bare_window --text']):<25}")

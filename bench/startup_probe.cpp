@@ -7,11 +7,13 @@
 
 #include "clock.h"
 #include "first_paint.h"
+#include "font_configuration_warm_up.h"
 #include "qt_text_measurer.h"
 #include "random_source.h"
 #include "startup.h"
 
 int main(int argc, char** argv) {
+    testron::app::FontConfigurationWarmUp fonts;  // as the program starts
     testron::ui::Application app(argc > 0 ? argv[0] : nullptr);
     // A failure is printed, never shown in a box that would wait for a click.
     app.SetErrorBox([](const QString& caption, const QString& text) {
@@ -22,15 +24,16 @@ int main(int argc, char** argv) {
     testron::ui::QtTextMeasurer measurer;
     testron::app::Program program{{}, clock, random, measurer, nullptr, nullptr};
 
-    testron::bench::QuitOnFirstPaint quitter;
+    testron::bench::EndOnFirstPaint ender;
     const testron::app::TestWindowMaker real = testron::app::ProgramTestWindowMaker();
     const testron::app::TestWindowMaker probe{
         [&](testron::app::Program& p) {
             std::unique_ptr<QWidget> window = real.construct(p);
-            window->installEventFilter(&quitter);
+            window->installEventFilter(&ender);
             return window;
         },
         real.creationEvent,
     };
+    fonts.Wait();
     return testron::app::RunStartup(app, program, probe, std::chrono::milliseconds(0));
 }
