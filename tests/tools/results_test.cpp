@@ -213,23 +213,27 @@ TEST_P(TerminalCell, ShowsControlsEscapedAndCutsLongText) {
     EXPECT_EQ(Cell(GetParam().raw, 12), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, TerminalCell,
-                         ::testing::Values(Shown{"plain", "Иванов Пётр", "Иванов Пётр"},
-                                           Shown{"forged_row", "Ив\nПетров", "Ив\\nПетров"},
-                                           Shown{"clear_screen", "\x1b[2J", "\\x1b[2J"},
-                                           Shown{"c1_csi",
-                                                 "a\xC2\x9B"
-                                                 "2J",
-                                                 "a\\u009b2J"},
-                                           Shown{"tab_and_del", "a\tb\x7f", "a\\tb\\x7f"},
-                                           Shown{"raw_csi_byte_not_utf8",
-                                                 "a\x9B"
-                                                 "2J",
-                                                 "a\\x9b2J"},
-                                           Shown{"cut_to_width", "Константинопольский",
-                                                 "Константино…"},
-                                           Shown{"exactly_width", "Константиноп", "Константиноп"}),
-                         [](const auto& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Names, TerminalCell,
+    ::testing::Values(Shown{"plain", "Иванов Пётр", "Иванов Пётр"},
+                      Shown{"forged_row", "Ив\nПетров", "Ив\\nПетров"},
+                      Shown{"clear_screen", "\x1b[2J", "\\x1b[2J"},
+                      Shown{"c1_csi",
+                            "a\xC2\x9B"
+                            "2J",
+                            "a\\u009b2J"},
+                      Shown{"tab_and_del", "a\tb\x7f", "a\\tb\\x7f"},
+                      Shown{"raw_csi_byte_not_utf8",
+                            "a\x9B"
+                            "2J",
+                            "a\\x9b2J"},
+                      Shown{"right_to_left_override", "Ив\u202E5:к", "Ив\\u202e5:к"},
+                      Shown{"isolate_and_arabic_mark", "\u2067\u061C", "\\u2067\\u061c"},
+                      Shown{"mark_and_isolate_end", "\u200F\u2069", "\\u200f\\u2069"},
+                      Shown{"only_the_bidi_escaped", "\u2192\u2066x", "\u2192\\u2066x"},
+                      Shown{"cut_to_width", "Константинопольский", "Константино…"},
+                      Shown{"exactly_width", "Константиноп", "Константиноп"}),
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 // A hostile name in a real folder: no row of the table is forged, none is widened.
 TEST(TextTable, AHostileNameNeitherForgesARowNorWidensTheTable) {

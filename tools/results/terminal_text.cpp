@@ -14,6 +14,14 @@ std::string Hex(const char* format, unsigned value) {
     return text;
 }
 
+// The bidirectional formatting characters: a terminal that follows them shows the rest of
+// the line reordered, so a name could turn round the marks beside it. U+061C, U+200E and
+// U+200F mark a direction; U+202A … U+202E embed or override one; U+2066 … U+2069 isolate.
+bool IsBidiFormatting(char32_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
 // One character as the terminal may show it; `bytes` are its UTF-8 bytes.
 std::string Shown(const Utf8Char& ch, std::string_view bytes) {
     if (!ch.valid) {
@@ -35,6 +43,7 @@ std::string Shown(const Utf8Char& ch, std::string_view bytes) {
     if (ch.c < 0x20 || ch.c == 0x7F) return Hex("\\x%02x", static_cast<unsigned>(ch.c));
     // U+0080 … U+009F: C1 controls, which terminals act on as escape sequences.
     if (ch.c >= 0x80 && ch.c <= 0x9F) return Hex("\\u%04x", static_cast<unsigned>(ch.c));
+    if (IsBidiFormatting(ch.c)) return Hex("\\u%04x", static_cast<unsigned>(ch.c));
     return std::string(bytes);
 }
 

@@ -2,7 +2,8 @@
 // Texts from records as the terminal shows them. A record is written by whoever can write
 // the results folder: a name may hold a line break that forges a row of the table, or an
 // escape sequence that clears the teacher's terminal, and a name of megabytes would widen
-// every row. So control characters are shown escaped, and cells are cut.
+// every row; a right-to-left override turns the rest of the row round. So control and
+// bidirectional formatting characters are shown escaped, and cells are cut.
 
 #include <cstddef>
 #include <string>
@@ -10,7 +11,8 @@
 
 namespace testron::results {
 
-// Control characters (C0, DEL, C1) as visible escapes: "\n", "\t", "\x1b", "\u009b".
+// Control characters (C0, DEL, C1) and bidirectional formatting characters as visible
+// escapes: "\n", "\t", "\x1b", "\u009b", "\u202e".
 std::string Escaped(std::string_view utf8);
 
 // At most `width` characters: a longer text keeps its first width-1 and ends in "…".
