@@ -20,7 +20,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-  targets=(rtf_reader_fuzz plain_text_fuzz layout_fuzz text_lines_fuzz)
+  targets=(rtf_reader_fuzz plain_text_fuzz layout_fuzz text_lines_fuzz record_reader_fuzz)
 fi
 
 ./scripts/install-deps.sh
@@ -33,12 +33,21 @@ file_seeds=("$root/tests/fixtures/rtf" "$root/tests/fixtures/questions"
 seeds_of() {
   case $1 in
     layout_fuzz) echo "$root/fuzz/corpus/layout" ;;
+    record_reader_fuzz) echo "$root/tests/fixtures/results" ;;
     *) echo "${file_seeds[@]}" ;;
   esac
 }
 dict_of() {
   case $1 in
     rtf_reader_fuzz | text_lines_fuzz) echo "-dict=$root/fuzz/rtf.dict" ;;
+    record_reader_fuzz) echo "-dict=$root/fuzz/record.dict" ;;
+  esac
+}
+# A record is a few kilobytes, and the record target reads up to eight of them.
+max_len_of() {
+  case $1 in
+    record_reader_fuzz) echo 32768 ;;
+    *) echo 4096 ;;
   esac
 }
 
@@ -58,7 +67,7 @@ run_target() {
   local status=0
   # shellcheck disable=SC2046,SC2086
   TMPDIR=$scratch "$root/build/fuzz/fuzz/$target" \
-    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$(max_len_of "$target")" \
     -print_final_stats=1 -artifact_prefix="$findings/$target-" $(dict_of "$target") \
     ${FUZZ_ARGS:-} "$corpus" $(seeds_of "$target") >"$logs/$target.log" 2>&1 || status=$?
   echo "$status" >"$logs/$target.status"

@@ -182,6 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Broken{"empty", "", "не JSON"}, Broken{"an_array", "[]", "не JSON-объект"},
         Broken{"cut_short", Whole().substr(0, 900), "оборвана"},
+        Broken{"only_the_opening_brace", "{", "оборвана"},
+        Broken{"object_never_closed", "{\"schema\": 2", "оборвана"},
         Broken{"no_schema", Replaced(Whole(), "\"schema\": 1,", ""), "schema"},
         Broken{
             "newer_schema_of_another_shape",

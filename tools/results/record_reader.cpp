@@ -18,6 +18,8 @@ namespace {
 
 constexpr int Unbounded = 1 << 30;
 
+constexpr const char* NotJson = "не JSON: запись оборвана или испорчена";
+
 // Which fields a record must have; each is a bit of Walk::seen.
 enum Field : unsigned {
     Schema = 1U << 0,
@@ -261,8 +263,7 @@ void Reset(ResultRecord& record) {
 }
 
 std::optional<std::string> Outcome(const Walk& walk, const ResultRecord& record) {
-    const std::string broken = "не JSON: запись оборвана или испорчена";
-    if (walk.broken) return broken;
+    if (walk.broken) return NotJson;
     if ((walk.seen & Schema) && (record.schemaVersion < OldestReadableSchemaVersion ||
                                  record.schemaVersion > RecordSchemaVersion)) {
         return "версия схемы " + std::to_string(record.schemaVersion) +
@@ -290,15 +291,15 @@ std::optional<std::string> RecordReader::ReadPadded(const char* bytes, std::size
     Reset(record);
     od::document document;
     const simdjson::padded_string_view view(bytes, size, capacity);
-    if (parser_->parser.iterate(view).get(document) != simdjson::SUCCESS)
-        return "не JSON: запись оборвана или испорчена";
+    if (parser_->parser.iterate(view).get(document) != simdjson::SUCCESS) return NotJson;
     od::json_type type{};
-    if (document.type().get(type) != simdjson::SUCCESS)
-        return "не JSON: запись оборвана или испорчена";
+    if (document.type().get(type) != simdjson::SUCCESS) return NotJson;
     if (type != od::json_type::object) return "не JSON-объект";
+    // An object that does not open is no object to walk: simdjson's iterator would be used
+    // without a document behind it.
     od::object root;
+    if (document.get_object().get(root) != simdjson::SUCCESS) return NotJson;
     Walk walk;
-    if (document.get_object().get(root) != simdjson::SUCCESS) walk.broken = true;
     for (auto field : root) {
         if (walk.broken) break;
         std::string_view key;
