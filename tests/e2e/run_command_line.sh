@@ -6,6 +6,9 @@
 #      program with another status.
 #   2. A folder named on the command line is where the test's files are read from: started
 #      elsewhere, the program reaches its test window (with its own icon), not the error box.
+#   3. As root only: under a process limit that allows no second thread, the program still
+#      starts (on the offscreen platform, which needs no thread of its own); it used to
+#      end at once when its start-up thread could not be made.
 # Also run by scripts/package-test.sh on the program unpacked from the Debian package.
 #
 #   run_command_line.sh <testron> <sample data folder> <expected version>
@@ -74,4 +77,17 @@ icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 pid=
+
+other=(setpriv --reuid=61010 --regid=61010 --clear-groups)
+if [[ $(id -u) -eq 0 ]] && "${other[@]}" test -x "$testron"; then
+  echo "== no thread to spare"
+  chmod -R a+rX "$work"
+  status=0
+  (cd "$work/урок 1" && timeout 6 "${other[@]}" \
+    bash -c 'ulimit -u 1; export QT_QPA_PLATFORM=offscreen; exec "$0"' "$testron") \
+    >"$work/out" 2>"$work/err" || status=$?
+  # Still running when the time ran out: the splash and the test window came and waited.
+  [[ $status -eq 124 ]] || fail "under a thread limit: status $status: $(cat "$work/err")"
+  ! grep -q "terminate called" "$work/err" || fail "under a thread limit: $(cat "$work/err")"
+fi
 echo "PASS"
