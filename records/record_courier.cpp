@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "results_folder_marker.h"
@@ -13,9 +14,16 @@ namespace {
 
 using SteadyTime = std::chrono::steady_clock::time_point;
 
+// False when no thread could be started (a process limit reached): the caller then
+// counts the copy as not delivered there, rather than waiting on a worker that never ran.
 template <typename Work>
-void RunDetached(Work work) {
-    std::thread(std::move(work)).detach();
+bool RunDetached(Work work) {
+    try {
+        std::thread(std::move(work)).detach();
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -69,13 +77,23 @@ struct RecordCourier::Shared {
         outboxWanted = std::max(outboxWanted, revision);
         if (outboxRunning || outboxTaken >= outboxWanted) return;
         outboxRunning = true;
-        RunDetached([self = Self()] { self->OutboxWorker(); });
+        if (RunDetached([self = Self()] { self->OutboxWorker(); })) return;
+        outboxRunning = false;
+        outboxFailed = std::max(outboxFailed, outboxWanted);
+        SettleFinal();
+        changed.notify_all();
     }
 
+    // Called with the mutex held.
     void StartFolderWorker() {
         if (folderRunning) return;
         folderRunning = true;
-        RunDetached([self = Self()] { self->FolderWorker(); });
+        if (RunDetached([self = Self()] { self->FolderWorker(); })) return;
+        folderRunning = false;
+        folderFailed = std::max(folderFailed, latest.revision);
+        WantInOutbox(latest.revision);
+        SettleFinal();
+        changed.notify_all();
     }
 
     void FolderWorker() {
@@ -152,7 +170,7 @@ void RecordCourier::DeliverWaiting() {
         const std::lock_guard lock(shared_->mutex);
         shared_->deliveryRunning = true;
     }
-    RunDetached([shared = shared_] {
+    const bool started = RunDetached([shared = shared_] {
         Outbox(*shared->fs, shared->outbox, shared->readCopy).DeliverAll({shared->name});
         {
             const std::lock_guard lock(shared->mutex);
@@ -160,6 +178,11 @@ void RecordCourier::DeliverWaiting() {
         }
         shared->changed.notify_all();
     });
+    // Undelivered records stay in the outbox for a later start.
+    if (!started) {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->deliveryRunning = false;
+    }
 }
 
 void RecordCourier::Keep(RecordCopy copy) {

@@ -83,7 +83,9 @@ if [[ $(id -u) -eq 0 ]] && "${other[@]}" test -x "$testron"; then
   echo "== no thread to spare"
   chmod -R a+rX "$work"
   status=0
+  # The sanitizers' leak check at exit would need a thread of its own.
   (cd "$work/урок 1" && timeout 6 "${other[@]}" \
+    env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     bash -c 'ulimit -u 1; export QT_QPA_PLATFORM=offscreen; exec "$0"' "$testron") \
     >"$work/out" 2>"$work/err" || status=$?
   # Still running when the time ran out: the splash and the test window came and waited.

@@ -3,19 +3,54 @@
 //
 //   drop_box_writer mark FOLDER             make FOLDER a results folder (as --init does)
 //   drop_box_writer write FOLDER NAME TEXT  keep TEXT as the record NAME, if FOLDER is marked
+//   drop_box_writer courier FOLDER OUTBOX NAME TEXT
+//                                           keep TEXT as a run's final copy through the
+//                                           program's courier, wait up to 3 s and print where
+//                                           it went: in-folder, on-this-machine, not-kept or
+//                                           pending
 //
 // Status 0 when done, 1 when the folder refused (the reason on standard error), 2 when
 // the folder is not marked, 64 on a wrong command line.
 
+#include <chrono>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "file_system.h"
+#include "record_courier.h"
 #include "record_store.h"
 #include "results_folder_marker.h"
 
+namespace {
+
+const char* OutcomeName(testron::KeepOutcome outcome) {
+    switch (outcome) {
+        case testron::KeepOutcome::InFolder:
+            return "in-folder";
+        case testron::KeepOutcome::OnThisMachine:
+            return "on-this-machine";
+        case testron::KeepOutcome::NotKept:
+            return "not-kept";
+        case testron::KeepOutcome::Pending:
+            break;
+    }
+    return "pending";
+}
+
+int Courier(char** argv) {
+    testron::RecordCourier courier(std::make_shared<testron::PosixFileSystem>(), argv[2], argv[3],
+                                   argv[4], [](const std::string&) { return std::nullopt; });
+    courier.Keep(testron::RecordCopy{1, argv[5], true});
+    std::cout << OutcomeName(courier.SettleWithin(std::chrono::seconds(3))) << "\n";
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "courier" && argc == 6) return Courier(argv);
     testron::PosixFileSystem files;
     testron::FileError error;
     if (command == "mark" && argc == 3) {
@@ -27,7 +62,8 @@ int main(int argc, char** argv) {
         }
         error = testron::WriteAtomically(files, argv[2], argv[3], argv[4]);
     } else {
-        std::cerr << "usage: drop_box_writer mark FOLDER | write FOLDER NAME TEXT\n";
+        std::cerr << "usage: drop_box_writer mark FOLDER | write FOLDER NAME TEXT | courier "
+                     "FOLDER OUTBOX NAME TEXT\n";
         return 64;
     }
     if (error.empty()) return 0;
