@@ -8,8 +8,10 @@
 #include "codepage.h"
 #include "plain_text.h"
 #include "plain_text_encoding.h"
+#include "utf16_file.h"
 
 using namespace testron;
+using test_support::Utf16;
 
 namespace {
 
@@ -44,17 +46,6 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"nul_dropped_text_kept", std::string("ab\0cd\r\n\0ef", 10), {"abcd", "ef"}},
         PlainCase{"rtf_markup_is_just_text", "\\par {x}", {"\\par {x}"}}),
     [](const auto& tested) { return std::string(tested.param.name); });
-
-// `text` as UTF-16 with its byte-order mark, as Windows Notepad saves "Unicode".
-std::string Utf16(std::u16string_view text, bool bigEndian) {
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char16_t unit : text) {
-        const char high = static_cast<char>(unit >> 8);
-        const char low = static_cast<char>(unit & 0xFF);
-        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
-    }
-    return bytes;
-}
 
 const std::string PrivetWindows1251 = "\xcf\xf0\xe8\xe2\xe5\xf2";
 

@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "scratch_folder.h"
+#include "utf16_file.h"
 
 namespace testron {
 namespace {
+
+using test_support::Utf16;
 
 struct Case {
     const char* name;
@@ -27,17 +30,6 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
-}
-
-// `text` as Notepad's "Unicode" saves it: UTF-16 with a byte-order mark.
-std::string Utf16(std::u16string_view text, bool bigEndian) {
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char16_t unit : text) {
-        const char high = static_cast<char>(unit >> 8);
-        const char low = static_cast<char>(unit & 0xFF);
-        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
-    }
-    return bytes;
 }
 
 class SettingsFile : public ::testing::TestWithParam<Case> {};
