@@ -90,6 +90,23 @@ class Walk {
     }
 };
 
+// Calls `onField(key, value)` for each field of `object`. False at the first field that
+// cannot be read, noted against `key` as not of kind `kind`.
+template <typename OnField>
+bool ForEachField(Walk& walk, od::object object, const char* key, const char* kind,
+                  OnField onField) {
+    for (auto field : object) {
+        std::string_view name;
+        od::value value;
+        if (!walk.Check(field.unescaped_key().get(name), key, kind) ||
+            !walk.Check(field.value().get(value), key, kind)) {
+            return false;
+        }
+        onField(name, value);
+    }
+    return true;
+}
+
 void ReadAnswers(Walk& walk, od::value value, RecordedQuestion& q) {
     od::array answers;
     if (!walk.Check(value.get_array().get(answers), "answers", "списком из 5")) return;
@@ -107,26 +124,23 @@ void ReadQuestion(Walk& walk, od::value value, RecordedQuestion& q) {
     od::object object;
     if (!walk.Check(value.get_object().get(object), "questions", "списком объектов")) return;
     unsigned seen = 0;
-    for (auto field : object) {
-        std::string_view key;
-        od::value v;
-        if (!walk.Check(field.unescaped_key().get(key), "questions", "списком объектов") ||
-            !walk.Check(field.value().get(v), "questions", "списком объектов")) {
-            return;
-        }
-        if (key == "text") {
-            walk.Text(v, "text", q.text), seen |= 1;
-        } else if (key == "answers") {
-            ReadAnswers(walk, v, q), seen |= 2;
-        } else if (key == "picked") {
-            q.picked = walk.IsNull(v) ? NoPick : walk.Count(v, "picked", AnswersPerQuestion - 1);
-            seen |= 4;
-        } else if (key == "right_answer") {
-            walk.Text(v, "right_answer", q.rightAnswer), seen |= 8;
-        } else if (key == "right") {
-            q.right = walk.Flag(v, "right"), seen |= 16;
-        }
-    }
+    const bool read = ForEachField(
+        walk, object, "questions", "списком объектов", [&](std::string_view key, od::value v) {
+            if (key == "text") {
+                walk.Text(v, "text", q.text), seen |= 1;
+            } else if (key == "answers") {
+                ReadAnswers(walk, v, q), seen |= 2;
+            } else if (key == "picked") {
+                q.picked =
+                    walk.IsNull(v) ? NoPick : walk.Count(v, "picked", AnswersPerQuestion - 1);
+                seen |= 4;
+            } else if (key == "right_answer") {
+                walk.Text(v, "right_answer", q.rightAnswer), seen |= 8;
+            } else if (key == "right") {
+                q.right = walk.Flag(v, "right"), seen |= 16;
+            }
+        });
+    if (!read) return;
     static const char* const Keys[] = {"text", "answers", "picked", "right_answer", "right"};
     static const char* const Kinds[] = {"строкой", "списком из 5", "числом или null", "строкой",
                                         "true или false"};
@@ -152,21 +166,17 @@ void ReadTotals(Walk& walk, od::value value, ResultRecord& record) {
     od::object totals;
     if (!walk.Check(value.get_object().get(totals), "totals", "объектом")) return;
     unsigned seen = 0;
-    for (auto field : totals) {
-        std::string_view key;
-        od::value v;
-        if (!walk.Check(field.unescaped_key().get(key), "totals", "объектом") ||
-            !walk.Check(field.value().get(v), "totals", "объектом")) {
-            return;
-        }
-        if (key == "questions") {
-            record.questionCount = walk.Count(v, "questions", QuestionCount), seen |= 1;
-        } else if (key == "answered") {
-            record.answered = walk.Count(v, "answered", QuestionCount), seen |= 2;
-        } else if (key == "right") {
-            record.rightCount = walk.Count(v, "right", QuestionCount), seen |= 4;
-        }
-    }
+    const bool read =
+        ForEachField(walk, totals, "totals", "объектом", [&](std::string_view key, od::value v) {
+            if (key == "questions") {
+                record.questionCount = walk.Count(v, "questions", QuestionCount), seen |= 1;
+            } else if (key == "answered") {
+                record.answered = walk.Count(v, "answered", QuestionCount), seen |= 2;
+            } else if (key == "right") {
+                record.rightCount = walk.Count(v, "right", QuestionCount), seen |= 4;
+            }
+        });
+    if (!read) return;
     if (seen != 7) walk.Fail("totals", "объектом с questions, answered и right");
 }
 
@@ -175,16 +185,12 @@ void ReadLeftWindow(Walk& walk, od::value value, ResultRecord& record) {
     if (!walk.Check(value.get_object().get(left), "left_window", "объектом")) return;
     LeftWindow read;
     unsigned seen = 0;
-    for (auto field : left) {
-        std::string_view key;
-        od::value v;
-        if (!walk.Check(field.unescaped_key().get(key), "left_window", "объектом") ||
-            !walk.Check(field.value().get(v), "left_window", "объектом")) {
-            return;
-        }
-        if (key == "times") read.times = walk.Count(v, "times", Unbounded), seen |= 1;
-        if (key == "seconds") read.seconds = walk.Count(v, "seconds", Unbounded), seen |= 2;
-    }
+    const bool whole =
+        ForEachField(walk, left, "left_window", "объектом", [&](std::string_view key, od::value v) {
+            if (key == "times") read.times = walk.Count(v, "times", Unbounded), seen |= 1;
+            if (key == "seconds") read.seconds = walk.Count(v, "seconds", Unbounded), seen |= 2;
+        });
+    if (!whole) return;
     if (seen != 3) walk.Fail("left_window", "объектом с times и seconds");
     record.leftWindow = read;
 }
