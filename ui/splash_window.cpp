@@ -1,5 +1,6 @@
 #include "splash_window.h"
 
+#include <QLabel>
 #include <QPixmap>
 
 #include "application.h"

@@ -8,10 +8,11 @@
 // It keeps its stored caption, "Form2", which scripts find it by; a screen reader hears
 // the title instead.
 
-#include <QLabel>
 #include <QWidget>
 
 #include "text_width.h"
+
+class QLabel;
 
 namespace Ui {
 class SplashWindowForm;
