@@ -119,7 +119,12 @@ int RunStartup(ui::Application& app, Program& program, const TestWindowMaker& ma
         PaintCompletely(*program.splash);
         WaitOnSplash(splashWait);
         RunAfterSplash(program);
-        if (!AskNameWhenWanted(program) || TerminationSignals::Requested()) return 0;
+        // A run ended during the splash asks no name; one ended while it is asked starts
+        // no test.
+        if (TerminationSignals::Requested() || !AskNameWhenWanted(program) ||
+            TerminationSignals::Requested()) {
+            return 0;
+        }
 
         NoteTestStart(program);
         program.testWindow = maker.construct(program);

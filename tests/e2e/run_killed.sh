@@ -4,7 +4,8 @@
 #   1. SIGKILL after a pick: the record is there, marked interrupted, with the pick;
 #   2. SIGTERM after a pick (a logout, a shutdown): the program ends at once with status 0
 #      and the record is final, closed-unfinished, with the pick;
-#   3. SIGTERM during the splash: no test window, no record.
+#   3. SIGTERM during the splash: no test window, no record;
+#   4. the same when the name is asked: the program ends without asking it.
 # Every wait has a deadline, so a program that hangs fails the test instead of stalling it.
 #
 #   run_killed.sh <testron> <sample data folder>
@@ -105,4 +106,14 @@ kill -TERM "$pid"
 wait_for_exit 100
 [[ $status -eq 0 ]] || fail "SIGTERM during the splash gave status $status"
 [[ -z $(records "$work/early") ]] || fail "a record of a test never shown"
+
+echo "== SIGTERM during the splash, the name asked: no name dialog"
+prepare "$work/early-name"
+printf 'ask_name = true\n' >>"$work/early-name/testron.conf"
+start "$work/early-name"
+wait_for_window Form2 100 >/dev/null || fail "no splash window"
+kill -TERM "$pid"
+wait_for_exit 100
+[[ $status -eq 0 ]] || fail "SIGTERM during the splash gave status $status"
+[[ -z $(records "$work/early-name") ]] || fail "a record of a test never shown"
 echo "PASS"
