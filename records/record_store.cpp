@@ -17,7 +17,6 @@ namespace {
 
 // Names the results folder a box of waiting records belongs to.
 constexpr const char* DestinationFileName = "destination";
-constexpr std::size_t RecordSizeLimit = 4 * 1024 * 1024;
 constexpr std::size_t DestinationSizeLimit = 64 * 1024;
 
 std::string Join(const std::string& folder, const std::string& name) {

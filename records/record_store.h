@@ -19,6 +19,7 @@
 // later.
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <set>
@@ -33,6 +34,8 @@ namespace testron {
 // Records are JSON files with this extension; anything else in a results folder is not
 // a record.
 inline constexpr const char* RecordExtension = ".json";
+// A record is a few kilobytes; a larger file is not one of ours.
+inline constexpr std::size_t RecordSizeLimit = 4 * 1024 * 1024;
 
 // Whether `name` is a record's file name: not hidden, not a temporary file, ".json".
 bool IsRecordName(const std::string& name);

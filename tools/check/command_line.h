@@ -36,7 +36,5 @@ std::string VersionText();
 // Exit statuses.
 inline constexpr int ExitClean = 0;
 inline constexpr int ExitFindings = 1;
-inline constexpr int ExitUsage = 2;
-inline constexpr int ExitCannotWrite = 2;  // the output did not reach standard output whole
 
 }  // namespace testron::check

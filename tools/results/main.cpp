@@ -35,8 +35,8 @@ int Init(const std::string& folder) {
     testron::PosixFileSystem fs;
     const bool marked = testron::IsMarkedResultsFolder(fs, folder);
     if (const testron::FileError error = testron::MarkResultsFolder(fs, folder); !error.empty()) {
-        std::cerr << "testron-results: папку результатов «" << folder
-                  << "» не подготовить: " << error << "\n";
+        std::cerr << Tool << ": папку результатов «" << folder << "» не подготовить: " << error
+                  << "\n";
         return ExitSomeUntrusted;
     }
     std::cout << (marked ? "Папка результатов «" + folder + "» уже была подготовлена.\n"

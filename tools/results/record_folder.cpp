@@ -16,9 +16,6 @@ namespace testron::results {
 
 namespace {
 
-// A record is a few kilobytes; a larger file is not one of ours.
-constexpr std::size_t RecordSizeLimit = 4 * 1024 * 1024;
-
 class FileGuard {
   public:
     explicit FileGuard(int fd) : fd_(fd) {}
