@@ -98,22 +98,23 @@ grep -q '"ending": "closed-unfinished"' "$record" || fail "SIGTERM left no final
 grep -q "$picked" "$record" || fail "the final record lost the pick"
 echo "terminated run ended with status 0 and a final record"
 
+# SIGTERM while the splash stands, in a folder prepared beforehand: the program ends with
+# status 0, having shown no test and written no record.
+terminate_during_splash() {  # folder
+  start "$1"
+  wait_for_window Form2 100 >/dev/null || fail "no splash window"
+  kill -TERM "$pid"
+  wait_for_exit 100
+  [[ $status -eq 0 ]] || fail "SIGTERM during the splash gave status $status"
+  [[ -z $(records "$1") ]] || fail "a record of a test never shown"
+}
+
 echo "== SIGTERM during the splash: no test, no record"
 prepare "$work/early"
-start "$work/early"
-wait_for_window Form2 100 >/dev/null || fail "no splash window"
-kill -TERM "$pid"
-wait_for_exit 100
-[[ $status -eq 0 ]] || fail "SIGTERM during the splash gave status $status"
-[[ -z $(records "$work/early") ]] || fail "a record of a test never shown"
+terminate_during_splash "$work/early"
 
 echo "== SIGTERM during the splash, the name asked: no name dialog"
 prepare "$work/early-name"
 printf 'ask_name = true\n' >>"$work/early-name/testron.conf"
-start "$work/early-name"
-wait_for_window Form2 100 >/dev/null || fail "no splash window"
-kill -TERM "$pid"
-wait_for_exit 100
-[[ $status -eq 0 ]] || fail "SIGTERM during the splash gave status $status"
-[[ -z $(records "$work/early-name") ]] || fail "a record of a test never shown"
+terminate_during_splash "$work/early-name"
 echo "PASS"
