@@ -2,8 +2,8 @@
 
 #include "application_metadata.h"
 #include "clock.h"
-#include "command_line.h"
 #include "font_configuration_warm_up.h"
+#include "program_command_line.h"
 #include "qt_set_up_notes.h"
 #include "qt_text_measurer.h"
 #include "random_source.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
 #include "item_analysis.h"
 #include "mark_scale.h"
 #include "record_folder.h"
 #include "record_json.h"
+#include "results_command_line.h"
 #include "results_output.h"
 #include "scratch_folder.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "application.h"
+#include "check_command_line.h"
 #include "command_arguments.h"
-#include "command_line.h"
 #include "error_box.h"
 #include "errors.h"
 #include "folder_check.h"

@@ -6,10 +6,10 @@
 #include <iostream>
 
 #include "command_arguments.h"
-#include "command_line.h"
 #include "file_system.h"
 #include "page_file.h"
 #include "record_folder.h"
+#include "results_command_line.h"
 #include "results_folder_marker.h"
 #include "results_output.h"
 #include "tool_main.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
+#include "program_command_line.h"
 
 namespace testron::app {
 namespace {

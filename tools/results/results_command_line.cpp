@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "results_command_line.h"
 
 #include <cstdio>
 #include <map>
