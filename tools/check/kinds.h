@@ -43,6 +43,7 @@ inline constexpr const char* ResultsFolderMissing = "results-folder-missing";
 inline constexpr const char* ResultsFolderNotFolder = "results-folder-not-folder";
 inline constexpr const char* ResultsFolderUnmarked = "results-folder-unmarked";
 inline constexpr const char* ResultsFolderNotWritable = "results-folder-not-writable";
+inline constexpr const char* ResultsFolderNotResponding = "results-folder-not-responding";
 
 // Every kind above, so that the help can be held to naming each.
 inline constexpr std::array All = {EmptyQuestion,
@@ -72,6 +73,7 @@ inline constexpr std::array All = {EmptyQuestion,
                                    ResultsFolderMissing,
                                    ResultsFolderNotFolder,
                                    ResultsFolderUnmarked,
-                                   ResultsFolderNotWritable};
+                                   ResultsFolderNotWritable,
+                                   ResultsFolderNotResponding};
 
 }  // namespace testron::check::kind
