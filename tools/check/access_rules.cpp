@@ -25,7 +25,8 @@ std::vector<GroupMatch> Matches(const Acl& acl, gid_t fileGroup, const Student& 
     std::vector<GroupMatch> matches;
     if (!student.group) return matches;
     const unsigned mask = acl.mask.value_or(7);
-    if (*student.group == fileGroup) matches.push_back({Through::OwnerGroup, acl.ownerGroup & mask});
+    if (*student.group == fileGroup)
+        matches.push_back({Through::OwnerGroup, acl.ownerGroup & mask});
     for (const auto& [gid, bits] : acl.groups) {
         if (gid == *student.group) matches.push_back({Through::NamedGroup, bits & mask});
     }
@@ -97,7 +98,8 @@ std::string ClosingEntries(const Acl& acl, gid_t fileGroup, const Student& stude
     bool matched = false;
     if (student.group && *student.group == fileGroup) {
         matched = true;
-        if (acl.ownerGroup & mask & bits) Join(entries, "g::" + PermissionText(acl.ownerGroup & ~bits));
+        if (acl.ownerGroup & mask & bits)
+            Join(entries, "g::" + PermissionText(acl.ownerGroup & ~bits));
     }
     for (const auto& [gid, granted] : acl.groups) {
         if (!student.group || gid != *student.group) continue;

@@ -72,13 +72,26 @@ void AddEntry(acl_entry_t entry, Acl& acl) {
     if (::acl_get_tag_type(entry, &tag) != 0) return;
     const unsigned bits = EntryBits(entry);
     switch (tag) {
-        case ACL_USER_OBJ: acl.owner = bits; break;
-        case ACL_GROUP_OBJ: acl.ownerGroup = bits; break;
-        case ACL_OTHER: acl.other = bits; break;
-        case ACL_MASK: acl.mask = bits; break;
-        case ACL_USER: acl.users.emplace_back(Qualifier<uid_t>(entry), bits); break;
-        case ACL_GROUP: acl.groups.emplace_back(Qualifier<gid_t>(entry), bits); break;
-        default: break;
+        case ACL_USER_OBJ:
+            acl.owner = bits;
+            break;
+        case ACL_GROUP_OBJ:
+            acl.ownerGroup = bits;
+            break;
+        case ACL_OTHER:
+            acl.other = bits;
+            break;
+        case ACL_MASK:
+            acl.mask = bits;
+            break;
+        case ACL_USER:
+            acl.users.emplace_back(Qualifier<uid_t>(entry), bits);
+            break;
+        case ACL_GROUP:
+            acl.groups.emplace_back(Qualifier<gid_t>(entry), bits);
+            break;
+        default:
+            break;
     }
 }
 

@@ -176,8 +176,7 @@ TitleReport CheckTitleFile(const std::string& dir, const std::string& name,
     return report;
 }
 
-FolderReport CheckFolder(const std::string& dir, const ReadingSetup& setup,
-                         const LabOptions& lab) {
+FolderReport CheckFolder(const std::string& dir, const ReadingSetup& setup, const LabOptions& lab) {
     FolderReport report;
     report.dir = dir;
     report.title = CheckTitleFile(dir, setup.titleFile, setup);

@@ -142,8 +142,8 @@ class LabCheck {
             return std::string(decision.through == Through::Other ? "chmod o-" : "chmod g-") +
                    Letters(bits);
         }
-        return "setfacl -m " + ClosingEntries(file.access, file.group, student_,
-                                              options_.studentsGroupName, bits);
+        return "setfacl -m " +
+               ClosingEntries(file.access, file.group, student_, options_.studentsGroupName, bits);
     }
 
     void ClosedFolder(const char* kind, const std::pair<std::string, FileAccess>& closed,
@@ -192,8 +192,8 @@ class LabCheck {
             options_.wait);
         if (!answer) return NotResponding(path);
         if (!Decode(*answer)) {
-            Warn(kind::ResultsFolderMissing,
-                 "Папку результатов " + Quoted(path) + " не удалось проверить: проверка прервалась.");
+            Warn(kind::ResultsFolderMissing, "Папку результатов " + Quoted(path) +
+                                                 " не удалось проверить: проверка прервалась.");
         }
     }
 
@@ -356,8 +356,8 @@ class LabCheck {
         }
         const unsigned create = MayWrite | MayEnter;
         if (!StudentMay(box, student_, create).allowed) {
-            const bool byMode = StudentMay(box, student_, create).through == Through::Other &&
-                                !HasExtendedAcl(box);
+            const bool byMode =
+                StudentMay(box, student_, create).through == Through::Other && !HasExtendedAcl(box);
             Warn(kind::StudentsCannotWrite,
                  Students() + " не могут писать в папку результатов " + Quoted(path) + " (" +
                      AccessText(box, create) + "; пишут: " + Writers(box) + "): " + lost +
@@ -414,8 +414,8 @@ class LabCheck {
                                                         options_.studentsGroupName, readOrWrite);
         } else {
             const bool studentsGroupOwns = student_.group && *student_.group == record.group;
-            command = std::string("setfacl -d -m u::rw,g::") + (studentsGroupOwns ? "-" : "r") +
-                      ",o::-";
+            command =
+                std::string("setfacl -d -m u::rw,g::") + (studentsGroupOwns ? "-" : "r") + ",o::-";
         }
         Warn(kind::RecordsOpen,
              "Новые записи в " + Quoted(path) + " смогут прочитать другие ученики, знающие имя " +
@@ -451,9 +451,9 @@ class LabCheck {
         }
         if (open == 0) return;
         Warn(kind::RecordsOpen,
-             "Записей в " + Quoted(path) + ", которые могут прочитать или изменить ученики: " +
-                 std::to_string(open) + " (например, " + Quoted(example) +
-                 "). Оставьте их только учителям.",
+             "Записей в " + Quoted(path) +
+                 ", которые могут прочитать или изменить ученики: " + std::to_string(open) +
+                 " (например, " + Quoted(example) + "). Оставьте их только учителям.",
              "find " + ShellWord(path) + " -name '*.json' -exec " + change + " {} +");
     }
 

@@ -22,7 +22,7 @@ namespace testron::check {
 inline constexpr const char* DefaultStudentsGroup = "students";
 
 struct LabOptions {
-    bool lab = false;  // judge the folder as a lab's even without testron.conf
+    bool lab = false;                    // judge the folder as a lab's even without testron.conf
     std::optional<gid_t> studentsGroup;  // none: students are "other" accounts only
     std::string studentsGroupName;
     // How long the results folder may take to answer: a share that does not answer

@@ -137,8 +137,9 @@ void AppendLab(const LabReport& lab, std::string& out) {
     }
     AppendLabList(lab.warnings, "!", out);
     if (lab.notes.empty()) return;
-    out += "  Примечание: здесь нет testron.conf, и папка проверена как папка автора, а не "
-           "класса. Для работы в классе учтите:\n";
+    out +=
+        "  Примечание: здесь нет testron.conf, и папка проверена как папка автора, а не "
+        "класса. Для работы в классе учтите:\n";
     AppendLabList(lab.notes, "·", out);
     out += "  (Чтобы считать это замечаниями, запустите проверку с --lab.)\n";
 }
