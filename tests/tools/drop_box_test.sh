@@ -31,6 +31,13 @@ as() {
   setpriv --reuid="$id" --regid="$id" "${groups[@]}" -- \
     env HOME="$scratch/home-$id" XDG_RUNTIME_DIR= "$@"
 }
+# The accounts run their own copies: the build tree may lie where they cannot go (a
+# checkout in root's home, closed to every other account).
+mkdir "$scratch/bin"
+cp "$writer" "$scratch/bin/drop_box_writer"
+cp "$check" "$scratch/bin/testron-check"
+chmod 0755 "$scratch/bin" "$scratch/bin"/*
+writer=$scratch/bin/drop_box_writer check=$scratch/bin/testron-check
 for id in $teacher $anna $boris; do
   mkdir -p "$scratch/home-$id" && chown "$id:$id" "$scratch/home-$id"
 done
