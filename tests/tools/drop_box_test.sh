@@ -92,6 +92,15 @@ status=$?
 ((status == 1)) || fail "testron-check passes a box open to all: status $status"
 [[ $report == *'"kind": "records-open"'* ]] || { echo "$report"; fail "no records-open finding"; }
 
+# Left to root, the box takes the students' records but shows the teacher none.
+chmod 3773 "$box"
+chown 0:0 "$box"
+report=$(as $teacher $teachers -- "$check" --json "$test_folder")
+status=$?
+((status == 1)) || fail "testron-check passes a box the teacher cannot read: status $status"
+[[ $report == *'"kind": "results-folder-not-readable"'* ]] ||
+  { echo "$report"; fail "no results-folder-not-readable finding"; }
+
 if ((failures > 0)); then
   echo "drop_box_test: $failures check(s) failed" >&2
   exit 1

@@ -205,6 +205,7 @@ testron.conf, помечена ли она (testron-results --init ПАПКА), 
   results-folder-unmarked       в папке результатов нет метки .testron-results
   results-folder-not-writable   в папку результатов не удаётся записать
   results-folder-not-responding папка результатов не ответила за 5 секунд
+  results-folder-not-readable   проверяющий (учитель) не может прочитать список записей
   students-cannot-write         ученики не смогут писать в папку результатов
   records-open                  ученики могут видеть, читать, менять или удалять чужие
                                 записи (и новые записи будут им открыты)

@@ -243,6 +243,7 @@ class LabCheck {
         if (!S_ISDIR(box->mode)) return NotFolder(path, box->mode);
         if (!Marked(path)) return;
         if (!Writable(path)) return;
+        Readable(path);
         report_.resultsWriters = Writers(*box);
         // A folder students cannot write into is not a drop box yet: making it one settles
         // who may read what, too.
@@ -329,6 +330,17 @@ class LabCheck {
                                                  " не удаётся записать (" + error +
                                                  "): программа не сможет положить туда записи.");
         return false;
+    }
+
+    // The teacher runs the check, and reads the records with testron-results.
+    void Readable(const std::string& path) {
+        if (::access(path.c_str(), R_OK | X_OK) == 0) return;
+        Warn(kind::ResultsFolderNotReadable,
+             "Учётная запись " + report_.account + ", от имени которой идёт проверка, не может " +
+                 "прочитать список записей в " + Quoted(path) +
+                 ": testron-results у неё записей не покажет. Если это учётная запись учителя, " +
+                 "отдайте папку ей (или группе учителей).",
+             "chown " + ShellWord(report_.account) + " " + ShellWord(path));
     }
 
     std::string Writers(const FileAccess& box) const {
