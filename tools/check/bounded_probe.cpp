@@ -17,6 +17,12 @@ namespace {
 [[noreturn]] void Child(const std::function<std::string()>& work, int out) {
     // A parent ended by a signal takes the child with it, once the kernel lets it go.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // A child held by the share must not hold the caller's terminal or pipes open either:
+    // a script reading the report would wait for it.
+    const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (nothing >= 0) {
+        for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(nothing, stream);
+    }
     std::string result;
     try {
         result = work();
