@@ -15,7 +15,8 @@ namespace {
 
 constexpr gid_t Students = 500;
 constexpr gid_t Teachers = 600;
-const Student InStudents{Students};
+const Student InStudents{Students, std::nullopt};
+const Student Anna{Students, 42};
 
 FileAccess File(mode_t mode, gid_t group = Teachers) {
     FileAccess file;
@@ -23,6 +24,12 @@ FileAccess File(mode_t mode, gid_t group = Teachers) {
     file.group = group;
     file.mode = S_IFREG | mode;
     file.access = AclOfMode(mode);
+    return file;
+}
+
+FileAccess WithUserEntry(FileAccess file, unsigned bits, unsigned mask) {
+    file.access.users.emplace_back(42, bits);
+    file.access.mask = mask;
     return file;
 }
 
@@ -73,6 +80,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Write and enter are wanted together, and must come from one entry.
         AccessCase{"both_from_one_entry", WithGroupEntry(File(0730, Students), 4, 7), InStudents,
                    MayWrite | MayEnter, true, Through::OwnerGroup},
+        // An entry naming the student comes before every group entry, the mask still
+        // applying.
+        AccessCase{"named_user_shut_out", WithUserEntry(File(0644, Students), 0, 4), Anna, MayRead,
+                   false, Through::NamedUser},
+        AccessCase{"named_user_masked", WithUserEntry(File(0600), 6, 4), Anna, MayWrite, false,
+                   Through::NamedUser},
+        AccessCase{"named_user_reads", WithUserEntry(File(0600), 6, 4), Anna, MayRead, true,
+                   Through::NamedUser},
+        AccessCase{"entry_for_another", WithUserEntry(File(0604), 0, 4), InStudents, MayRead, true,
+                   Through::Other},
         AccessCase{"not_split_across_entries", WithGroupEntry(File(0720, Students), 1, 7),
                    InStudents, MayWrite | MayEnter, false, Through::OwnerGroup}),
     [](const auto& tested) { return std::string(tested.param.name); });

@@ -5,8 +5,9 @@
 // way the second student got through, and nothing else; then the commands it gives are
 // run, and the set-up must check clean and keep the students apart.
 //
-// Needs root, to act as the students (their user and group ids; none need exist in
-// /etc/passwd, as with central logins) and to hand the box to a teacher.
+// Needs root, to act as the students (their user and group ids; most need not exist in
+// /etc/passwd, as with central logins) and to hand the box to a teacher. The one student
+// an ACL entry names is a real account, made for the test and removed after it.
 
 #include <gtest/gtest.h>
 
@@ -240,6 +241,90 @@ INSTANTIATE_TEST_SUITE_P(
               GuideWith({"setfacl -d -m g:" + std::to_string(Students) + ":r BOX"}),
               {"records-open"}}),
     [](const auto& tested) { return std::string(tested.param.name); });
+
+// An account of the students' group, in /etc/passwd and /etc/group while the test runs:
+// the check finds who an ACL entry names by the account's groups.
+class NamedStudent {
+  public:
+    NamedStudent() {
+        made_ = std::system(
+                    "groupadd -g 61300 testron-lab-students && "
+                    "useradd -M -u 61301 -g 61300 -s /usr/sbin/nologin testron-lab-anna") == 0;
+    }
+    ~NamedStudent() {
+        if (std::system("userdel testron-lab-anna; groupdel testron-lab-students") != 0) {
+            ADD_FAILURE() << "the test's account and group are left behind";
+        }
+    }
+    NamedStudent(const NamedStudent&) = delete;
+    NamedStudent& operator=(const NamedStudent&) = delete;
+    bool Made() const { return made_; }
+
+  private:
+    bool made_ = false;
+};
+
+// `action` as the named student; its result.
+bool AsNamedStudent(const std::function<bool()>& action) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const gid_t groups[] = {61300};
+        if (::setgroups(1, groups) != 0 || ::setresgid(61300, 61300, 61300) != 0 ||
+            ::setresuid(61301, 61301, 61301) != 0) {
+            ::_exit(2);
+        }
+        ::_exit(action() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// One student named by ACL entries: let into the box's listing, handed others' new records
+// by the default ACL, and shut out of a question file, while the rest of the group is not.
+TEST_F(LabAccounts, AnEntryNamingOneStudentIsJudgedForThatStudent) {
+    const NamedStudent anna;
+    if (!anna.Made()) GTEST_SKIP() << "cannot make an account here (useradd, groupadd)";
+    std::string error;
+    options_ = *StudentsOptions("testron-lab-students", error);
+    for (const std::string& command : GuideWith({"setfacl -m u:testron-lab-anna:rwx BOX",
+                                                 "setfacl -d -m u:testron-lab-anna:r BOX",
+                                                 "setfacl -m u:testron-lab-anna:--- TEST/1.rtf"})) {
+        Shell(Filled(command, box_, test_));
+    }
+    const LabReport report = Check();
+    EXPECT_EQ(report.studentsGroup, "testron-lab-students");
+    EXPECT_EQ(Kinds(report),
+              (std::vector<std::string>{"students-cannot-read", "records-open", "records-open"}))
+        << Listing(report);
+    // Boris is in the group, but named nowhere: he writes a record Anna then reads.
+    const std::string record = (box_ / RecordName).string();
+    ASSERT_TRUE(AsStudent(Boris, [&] {
+        PosixFileSystem files;
+        return WriteAtomically(files, box_.string(), RecordName, "{}").empty();
+    }));
+    const auto opens = [](const std::string& path) {
+        return [path] {
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            if (fd >= 0) ::close(fd);
+            return fd >= 0;
+        };
+    };
+    EXPECT_TRUE(AsNamedStudent(opens(record)));
+    EXPECT_TRUE(AsNamedStudent([&] {
+        DIR* listing = ::opendir(box_.c_str());
+        if (listing != nullptr) ::closedir(listing);
+        return listing != nullptr;
+    }));
+    EXPECT_FALSE(AsNamedStudent(opens((test_ / "1.rtf").string())));
+    fs::remove(record);
+
+    for (const LabWarning& warning : report.warnings) Shell(warning.command);
+    const LabReport mended = Check();
+    EXPECT_TRUE(mended.warnings.empty()) << Listing(mended);
+    EXPECT_TRUE(AsNamedStudent(opens((test_ / "1.rtf").string())));
+    EXPECT_FALSE(AsNamedStudent([&] { return ::opendir(box_.c_str()) != nullptr; }));
+}
 
 }  // namespace
 

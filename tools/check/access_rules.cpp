@@ -49,6 +49,11 @@ Acl AclOfMode(mode_t mode) {
 }
 
 Decision StudentMay(const FileAccess& file, const Student& student, unsigned wanted) {
+    for (const auto& [uid, bits] : file.access.users) {
+        if (student.account && uid == *student.account) {
+            return {Grants(bits & file.access.mask.value_or(7), wanted), Through::NamedUser};
+        }
+    }
     const std::vector<GroupMatch> matches = Matches(file.access, file.group, student);
     // Any entry of the group class that matches takes "other" out of the question.
     if (matches.empty()) return {Grants(file.access.other, wanted), Through::Other};

@@ -40,15 +40,16 @@ struct FileAccess {
 // The three entries of a file's mode, as an ACL.
 Acl AclOfMode(mode_t mode);
 
-// A student: an account that owns none of the lab's files and is named in no ACL entry, a
-// member of the students' group when the lab has one, and of no other group those files
-// name.
+// A student: an account that owns none of the lab's files, a member of the students' group
+// when the lab has one, and of no other group those files name. `account` is set for one
+// student whom an ACL entry names; none stands for every student no entry names.
 struct Student {
     std::optional<gid_t> group;
+    std::optional<uid_t> account;
 };
 
 // The ACL entry that settles a student's access to a file.
-enum class Through { Other, OwnerGroup, NamedGroup };
+enum class Through { Other, OwnerGroup, NamedGroup, NamedUser };
 
 struct Decision {
     bool allowed = false;

@@ -5,8 +5,10 @@
 #include <pwd.h>
 #include <sys/acl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <vector>
 
 namespace testron::check {
 
@@ -31,6 +33,22 @@ std::string AccountName(uid_t uid) {
 std::string GroupName(gid_t gid) {
     const group* entry = ::getgrgid(gid);
     return entry != nullptr ? entry->gr_name : std::to_string(gid);
+}
+
+bool InGroup(uid_t uid, gid_t gid) {
+    const passwd* entry = ::getpwuid(uid);
+    if (entry == nullptr) return false;
+    const std::string name = entry->pw_name;
+    const gid_t first = entry->pw_gid;
+    if (first == gid) return true;
+    int count = 64;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    if (::getgrouplist(name.c_str(), first, groups.data(), &count) < 0) {
+        groups.resize(static_cast<std::size_t>(count));
+        if (::getgrouplist(name.c_str(), first, groups.data(), &count) < 0) return false;
+    }
+    groups.resize(static_cast<std::size_t>(count));
+    return std::find(groups.begin(), groups.end(), gid) != groups.end();
 }
 
 std::optional<struct stat> StatusOf(const std::string& path, int& error) {

@@ -20,6 +20,9 @@ std::string ModeText(mode_t mode);
 std::string AccountName(uid_t uid);
 std::string GroupName(gid_t gid);
 
+// Whether the account `uid` belongs to the group `gid`, as its first or a further group.
+bool InGroup(uid_t uid, gid_t gid);
+
 // The status of `path` (links followed); none, with errno kept, when there is none.
 std::optional<struct stat> StatusOf(const std::string& path, int& error);
 

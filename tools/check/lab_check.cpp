@@ -65,7 +65,7 @@ class LabCheck {
         : testFolder_(fs::absolute(dir.empty() ? "." : dir).lexically_normal()),
           settings_(settings),
           options_(options),
-          student_{options.studentsGroup} {
+          student_{options.studentsGroup, std::nullopt} {
         report_.account = AccountName(::geteuid());
         report_.studentsGroup = options.studentsGroup ? options.studentsGroupName : "";
         report_.forLab = settings.present || options.lab;
@@ -160,6 +160,58 @@ class LabCheck {
                                 "у учеников программа не найдёт файлов теста.");
         }
         for (const std::string& name : files) TestFile(name);
+        NamedOnTheWay(files);
+    }
+
+    // Students an entry of `acl` names, each by name: that entry, not their group's,
+    // settles what they may do.
+    std::vector<std::pair<std::string, Student>> NamedStudents(const Acl& acl) const {
+        std::vector<std::pair<std::string, Student>> named;
+        if (!student_.group) return named;
+        for (const auto& [uid, bits] : acl.users) {
+            if (InGroup(uid, *student_.group)) {
+                named.emplace_back(AccountName(uid), Student{student_.group, uid});
+            }
+        }
+        return named;
+    }
+
+    static std::string UserEntry(const Acl& acl, const std::string& name, uid_t uid) {
+        for (const auto& [id, bits] : acl.users) {
+            if (id == uid) {
+                std::string text = "u:" + name + ":" + PermissionText(bits);
+                if (acl.mask) text += " при маске " + PermissionText(*acl.mask);
+                return text;
+            }
+        }
+        return "u:" + name;
+    }
+
+    // A student whom an entry on the way to the test, or on one of its files, shuts out.
+    void NamedOnTheWay(const std::vector<std::string>& files) {
+        std::vector<std::pair<std::string, unsigned>> paths;
+        fs::path sofar;
+        for (const fs::path& part : testFolder_) {
+            sofar /= part;
+            paths.emplace_back(sofar.string(), MayEnter);
+        }
+        for (const std::string& name : files) {
+            paths.emplace_back((testFolder_ / name).string(), MayRead);
+        }
+        for (const auto& [path, wanted] : paths) {
+            int error = 0;
+            const auto file = AccessOf(path, error);
+            if (!file) continue;
+            for (const auto& [name, student] : NamedStudents(file->access)) {
+                if (StudentMay(*file, student, wanted).allowed) continue;
+                Warn(kind::StudentsCannotRead,
+                     "Запись ACL " + UserEntry(file->access, name, *student.account) +
+                         " не даёт ученику " + Quoted(name) +
+                         (wanted == MayEnter ? " войти в папку " : " прочитать файл ") +
+                         Quoted(path) + ": у него программа не откроет тест. Уберите запись.",
+                     "setfacl -x u:" + name + " " + ShellWord(path));
+            }
+        }
     }
 
     void TestFile(const std::string& name) {
@@ -409,7 +461,38 @@ class LabCheck {
                  "chmod +t " + word);
         }
         NewRecords(path, box);
+        NamedInBox(path, box);
         OpenRecords(path);
+    }
+
+    // Students an entry of the folder's ACL, or of its default ACL, names.
+    void NamedInBox(const std::string& path, const FileAccess& box) {
+        const std::string word = ShellWord(path);
+        for (const auto& [name, student] : NamedStudents(box.access)) {
+            const bool lists = StudentMay(box, student, MayRead).allowed;
+            const bool removes =
+                !(box.mode & S_ISVTX) && StudentMay(box, student, MayWrite | MayEnter).allowed;
+            if (!lists && !removes) continue;
+            Warn(kind::RecordsOpen,
+                 "Запись ACL " + UserEntry(box.access, name, *student.account) +
+                     " позволяет ученику " + Quoted(name) +
+                     (lists ? " видеть список записей в " : " удалять и подменять записи в ") +
+                     Quoted(path) + ". Уберите запись.",
+                 "setfacl -x u:" + name + " " + word);
+        }
+        if (!box.defaults) return;
+        const FileAccess record = NewRecord(box, WritersOwnGroup);
+        for (const auto& [name, student] : NamedStudents(record.access)) {
+            if (!StudentMay(record, student, MayRead).allowed &&
+                !StudentMay(record, student, MayWrite).allowed) {
+                continue;
+            }
+            Warn(kind::RecordsOpen,
+                 "Запись ACL по умолчанию " + UserEntry(*box.defaults, name, *student.account) +
+                     " позволит ученику " + Quoted(name) + " читать новые записи других в " +
+                     Quoted(path) + ". Уберите её.",
+                 "setfacl -d -x u:" + name + " " + word);
+        }
     }
 
     // A record written from now on: readable by other students unless the folder's default
