@@ -79,6 +79,7 @@ class CheckCommandTest : public QObject {
     void linesAreTheReadersLines_data();
     void linesAreTheReadersLines();
     void linesOfAMissingFile();
+    void authorsFolderGetsNotes();
     void usageError_data();
     void usageError();
     void help();
@@ -301,6 +302,34 @@ void CheckCommandTest::linesOfAMissingFile() {
     QVERIFY(run.err.contains("Cannot open file no-such-file.rtf"));
 }
 
+// A test written in a folder only its author can enter: a note until it is a lab's.
+void CheckCommandTest::authorsFolderGetsNotes() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char* name : {"1.rtf", "2.rtf", "3.rtf", "4.rtf", "5.rtf"}) {
+        QVERIFY(Copy("clean.rtf", dir.path(), name));
+    }
+    QVERIFY(Copy("title-clean.txt", dir.path(), "ini"));
+    QVERIFY(
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    const Run authoring = RunCheck({"--json", dir.path()});
+    QCOMPARE(authoring.status, 0);
+    const QJsonObject lab = QJsonDocument::fromJson(authoring.out).object().value("lab").toObject();
+    QCOMPARE(lab.value("for_lab").toBool(), false);
+    QVERIFY(lab.value("warnings").toArray().isEmpty());
+    QCOMPARE(lab.value("notes").toArray().first().toObject().value("kind").toString(),
+             QStringLiteral("students-cannot-read"));
+    QVERIFY(RunCheck({dir.path()}).out.contains("Примечание"));
+
+    const Run forLab = RunCheck({"--lab", "--json", dir.path()});
+    QCOMPARE(forLab.status, 1);
+    const QJsonObject labbed = QJsonDocument::fromJson(forLab.out).object().value("lab").toObject();
+    QCOMPARE(labbed.value("warnings").toArray().first().toObject().value("kind").toString(),
+             QStringLiteral("students-cannot-read"));
+    QVERIFY(labbed.value("notes").toArray().isEmpty());
+}
+
 void CheckCommandTest::usageError_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("unknown option") << QStringList{"--verbose"};
@@ -311,6 +340,10 @@ void CheckCommandTest::usageError_data() {
     QTest::newRow("unknown box") << QStringList{"--lines", "ini", "--box", "memo"};
     QTest::newRow("--lines with --json") << QStringList{"--lines", "ini", "--json"};
     QTest::newRow("--lines with a folder") << QStringList{"--lines", "ini", TESTRON_DATA};
+    QTest::newRow("--lines with --lab") << QStringList{"--lines", "ini", "--lab"};
+    QTest::newRow("--students without a group") << QStringList{TESTRON_DATA, "--students"};
+    QTest::newRow("no such students' group")
+        << QStringList{"--students", "no-such-group-here", TESTRON_DATA};
 }
 
 void CheckCommandTest::usageError() {

@@ -1,9 +1,11 @@
 // What testron-check says about a lab's set-up: the results folder the settings name, and
-// what the students' accounts can reach. Permission bits are set on scratch folders; the
-// checker reads them, so the cases hold for any account running the test.
+// what the students' accounts can reach. Permission bits and ACLs are set on scratch
+// folders; the checker reads them, so the cases hold for any account running the test.
+// Students here are "other" accounts: the lab has no students' group.
 
 #include <gtest/gtest.h>
 
+#include <sys/acl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -34,6 +36,20 @@ void Marked(const fs::path& folder, mode_t mode) {
     ASSERT_EQ(MarkResultsFolder(files, folder.string()), "");
     Mode(folder / ResultsFolderMarkerName, 0644);
     Mode(folder, mode);
+}
+
+// The folder's default ACL, as the lab guide's setfacl line sets it.
+void DefaultAcl(const fs::path& folder, const char* text) {
+    const acl_t acl = ::acl_from_text(text);
+    ASSERT_NE(acl, nullptr) << text;
+    EXPECT_EQ(::acl_set_file(folder.c_str(), ACL_TYPE_DEFAULT, acl), 0) << folder;
+    ::acl_free(acl);
+}
+
+// A drop box as the lab guide makes it.
+void DropBox(const fs::path& folder) {
+    Marked(folder, 03773);
+    DefaultAcl(folder, "u::rw,g::r,o::-");
 }
 
 struct LabCase {
@@ -73,7 +89,8 @@ TEST_P(Lab, SaysWhatStandsInTheWay) {
     settings.present = true;
     settings.settings.folder = GetParam().folder;
 
-    const LabReport report = CheckLab(test.Path().string(), {"1.rtf", "testron.conf"}, settings);
+    const LabReport report =
+        CheckLab(test.Path().string(), {"1.rtf", "testron.conf"}, settings, LabOptions{});
     EXPECT_EQ(Kinds(report), GetParam().kinds) << Listing(report);
     // A folder the program will not write into comes with the command that makes it one.
     for (const LabWarning& warning : report.warnings) {
@@ -90,15 +107,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LabCase{"no_records_kept", "", Nothing, {}},
         // Owner the teacher, students write in but neither list nor touch others' records.
-        LabCase{"drop_box",
+        LabCase{
+            "drop_box", "results", [](const fs::path& folder) { DropBox(folder / "results"); }, {}},
+        // Without its default ACL, a record comes out readable by whoever knows its name.
+        LabCase{"drop_box_without_default_acl",
                 "results",
                 [](const fs::path& folder) { Marked(folder / "results", 03773); },
-                {}},
-        // Students in a group of their own, the rest of the world shut out.
+                {"records-open"}},
+        // Other accounts are not in the folder's group.
         LabCase{"group_box",
                 "results",
                 [](const fs::path& folder) { Marked(folder / "results", 03770); },
-                {}},
+                {"students-cannot-write"}},
         LabCase{"home_folder_sign", "~/results", Nothing, {"results-folder-tilde"}},
         LabCase{"missing", "results", Nothing, {"results-folder-missing"}},
         LabCase{"missing_parent", "share/class7", Nothing, {"results-folder-missing"}},
@@ -120,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         LabCase{"marker_hidden_from_students",
                 "results",
                 [](const fs::path& folder) {
-                    Marked(folder / "results", 03773);
+                    DropBox(folder / "results");
                     Mode(folder / "results" / ResultsFolderMarkerName, 0600);
                 },
                 {"students-cannot-write"}},
@@ -128,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "box/results",
                 [](const fs::path& folder) {
                     fs::create_directory(folder / "box");
-                    Marked(folder / "box" / "results", 03773);
+                    DropBox(folder / "box" / "results");
                     Mode(folder / "box", 0750);
                 },
                 {"students-cannot-write"}},
@@ -141,11 +161,11 @@ INSTANTIATE_TEST_SUITE_P(
                         << "{}";
                     Mode(folder / "results" / "20260901-080000-pc1-10-0a0b0c0d.json", 0644);
                 },
-                {"records-open", "records-open", "records-open"}},
+                {"records-open", "records-open", "records-open", "records-open"}},
         LabCase{"record_readable_in_a_drop_box",
                 "results",
                 [](const fs::path& folder) {
-                    Marked(folder / "results", 03773);
+                    DropBox(folder / "results");
                     std::ofstream(folder / "results" / "a.json") << "{}";
                     Mode(folder / "results" / "a.json", 0644);
                     std::ofstream(folder / "results" / "b.json") << "{}";
@@ -180,7 +200,7 @@ TEST(LabReport, ResultsFolderIsResolvedFromTheTestFolder) {
     SettingsReading settings;
     settings.present = true;
     settings.settings.folder = "../results/./7a/";
-    const LabReport report = CheckLab(test.Path().string(), {}, settings);
+    const LabReport report = CheckLab(test.Path().string(), {}, settings, LabOptions{});
     EXPECT_EQ(report.resultsFolder, (test.Path().parent_path() / "results" / "7a").string());
 }
 
@@ -191,10 +211,32 @@ TEST(LabReport, CommandsQuoteAFolderNameForTheShell) {
     SettingsReading settings;
     settings.present = true;
     settings.settings.folder = "7 'а' класс";
-    const LabReport report = CheckLab(test.Path().string(), {}, settings);
+    const LabReport report = CheckLab(test.Path().string(), {}, settings, LabOptions{});
     ASSERT_EQ(report.warnings.size(), 1u);
     EXPECT_EQ(report.warnings[0].command,
               "testron-results --init '" + test.Path().string() + "/7 '\\''а'\\'' класс'");
+}
+
+// An author's own folder, closed to everyone else, is no fault until it is a lab's: with
+// testron.conf there or --lab given.
+TEST(LabReport, AnAuthorsFolderGetsNotesUntilItIsALabs) {
+    const ScratchFolder test;
+    Mode(test.Path(), 0700);
+    SettingsReading none;
+    const LabReport authoring = CheckLab(test.Path().string(), {}, none, LabOptions{});
+    EXPECT_TRUE(authoring.warnings.empty()) << Listing(authoring);
+    ASSERT_EQ(authoring.notes.size(), 1u);
+    EXPECT_EQ(authoring.notes[0].kind, "students-cannot-read");
+
+    LabOptions lab;
+    lab.lab = true;
+    EXPECT_EQ(Kinds(CheckLab(test.Path().string(), {}, none, lab)),
+              std::vector<std::string>{"students-cannot-read"});
+    SettingsReading present;
+    present.present = true;
+    const LabReport withSettings = CheckLab(test.Path().string(), {}, present, LabOptions{});
+    EXPECT_EQ(Kinds(withSettings), std::vector<std::string>{"students-cannot-read"});
+    EXPECT_TRUE(withSettings.notes.empty());
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ expect() {
 mount -t tmpfs -o size=64k,mode=0755 tmpfs "$share" || { fail "mount"; exit 1; }
 "$writer" mark "$share/7a" || fail "marking the folder"
 chmod 3773 "$share/7a"
+setfacl -d -m u::rw,g::r,o::- "$share/7a" || fail "setfacl (package acl)"
 expect 0 "" "a mounted, marked drop box"
 
 dd if=/dev/zero of="$share/fill" bs=4k 2>/dev/null

@@ -31,6 +31,13 @@ as() {
   setpriv --reuid="$id" --regid="$id" "${groups[@]}" -- \
     env HOME="$scratch/home-$id" XDG_RUNTIME_DIR= "$@"
 }
+# The accounts run their own copies: the build tree may lie where they cannot go (a
+# checkout in root's home, closed to every other account).
+mkdir "$scratch/bin"
+cp "$writer" "$scratch/bin/drop_box_writer"
+cp "$check" "$scratch/bin/testron-check"
+chmod 0755 "$scratch/bin" "$scratch/bin"/*
+writer=$scratch/bin/drop_box_writer check=$scratch/bin/testron-check
 for id in $teacher $anna $boris; do
   mkdir -p "$scratch/home-$id" && chown "$id:$id" "$scratch/home-$id"
 done
@@ -84,6 +91,15 @@ report=$(as $teacher $teachers -- "$check" --json "$test_folder")
 status=$?
 ((status == 1)) || fail "testron-check passes a box open to all: status $status"
 [[ $report == *'"kind": "records-open"'* ]] || { echo "$report"; fail "no records-open finding"; }
+
+# Left to root, the box takes the students' records but shows the teacher none.
+chmod 3773 "$box"
+chown 0:0 "$box"
+report=$(as $teacher $teachers -- "$check" --json "$test_folder")
+status=$?
+((status == 1)) || fail "testron-check passes a box the teacher cannot read: status $status"
+[[ $report == *'"kind": "results-folder-not-readable"'* ]] ||
+  { echo "$report"; fail "no results-folder-not-readable finding"; }
 
 if ((failures > 0)); then
   echo "drop_box_test: $failures check(s) failed" >&2

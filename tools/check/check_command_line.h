@@ -17,6 +17,8 @@ struct Options {
     bool json = false;
     std::string linesFile;  // --lines FILE
     Box box = Box::TestWindow;
+    bool lab = false;      // --lab: the folder is a lab's, even without testron.conf
+    std::string students;  // --students GROUP; empty: the lab guide's group, when there is one
 };
 
 struct ParsedCommandLine {

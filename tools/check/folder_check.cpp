@@ -176,7 +176,7 @@ TitleReport CheckTitleFile(const std::string& dir, const std::string& name,
     return report;
 }
 
-FolderReport CheckFolder(const std::string& dir, const ReadingSetup& setup) {
+FolderReport CheckFolder(const std::string& dir, const ReadingSetup& setup, const LabOptions& lab) {
     FolderReport report;
     report.dir = dir;
     report.title = CheckTitleFile(dir, setup.titleFile, setup);
@@ -187,7 +187,7 @@ FolderReport CheckFolder(const std::string& dir, const ReadingSetup& setup) {
     std::vector<std::string> names{setup.titleFile};
     for (const QuestionFileReport& file : report.files) names.push_back(file.name);
     names.push_back(SettingsFileName);
-    report.lab = CheckLab(dir, names, report.settings);
+    report.lab = CheckLab(dir, names, report.settings, lab);
     return report;
 }
 

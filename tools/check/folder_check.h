@@ -35,6 +35,6 @@ TitleReport CheckTitleFile(const std::string& dir, const std::string& name,
                            const ReadingSetup& setup);
 
 // The title file and "1.rtf" … "5.rtf" in `dir`.
-FolderReport CheckFolder(const std::string& dir, const ReadingSetup& setup);
+FolderReport CheckFolder(const std::string& dir, const ReadingSetup& setup, const LabOptions& lab);
 
 }  // namespace testron::check

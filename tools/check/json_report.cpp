@@ -93,19 +93,27 @@ QJsonValue Settings(const SettingsReading& settings) {
                        {"warnings", warnings}};
 }
 
-QJsonObject Lab(const LabReport& lab) {
-    QJsonArray warnings;
-    for (const LabWarning& warning : lab.warnings) {
-        warnings.append(
+QJsonArray LabList(const std::vector<LabWarning>& list) {
+    QJsonArray array;
+    for (const LabWarning& warning : list) {
+        array.append(
             QJsonObject{{"kind", Text(warning.kind)},
                         {"message", Text(warning.message)},
                         {"command", warning.command.empty() ? QJsonValue()
                                                             : QJsonValue(Text(warning.command))}});
     }
+    return array;
+}
+
+QJsonObject Lab(const LabReport& lab) {
     const std::string& folder = lab.resultsFolder;
+    const std::string& group = lab.studentsGroup;
     return QJsonObject{{"account", Text(lab.account)},
+                       {"students_group", group.empty() ? QJsonValue() : QJsonValue(Text(group))},
+                       {"for_lab", lab.forLab},
                        {"results_folder", folder.empty() ? QJsonValue() : QJsonValue(Text(folder))},
-                       {"warnings", warnings}};
+                       {"warnings", LabList(lab.warnings)},
+                       {"notes", LabList(lab.notes)}};
 }
 
 }  // namespace

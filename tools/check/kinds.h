@@ -43,6 +43,8 @@ inline constexpr const char* ResultsFolderMissing = "results-folder-missing";
 inline constexpr const char* ResultsFolderNotFolder = "results-folder-not-folder";
 inline constexpr const char* ResultsFolderUnmarked = "results-folder-unmarked";
 inline constexpr const char* ResultsFolderNotWritable = "results-folder-not-writable";
+inline constexpr const char* ResultsFolderNotResponding = "results-folder-not-responding";
+inline constexpr const char* ResultsFolderNotReadable = "results-folder-not-readable";
 
 // Every kind above, so that the help can be held to naming each.
 inline constexpr std::array All = {EmptyQuestion,
@@ -72,6 +74,8 @@ inline constexpr std::array All = {EmptyQuestion,
                                    ResultsFolderMissing,
                                    ResultsFolderNotFolder,
                                    ResultsFolderUnmarked,
-                                   ResultsFolderNotWritable};
+                                   ResultsFolderNotWritable,
+                                   ResultsFolderNotResponding,
+                                   ResultsFolderNotReadable};
 
 }  // namespace testron::check::kind

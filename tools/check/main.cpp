@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "application.h"
@@ -61,8 +62,8 @@ int PrintLines(const Options& options, const ReadingSetup& setup) {
     return ExitClean;
 }
 
-int PrintReport(const Options& options, const ReadingSetup& setup) {
-    const FolderReport report = CheckFolder(options.dir, setup);
+int PrintReport(const Options& options, const LabOptions& lab, const ReadingSetup& setup) {
+    const FolderReport report = CheckFolder(options.dir, setup, lab);
     if (options.json) {
         const QByteArray json = JsonReport(report);
         std::cout.write(json.constData(), json.size());
@@ -85,6 +86,10 @@ int Run(const Options& options) {
     if (options.mode == Mode::Report && !std::filesystem::is_directory(options.dir, ignored)) {
         return UsageError("папка «" + options.dir + "» не найдена");
     }
+    std::string groupError;
+    std::optional<LabOptions> lab = StudentsOptions(options.students, groupError);
+    if (!lab) return UsageError(groupError);
+    lab->lab = options.lab;
 
     qInstallMessageHandler(KeepOnlyQtFailures);
     // Font metrics need a platform, but a check never needs a screen.
@@ -95,7 +100,7 @@ int Run(const Options& options) {
     const ProgramReading reading;
 
     if (options.mode == Mode::Lines) return PrintLines(options, reading.Setup());
-    return PrintReport(options, reading.Setup());
+    return PrintReport(options, *lab, reading.Setup());
 }
 
 }  // namespace

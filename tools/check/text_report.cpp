@@ -114,21 +114,34 @@ void AppendSettings(const SettingsReading& settings, std::string& out) {
     }
 }
 
+void AppendLabList(const std::vector<LabWarning>& list, const char* sign, std::string& out) {
+    for (const LabWarning& warning : list) {
+        out += std::string("  ") + sign + " " + warning.message + "\n";
+        // On a line of its own, to be copied whole.
+        if (!warning.command.empty()) out += "      " + warning.command + "\n";
+    }
+}
+
 void AppendLab(const LabReport& lab, std::string& out) {
-    out += "\nДоступ учеников (проверено от имени учётной записи " + lab.account +
-           "; ученики — другие учётные записи)";
-    out += lab.warnings.empty() && lab.resultsFolder.empty() ? ": замечаний нет.\n" : ":\n";
+    out += "\nДоступ учеников (проверено от имени учётной записи " + lab.account + "; ученики — " +
+           (lab.studentsGroup.empty() ? std::string("другие учётные записи")
+                                      : "группа " + lab.studentsGroup) +
+           ")";
+    const bool quiet = lab.warnings.empty() && lab.notes.empty() && lab.resultsFolder.empty();
+    out += quiet ? ": замечаний нет.\n" : ":\n";
     if (!lab.resultsFolder.empty()) {
         out += "  Папка результатов: " + lab.resultsFolder;
         if (!lab.resultsWriters.empty())
             out += " (записывать в неё могут: " + lab.resultsWriters + ")";
         out += "\n";
     }
-    for (const LabWarning& warning : lab.warnings) {
-        out += "  ! " + warning.message + "\n";
-        // On a line of its own, to be copied whole.
-        if (!warning.command.empty()) out += "      " + warning.command + "\n";
-    }
+    AppendLabList(lab.warnings, "!", out);
+    if (lab.notes.empty()) return;
+    out +=
+        "  Примечание: здесь нет testron.conf, и папка проверена как папка автора, а не "
+        "класса. Для работы в классе учтите:\n";
+    AppendLabList(lab.notes, "·", out);
+    out += "  (Чтобы считать это замечаниями, запустите проверку с --lab.)\n";
 }
 
 std::string Summary(const FolderReport& report) {

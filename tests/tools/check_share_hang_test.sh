@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# testron-check on a results folder whose share does not answer, as a hard network mount
+# does when its server is down: every access to it blocks in the kernel. The share here is
+# a FUSE file system that never answers the kernel's first request (a few lines of Python
+# on /dev/fuse, root only). The check must end within its time limit with the finding
+# results-folder-not-responding and status 1, and SIGTERM must end it at any time.
+#
+#   check_share_hang_test.sh TESTRON_CHECK TEST_FOLDER
+set -uo pipefail
+check=$1 sample=$2
+
+if [[ $(id -u) -ne 0 ]]; then
+  echo "SKIP: needs root to mount a file system"
+  exit 77
+fi
+if [[ ! -c /dev/fuse ]]; then
+  echo "SKIP: no /dev/fuse here to make a share that does not answer"
+  exit 77
+fi
+
+scratch=$(mktemp -d)
+share=$scratch/share
+server=
+cleanup() {
+  # Closing the device ends the connection: whatever waits on the share gets an error.
+  [[ -n $server ]] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+  # A share whose server has gone is no mount point to `mountpoint`, yet still mounted.
+  umount -l "$share" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+chmod 0755 "$scratch"
+mkdir "$share" "$scratch/test"
+cp "$sample"/ini "$sample"/[1-5].rtf "$scratch/test"/
+printf '[results]\nfolder = %s\n' "$share/7a" >"$scratch/test/testron.conf"
+chmod -R a+rX "$scratch/test"
+
+# Mounts the share and then holds the device open without ever reading it.
+python3 - "$share" "$scratch/mounted" <<'PY' &
+import ctypes, os, sys, time
+share, ready = sys.argv[1], sys.argv[2]
+fd = os.open("/dev/fuse", os.O_RDWR)
+libc = ctypes.CDLL(None, use_errno=True)
+options = f"fd={fd},rootmode=40000,user_id=0,group_id=0".encode()
+if libc.mount(b"hang", share.encode(), b"fuse.hang", 0, options) != 0:
+    print("mount:", os.strerror(ctypes.get_errno()), file=sys.stderr)
+    sys.exit(1)
+open(ready, "w").close()
+while True:
+    time.sleep(60)
+PY
+server=$!
+for _ in $(seq 50); do
+  [[ -e $scratch/mounted ]] && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.1
+done
+if [[ ! -e $scratch/mounted ]]; then
+  echo "SKIP: a FUSE file system cannot be mounted here"
+  server=
+  exit 77
+fi
+# The share is really stuck: a plain stat does not come back.
+timeout -s KILL 2 stat "$share/7a" >/dev/null 2>&1
+(($? == 137)) || fail "stat on the share came back: the share is not stuck"
+
+echo "== the check ends, with the finding"
+start=$SECONDS
+report=$(timeout -s KILL 30 "$check" --json "$scratch/test")
+status=$?
+((status == 1)) || fail "status $status, not 1"
+((SECONDS - start <= 15)) || fail "took $((SECONDS - start)) s"
+[[ $report == *'"kind": "results-folder-not-responding"'* ]] ||
+  { echo "$report"; fail "no results-folder-not-responding finding"; }
+[[ $report == *'не отвечает'* ]] || fail "the message does not say «не отвечает»"
+
+echo "== SIGTERM ends it while it waits"
+"$check" "$scratch/test" >/dev/null 2>&1 &
+pid=$!
+sleep 1
+kill -TERM "$pid"
+for _ in $(seq 20); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  fail "SIGTERM did not end testron-check"
+  kill -KILL "$pid"
+fi
+wait "$pid"
+status=$?
+((status == 143)) || fail "after SIGTERM: status $status, not 143"
+
+if ((failures > 0)); then
+  echo "check_share_hang_test: $failures check(s) failed" >&2
+  exit 1
+fi
+echo "check_share_hang_test: all checks passed"
