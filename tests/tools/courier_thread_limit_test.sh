@@ -21,10 +21,11 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 as_student() { setpriv --reuid=61020 --regid=61020 --clear-groups "$@"; }
 
-if ! as_student test -x "$writer"; then
-  echo "SKIP: the helper is not reachable for another account"
-  exit 77
-fi
+# The other account runs a copy in the scratch folder: a checkout in a folder closed to
+# other accounts (root's home) would keep it from the build's own.
+cp "$writer" "$scratch/drop_box_writer"
+chmod 0755 "$scratch/drop_box_writer"
+writer=$scratch/drop_box_writer
 mkdir "$scratch/results" "$scratch/outbox"
 "$writer" mark "$scratch/results" || fail "marking the folder"
 chown 61020:61020 "$scratch/results" "$scratch/outbox"
