@@ -91,7 +91,7 @@ void ResultKeeping::KeepCopy(RunEnding ending, bool final) {
     facts.leftWindow = leaving_->Counted();
     facts.revision = ++revision_;
     const ResultRecord record = BuildRecord(*data_, pickOnScreen_, facts);
-    courier_->Keep({revision_, records::RecordToJson(record), final});
+    courier_->Keep({revision_, records::RecordToJson(record), final}, clock_->Now());
 }
 
 void ResultKeeping::TestEnded(QWidget& window, RunEnding ending, int pickOnScreen) {
@@ -109,25 +109,16 @@ void ResultKeeping::TestEnded(QWidget& window, RunEnding ending, int pickOnScree
     if (!courier_) return;
     pickOnScreen_ = pickOnScreen;
     KeepCopy(ending, true);
-    endedAt_ = std::chrono::steady_clock::now();
     if (!resultsShown) window_ = nullptr;
     tend_.start();
 }
 
 // Runs on the GUI thread, so that no thread ever touches a widget and the window is never
-// held up. While the test runs: a copy the folder has not taken in time goes to this
-// machine. After the end: the note once the final copy is kept somewhere, or once neither
-// place has taken it within both bounds.
+// held up. The courier's ledger decides, by the test's clock, when the outbox stands in for
+// a late folder and when the final copy counts as not kept; the note shows once it does.
 void ResultKeeping::Tend() {
-    if (!ended_) return courier_->KeepHereWhenLate(FolderBound);
-    const auto waited = std::chrono::steady_clock::now() - endedAt_;
-    KeepOutcome outcome = waited >= FolderBound
-                              ? courier_->SettleWithin(std::chrono::milliseconds(0))
-                              : courier_->Outcome();
-    if (outcome == KeepOutcome::Pending && waited >= FolderBound + OutboxBound) {
-        outcome = KeepOutcome::NotKept;
-    }
-    if (outcome == KeepOutcome::Pending) return;
+    const KeepOutcome outcome = courier_->Tick(clock_->Now());
+    if (!ended_ || outcome == KeepOutcome::Pending) return;
     tend_.stop();
     ShowNote(outcome);
 }
@@ -144,9 +135,7 @@ void ResultKeeping::ShowNote(KeepOutcome outcome) {
 
 KeepOutcome ResultKeeping::Settle() {
     if (!courier_ || !courier_->Ended()) return KeepOutcome::Pending;
-    const KeepOutcome outcome = courier_->SettleWithin(FolderBound);
-    if (outcome != KeepOutcome::Pending) return outcome;
-    return courier_->WaitWithin(ExitBound);
+    return courier_->Settle(*clock_);
 }
 
 KeepOutcome ResultKeeping::Outcome() const {

@@ -49,13 +49,6 @@ const char* SettingsProblemNote(const SettingsReading& reading);
 
 class ResultKeeping : public QObject {
   public:
-    // How long the results folder may take before the record goes to this machine instead;
-    // how long this machine may take after that before the student is told that the
-    // result was not kept; and how long the program waits for the record at its end.
-    static constexpr std::chrono::milliseconds FolderBound{3000};
-    static constexpr std::chrono::milliseconds OutboxBound{3000};
-    static constexpr std::chrono::milliseconds ExitBound{3000};
-
     // `resultsFolder` absolute; `fs` and `outbox` as the courier takes them.
     ResultKeeping(ResultsSettings settings, std::string resultsFolder,
                   std::shared_ptr<FileSystem> fs, std::string outbox);
@@ -86,7 +79,8 @@ class ResultKeeping : public QObject {
     // is final, the pick on screen is `pickOnScreen`. Writes the final copy, once per run.
     void TestEnded(QWidget& window, RunEnding ending, int pickOnScreen);
 
-    // At the program's end: waits, within the bounds, until the record is kept somewhere.
+    // At the program's end: waits, within the ledger's bounds, until the record is kept
+    // somewhere or refused by both places.
     KeepOutcome Settle();
 
     KeepOutcome Outcome() const;
@@ -115,8 +109,7 @@ class ResultKeeping : public QObject {
     bool ended_ = false;
 
     QTimer update_;  // merges the picks and moves of one moment into one copy
-    QTimer tend_;    // the outbox while the folder lags, then the note at the end
-    std::chrono::steady_clock::time_point endedAt_;
+    QTimer tend_;    // tells the courier the time; shows the note once the end is known
     bool noteShown_ = false;
 };
 

@@ -118,37 +118,45 @@ int Outbox::DeliverFolder(const std::string& box, const std::set<std::string>& r
     return delivered;
 }
 
-// Compares the waiting copy with the folder's copy of the same run, if any: a folder copy
-// that is not a record counts as older than any, one that cannot be read (a drop box that
-// students cannot read) leaves the waiting copy waiting, as replacing it might undo a newer
-// record. Delivering twice is harmless: the same name takes the same bytes.
+// Which waiting copy replaces the folder's is the ledger's rule (StepForWaitingCopy).
+// Delivering twice is harmless: the same name takes the same bytes.
 bool Outbox::DeliverOne(const std::string& box, const std::string& destination,
                         const std::string& name) {
     const std::string local = Join(box, name);
     FileError error;
     const std::optional<std::string> bytes = fs_.Read(local, RecordSizeLimit, error);
     if (!bytes) return false;
-    const CopyFacts waiting = readCopy_(*bytes).value_or(CopyFacts{});
-    if (!waiting.final && MayStillBeWritten(local)) return false;
-    const std::optional<std::string> there =
-        fs_.Read(Join(destination, name), RecordSizeLimit, error);
-    if (there) {
-        const std::optional<CopyFacts> inFolder = readCopy_(*there);
-        if (inFolder && waiting.revision <= inFolder->revision) {
-            fs_.Remove(local);  // the folder already has this copy or a newer one
+    const CopyFacts facts = readCopy_(*bytes).value_or(CopyFacts{});
+    WaitingCopy waiting{facts.revision, facts.final, std::nullopt};
+    if (const auto written = fs_.ModifiedAt(local)) {
+        waiting.age = std::chrono::system_clock::now() - *written;
+    }
+    if (WaitsForItsWriter(waiting)) return false;
+    switch (StepForWaitingCopy(waiting, ReadFolderCopy(Join(destination, name)))) {
+        case WaitingCopyStep::Keep:
             return false;
-        }
-    } else if (!IsNoSuchFile(error)) {
-        return false;
+        case WaitingCopyStep::Discard:
+            fs_.Remove(local);
+            return false;
+        case WaitingCopyStep::Deliver:
+            break;
     }
     if (!WriteAtomically(fs_, destination, name, *bytes).empty()) return false;
     fs_.Remove(local);
     return true;
 }
 
-bool Outbox::MayStillBeWritten(const std::string& local) {
-    const auto written = fs_.ModifiedAt(local);
-    return !written || std::chrono::system_clock::now() - *written < InterimCopyQuietTime;
+// A folder copy that cannot be read (a drop box that students cannot read) may be newer
+// than the waiting one.
+FolderCopy Outbox::ReadFolderCopy(const std::string& path) {
+    FileError error;
+    const std::optional<std::string> there = fs_.Read(path, RecordSizeLimit, error);
+    if (!there) {
+        return {IsNoSuchFile(error) ? FolderCopyKind::None : FolderCopyKind::Unreadable, 0};
+    }
+    const std::optional<CopyFacts> facts = readCopy_(*there);
+    if (!facts) return {FolderCopyKind::NotARecord, 0};
+    return {FolderCopyKind::Record, facts->revision};
 }
 
 }  // namespace testron

@@ -12,14 +12,14 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <ostream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "faulty_file_system.h"
+#include "fixture_bytes.h"
 #include "record_courier.h"
 #include "result_record.h"
 #include "results_folder_marker.h"
@@ -30,6 +30,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test_support::FaultyFileSystem;
+using test_support::FileBytes;
 using test_support::ScratchFolder;
 
 namespace fs = std::filesystem;
@@ -44,13 +45,6 @@ std::vector<std::string> Names(const fs::path& folder) {
     return names;
 }
 
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 const std::string Name = "20261215-132407-lab-07-4321-0000abcd.json";
 const std::string Bytes = "{\"schema\": 1, \"whole\": true}\n";
 
@@ -59,7 +53,7 @@ TEST(WriteAtomically, LeavesTheWholeFileAndNoTemporary) {
     PosixFileSystem real;
     ASSERT_EQ(WriteAtomically(real, folder.Path().string(), Name, Bytes), "");
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{Name});
-    EXPECT_EQ(Contents(folder.Path() / Name), Bytes);
+    EXPECT_EQ(FileBytes(folder.Path() / Name), Bytes);
 }
 
 TEST(WriteAtomically, AFailedWriteLeavesNothingBehind) {
@@ -104,6 +98,9 @@ void Age(const fs::path& file, std::chrono::seconds age) {
     fs::last_write_time(file, fs::file_time_type::clock::now() - age);
 }
 
+// The courier's time: these tests tell it only when a bound has passed.
+constexpr MonotonicTime Now = std::chrono::hours(7);
+
 RecordCourier Courier(std::shared_ptr<FileSystem> fs, const std::string& results,
                       const std::string& outbox, const std::string& name = Name) {
     return RecordCourier(std::move(fs), results, outbox, name, TestCopyFacts);
@@ -146,7 +143,7 @@ TEST_P(OutOfReach, RecordWaitsOnThisMachineAndTheNextStartDeliversIt) {
     faulty->renameError = c.renameError;
     {
         RecordCourier courier = Courier(faulty, results, outbox);
-        courier.Keep(Copy(1, true));
+        courier.Keep(Copy(1, true), Now);
         EXPECT_EQ(courier.WaitWithin(10s), KeepOutcome::OnThisMachine);
     }
     Outbox box = Box(real, outbox);
@@ -161,7 +158,7 @@ TEST_P(OutOfReach, RecordWaitsOnThisMachineAndTheNextStartDeliversIt) {
     next.DeliverWaiting();
     ASSERT_TRUE(next.DeliveryDoneWithin(10s));
     EXPECT_EQ(Names(results), (std::vector<std::string>{ResultsFolderMarkerName, Name}));
-    EXPECT_EQ(Contents(fs::path(results) / Name), CopyBytes(1));
+    EXPECT_EQ(FileBytes(fs::path(results) / Name), CopyBytes(1));
     EXPECT_TRUE(box.Waiting(results).empty());
 }
 
@@ -192,7 +189,7 @@ TEST(Courier, AnUnmountedShareIsNeverStoodInFor) {
     const std::string outbox = scratch / "outbox";
     for (const std::string& folder : folders) {
         RecordCourier courier = Courier(std::make_shared<PosixFileSystem>(), folder, outbox);
-        courier.Keep(Copy(1, true));
+        courier.Keep(Copy(1, true), Now);
         EXPECT_EQ(courier.WaitWithin(10s), KeepOutcome::OnThisMachine) << folder;
     }
     EXPECT_EQ(Box(real, outbox).DeliverAll(), 0);  // a later start, still unmounted
@@ -202,7 +199,7 @@ TEST(Courier, AnUnmountedShareIsNeverStoodInFor) {
     for (const std::string& folder : folders) ASSERT_EQ(MarkResultsFolder(real, folder), "");
     EXPECT_EQ(Box(real, outbox).DeliverAll(), 2);
     for (const std::string& folder : folders)
-        EXPECT_EQ(Contents(fs::path(folder) / Name), CopyBytes(1)) << folder;
+        EXPECT_EQ(FileBytes(fs::path(folder) / Name), CopyBytes(1)) << folder;
     ::umount(point.c_str());
 }
 
@@ -225,7 +222,7 @@ TEST(Outbox, AWaitingCopyReplacesOnlyAnOlderOne) {
         Outbox box = Box(real, scratch / "outbox");
         ASSERT_EQ(box.Keep(results, Name, CopyBytes(c.waiting)), "");
         box.DeliverAll();
-        EXPECT_EQ(Contents(fs::path(results) / Name), CopyBytes(c.expected))
+        EXPECT_EQ(FileBytes(fs::path(results) / Name), CopyBytes(c.expected))
             << "folder " << c.inFolder.value_or(0) << ", waiting " << c.waiting;
         EXPECT_TRUE(box.Waiting(results).empty());
     }
@@ -286,9 +283,9 @@ class HangingShare : public ::testing::Test {
 // The share hangs while the student works, then answers again: the copies kept here meanwhile
 // must never undo the final record that the share took at last.
 TEST_F(HangingShare, ACopyKeptHereWhileTheShareHungNeverUndoesTheFinalRecord) {
-    courier.Keep(Copy(1));  // the folder worker hangs on it
-    courier.Keep(Copy(2));
-    courier.KeepHereWhenLate(0ms);  // the share is late: the newest copy goes here
+    courier.Keep(Copy(1), Now);  // the folder worker hangs on it
+    courier.Keep(Copy(2), Now);
+    courier.Tick(Now + DeliveryLedger::FolderBound);  // the share is late: copy 2 goes here
     Outbox box = Box(real, outbox);
     for (int i = 0; i < 1000 && box.Waiting(results).empty(); ++i)
         std::this_thread::sleep_for(10ms);
@@ -298,21 +295,23 @@ TEST_F(HangingShare, ACopyKeptHereWhileTheShareHungNeverUndoesTheFinalRecord) {
     for (int i = 0; i < 1000 && courier.NewestInFolder() < 2; ++i)
         std::this_thread::sleep_for(10ms);
     ASSERT_EQ(courier.NewestInFolder(), 2);
-    courier.Keep(Copy(3, true));
+    courier.Keep(Copy(3, true), Now);
     EXPECT_EQ(courier.WaitWithin(10s), KeepOutcome::InFolder);
-    ASSERT_EQ(Contents(fs::path(results) / Name), CopyBytes(3, true));
-    ASSERT_EQ(Contents(fs::path(box.FolderFor(results)) / Name), CopyBytes(2, false));
+    ASSERT_EQ(FileBytes(fs::path(results) / Name), CopyBytes(3, true));
+    ASSERT_EQ(FileBytes(fs::path(box.FolderFor(results)) / Name), CopyBytes(2, false));
 
     // A later start delivers what waits here: the final record stays.
     Age(fs::path(box.FolderFor(results)) / Name, InterimCopyQuietTime);
     box.DeliverAll();
-    EXPECT_EQ(Contents(fs::path(results) / Name), CopyBytes(3));
+    EXPECT_EQ(FileBytes(fs::path(results) / Name), CopyBytes(3));
     EXPECT_TRUE(box.Waiting(results).empty());
 }
 
 TEST_F(HangingShare, AWriteThatHangsIsKeptHereWithinTheBound) {
-    courier.Keep(Copy(1, true));
-    EXPECT_EQ(courier.SettleWithin(50ms), KeepOutcome::Pending);
+    courier.Keep(Copy(1, true), Now);
+    EXPECT_EQ(courier.Tick(Now + DeliveryLedger::FolderBound - 1ms), KeepOutcome::Pending);
+    EXPECT_TRUE(Box(real, outbox).Waiting(results).empty());
+    courier.Tick(Now + DeliveryLedger::FolderBound);
     EXPECT_EQ(courier.WaitWithin(10s), KeepOutcome::OnThisMachine);
 
     hanging->Release();  // the share answers again, late
@@ -320,7 +319,7 @@ TEST_F(HangingShare, AWriteThatHangsIsKeptHereWithinTheBound) {
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_EQ(Box(real, outbox).DeliverAll(), 0);  // the folder has it already
-    EXPECT_EQ(Contents(fs::path(results) / Name), CopyBytes(1));
+    EXPECT_EQ(FileBytes(fs::path(results) / Name), CopyBytes(1));
     EXPECT_EQ(courier.Outcome(), KeepOutcome::OnThisMachine);  // what the student was told
 }
 
@@ -331,7 +330,7 @@ TEST(Courier, NothingKeptWhenNeitherPlaceTakesIt) {
     PosixFileSystem real;
     ASSERT_EQ(MarkResultsFolder(real, scratch / "results"), "");
     RecordCourier courier = Courier(faulty, scratch / "results", scratch / "outbox");
-    courier.Keep(Copy(1, true));
+    courier.Keep(Copy(1, true), Now);
     EXPECT_EQ(courier.WaitWithin(10s), KeepOutcome::NotKept);
 }
 
@@ -341,11 +340,11 @@ TEST(Courier, NothingComesAfterTheFinalCopy) {
     ASSERT_EQ(MarkResultsFolder(real, scratch / "results"), "");
     RecordCourier courier =
         Courier(std::make_shared<PosixFileSystem>(), scratch / "results", scratch / "outbox");
-    courier.Keep(Copy(1));
-    courier.Keep(Copy(2, true));
-    courier.Keep(Copy(3));
+    courier.Keep(Copy(1), Now);
+    courier.Keep(Copy(2, true), Now);
+    courier.Keep(Copy(3), Now);
     EXPECT_EQ(courier.WaitWithin(10s), KeepOutcome::InFolder);
-    EXPECT_EQ(Contents(scratch.Path() / "results" / Name), CopyBytes(2));
+    EXPECT_EQ(FileBytes(scratch.Path() / "results" / Name), CopyBytes(2));
 }
 
 // Two hundred machines finish in the same second: each process names and writes its
@@ -380,7 +379,7 @@ TEST(ManyWriters, TwoHundredProcessesAtOnce) {
     std::vector<bool> seen(Writers, false);
     for (const std::string& name : names) {
         ASSERT_TRUE(IsRecordName(name)) << name;
-        const std::string bytes = Contents(folder.Path() / name);
+        const std::string bytes = FileBytes(folder.Path() / name);
         ASSERT_TRUE(bytes.ends_with("\"}\n")) << name << " is cut short";
         const int writer = std::stoi(bytes.substr(bytes.find(':') + 1));
         EXPECT_FALSE(seen[writer]);

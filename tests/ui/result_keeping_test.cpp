@@ -274,7 +274,8 @@ class ResultKeepingTest : public QObject {
     }
 
     // One file server holds both the share and the home folders, and stops answering as
-    // the student ends the test: the student is told within both bounds.
+    // the student ends the test: the student is told once both bounds have passed, by the
+    // test's clock.
     void shareAndHomeBothHanging() {
         WindowUnderTest w;
         const QString results = MarkedFolder(w);
@@ -283,10 +284,14 @@ class ResultKeepingTest : public QObject {
         QVERIFY(StartKeptRun(w, *keeping));
         hanging->hangWrites = true;
         w.Run("p1 E");
-        QVERIFY(!Line(w, ui::RecordNoteName)->isVisible());
-        const int bound = (ResultKeeping::FolderBound + ResultKeeping::OutboxBound).count();
-        QTRY_VERIFY_WITH_TIMEOUT(Line(w, ui::RecordNoteName)->isVisible(), bound + 2000);
-        QCOMPARE(Line(w, ui::RecordNoteName)->text(), QString::fromUtf8(app::NotKeptNote));
+        QLabel* note = Line(w, ui::RecordNoteName);
+        w.clock.now += DeliveryLedger::FolderBound + DeliveryLedger::OutboxBound -
+                       std::chrono::milliseconds(1);
+        QTest::qWait(300);  // the courier is told the time every 100 ms
+        QVERIFY(!note->isVisible());
+        w.clock.now += std::chrono::milliseconds(1);
+        QTRY_VERIFY(note->isVisible());
+        QCOMPARE(note->text(), QString::fromUtf8(app::NotKeptNote));
         hanging->Release();
     }
 
