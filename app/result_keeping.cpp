@@ -67,7 +67,9 @@ void ResultKeeping::Follow(ui::TestWindow& window, const TestData& data, const C
     data_ = &data;
     clock_ = &clock;
     if (!courier_) return;
-    leaving_ = std::make_unique<WindowLeaveCounter>(window, clock);
+    // A new copy on leaving and on coming back: a run killed while the student is away
+    // still shows that they left.
+    leaving_ = std::make_unique<WindowLeaveCounter>(window, clock, [this] { update_.start(); });
     connect(&window, &ui::TestWindow::Progressed, this, [this](int pickOnScreen) {
         pickOnScreen_ = pickOnScreen;
         update_.start();

@@ -5,7 +5,8 @@
 // it nothing here runs and nothing is written.
 //
 // The record is kept from the moment the test window is up and brought up to date after
-// each pick and move, marked "interrupted", so that a run that is killed, loses its
+// each pick and move and each time the student leaves the test window or comes back to
+// it, marked "interrupted", so that a run that is killed, loses its
 // display or its power still leaves what the student did; the end of the test writes the
 // final copy under the same name.
 
@@ -72,7 +73,8 @@ class ResultKeeping : public QObject {
     void TestStarting() { started_ = std::chrono::system_clock::now(); }
 
     // Keeps the record of the test in `window` from now on: its first copy as soon as the
-    // event loop runs, a new one after each pick and move, the final one at the end.
+    // event loop runs, a new one after each pick and move and each leaving of the window
+    // and coming back, the final one at the end.
     void Follow(ui::TestWindow& window, const TestData& data, const Clock& clock);
 
     // The test window ended the test: `window` shows its results (or is closing), the data

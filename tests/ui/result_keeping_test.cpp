@@ -226,6 +226,30 @@ class ResultKeepingTest : public QObject {
         QCOMPARE(record->leftWindow->seconds, 20 + 5 + (361 - 45));
     }
 
+    // Leaving the window and coming back each write a new copy, with no pick between: a
+    // run killed while the student is away still shows that they left.
+    void leavingTheWindowWritesACopy() {
+        WindowUnderTest w;
+        const QString results = MarkedFolder(w);
+        auto keeping = Keeping(results, QString::fromStdString(w.folder / "outbox"));
+        QVERIFY(StartKeptRun(w, *keeping));
+        const auto left = [&] {
+            const auto record = OnlyRecord(results);
+            return record && record->leftWindow ? *record->leftWindow : LeftWindow{-1, -1};
+        };
+        QTRY_COMPARE(left(), LeftWindow{});
+        QWidget browser;
+        browser.show();
+        browser.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&browser));
+        QTRY_COMPARE(left(), (LeftWindow{1, 0}));
+        w.clock.now += std::chrono::seconds(20);
+        w.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        QTRY_COMPARE(left(), (LeftWindow{1, 20}));
+        QCOMPARE(OnlyRecord(results)->ending, RunEnding::Interrupted);
+    }
+
     // On a desktop the splash goes before the window manager activates the test window,
     // and the focus is nowhere for a moment: that is no leaving the test.
     void nothingCountsBeforeTheWindowFirstHasTheFocus() {
