@@ -68,10 +68,9 @@ struct RecordCourier::Shared {
 
     bool WriteTo(Place place, const std::string& bytes) {
         if (place == Place::Outbox) {
-            return Outbox(*fs, outbox, readCopy).Keep(folder, name, bytes).empty();
+            return Outbox(*fs, outbox, readCopy).Keep(folder, name, bytes).Ok();
         }
-        return IsMarkedResultsFolder(*fs, folder) &&
-               WriteAtomically(*fs, folder, name, bytes).empty();
+        return IsMarkedResultsFolder(*fs, folder) && WriteAtomically(*fs, folder, name, bytes).Ok();
     }
 
     std::shared_ptr<Shared> Self() { return self.lock(); }

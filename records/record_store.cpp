@@ -49,13 +49,13 @@ bool IsRecordName(const std::string& name) {
            name.size() > std::string(RecordExtension).size();
 }
 
-FileError WriteAtomically(FileSystem& fs, const std::string& folder, const std::string& name,
-                          const std::string& bytes) {
+Status WriteAtomically(FileSystem& fs, const std::string& folder, const std::string& name,
+                       const std::string& bytes) {
     const std::string temporary = Join(folder, TemporaryName(name));
-    if (FileError error = fs.WriteNewFile(temporary, bytes); !error.empty()) return error;
-    if (FileError error = fs.Rename(temporary, Join(folder, name)); !error.empty()) {
+    if (Status written = fs.WriteNewFile(temporary, bytes); !written.Ok()) return written;
+    if (Status renamed = fs.Rename(temporary, Join(folder, name)); !renamed.Ok()) {
         fs.Remove(temporary);
-        return error;
+        return renamed;
     }
     fs.SyncFolder(folder);
     return {};
@@ -79,12 +79,12 @@ std::string Outbox::FolderFor(const std::string& destination) const {
     return Join(root_, BoxName(destination));
 }
 
-FileError Outbox::Keep(const std::string& destination, const std::string& name,
-                       const std::string& bytes) {
+Status Outbox::Keep(const std::string& destination, const std::string& name,
+                    const std::string& bytes) {
     const std::string box = FolderFor(destination);
-    if (FileError error = MakeFolders(fs_, box); !error.empty()) return error;
-    FileError error = WriteAtomically(fs_, box, DestinationFileName, destination);
-    if (!error.empty()) return error;
+    if (Status made = MakeFolders(fs_, box); !made.Ok()) return made;
+    Status named = WriteAtomically(fs_, box, DestinationFileName, destination);
+    if (!named.Ok()) return named;
     return WriteAtomically(fs_, box, name, bytes);
 }
 
@@ -105,10 +105,9 @@ int Outbox::DeliverAll(const std::set<std::string>& running) {
 }
 
 int Outbox::DeliverFolder(const std::string& box, const std::set<std::string>& running) {
-    FileError error;
-    const std::optional<std::string> destination =
-        fs_.Read(Join(box, DestinationFileName), DestinationSizeLimit, error);
-    if (!destination || destination->empty()) return 0;
+    const Result<std::string> destination =
+        fs_.Read(Join(box, DestinationFileName), DestinationSizeLimit);
+    if (!destination.Ok() || destination->empty()) return 0;
     if (!IsMarkedResultsFolder(fs_, *destination)) return 0;
     int delivered = 0;
     for (const std::string& name : fs_.List(box)) {
@@ -123,9 +122,8 @@ int Outbox::DeliverFolder(const std::string& box, const std::set<std::string>& r
 bool Outbox::DeliverOne(const std::string& box, const std::string& destination,
                         const std::string& name) {
     const std::string local = Join(box, name);
-    FileError error;
-    const std::optional<std::string> bytes = fs_.Read(local, RecordSizeLimit, error);
-    if (!bytes) return false;
+    const Result<std::string> bytes = fs_.Read(local, RecordSizeLimit);
+    if (!bytes.Ok()) return false;
     const CopyFacts facts = readCopy_(*bytes).value_or(CopyFacts{});
     WaitingCopy waiting{facts.revision, facts.final, std::nullopt};
     if (const auto written = fs_.ModifiedAt(local)) {
@@ -141,7 +139,7 @@ bool Outbox::DeliverOne(const std::string& box, const std::string& destination,
         case WaitingCopyStep::Deliver:
             break;
     }
-    if (!WriteAtomically(fs_, destination, name, *bytes).empty()) return false;
+    if (!WriteAtomically(fs_, destination, name, *bytes).Ok()) return false;
     fs_.Remove(local);
     return true;
 }
@@ -149,10 +147,11 @@ bool Outbox::DeliverOne(const std::string& box, const std::string& destination,
 // A folder copy that cannot be read (a drop box that students cannot read) may be newer
 // than the waiting one.
 FolderCopy Outbox::ReadFolderCopy(const std::string& path) {
-    FileError error;
-    const std::optional<std::string> there = fs_.Read(path, RecordSizeLimit, error);
-    if (!there) {
-        return {IsNoSuchFile(error) ? FolderCopyKind::None : FolderCopyKind::Unreadable, 0};
+    const Result<std::string> there = fs_.Read(path, RecordSizeLimit);
+    if (!there.Ok()) {
+        return {
+            there.State().Why().IsNoSuchFile() ? FolderCopyKind::None : FolderCopyKind::Unreadable,
+            0};
     }
     const std::optional<CopyFacts> facts = readCopy_(*there);
     if (!facts) return {FolderCopyKind::NotARecord, 0};

@@ -42,8 +42,8 @@ bool IsRecordName(const std::string& name);
 
 // Writes `bytes` into `folder` as the file `name`, all or nothing (see above). The
 // temporary name is hidden, unique to this process and call, and removed on failure.
-FileError WriteAtomically(FileSystem& fs, const std::string& folder, const std::string& name,
-                          const std::string& bytes);
+Status WriteAtomically(FileSystem& fs, const std::string& folder, const std::string& name,
+                       const std::string& bytes);
 
 // The outbox under the user's data folder: $XDG_DATA_HOME/testron/outbox, or
 // ~/.local/share/testron/outbox when XDG_DATA_HOME is unset.
@@ -64,8 +64,7 @@ class Outbox {
         : fs_(fs), root_(std::move(root)), readCopy_(std::move(readCopy)) {}
 
     // Keeps a record for the results folder `destination` (an absolute path).
-    FileError Keep(const std::string& destination, const std::string& name,
-                   const std::string& bytes);
+    Status Keep(const std::string& destination, const std::string& name, const std::string& bytes);
 
     // Delivers every waiting record whose results folder is marked, each removed here
     // only once it is whole there; a waiting copy that is not newer than the folder's is

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,7 +52,7 @@ const std::string Bytes = "{\"schema\": 1, \"whole\": true}\n";
 TEST(WriteAtomically, LeavesTheWholeFileAndNoTemporary) {
     ScratchFolder folder;
     PosixFileSystem real;
-    ASSERT_EQ(WriteAtomically(real, folder.Path().string(), Name, Bytes), "");
+    ASSERT_TRUE(WriteAtomically(real, folder.Path().string(), Name, Bytes).Ok());
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{Name});
     EXPECT_EQ(FileBytes(folder.Path() / Name), Bytes);
 }
@@ -62,9 +63,33 @@ TEST(WriteAtomically, AFailedWriteLeavesNothingBehind) {
         FaultyFileSystem faulty(folder.Path().string());
         faulty.writeError = writeError;
         faulty.renameError = renameError;
-        EXPECT_NE(WriteAtomically(faulty, folder.Path().string(), Name, Bytes), "");
+        EXPECT_FALSE(WriteAtomically(faulty, folder.Path().string(), Name, Bytes).Ok());
         EXPECT_TRUE(Names(folder.Path()).empty());
     }
+}
+
+// The failure says why by its errno, whatever the system's language: a missing copy in
+// the folder is told apart from one that cannot be read, and neither a FIFO nor a huge
+// file is read.
+TEST(FileSystemRead, FailuresCarryTheirErrno) {
+    ScratchFolder folder;
+    PosixFileSystem real;
+    ASSERT_TRUE(WriteAtomically(real, folder.Path().string(), "big", std::string(100, 'x')).Ok());
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        int code;
+    };
+    for (const Case c : {Case{"missing", ENOENT}, Case{"pipe", EINVAL}, Case{"big", EFBIG}}) {
+        const Result<std::string> read = real.Read(folder / c.name, 99);
+        ASSERT_FALSE(read.Ok()) << c.name;
+        EXPECT_EQ(read.State().Why().code, c.code) << c.name;
+        EXPECT_EQ(read.State().Why().IsNoSuchFile(), c.code == ENOENT) << c.name;
+        EXPECT_FALSE(read.State().Text().empty()) << c.name;
+    }
+    const Result<std::string> whole = real.Read(folder / "big", 100);
+    ASSERT_TRUE(whole.Ok());
+    EXPECT_EQ(whole->size(), 100u);
 }
 
 TEST(RecordNames, ReadersSeeOnlyFinishedRecords) {
@@ -136,7 +161,7 @@ TEST_P(OutOfReach, RecordWaitsOnThisMachineAndTheNextStartDeliversIt) {
     fs::create_directories(scratch.Path() / "share");
     if (c.made) fs::create_directories(results);
     if (c.marked) {
-        ASSERT_EQ(MarkResultsFolder(real, results), "");
+        ASSERT_TRUE(MarkResultsFolder(real, results).Ok());
     }
     auto faulty = std::make_shared<FaultyFileSystem>(results);
     faulty->writeError = c.writeError;
@@ -152,7 +177,7 @@ TEST_P(OutOfReach, RecordWaitsOnThisMachineAndTheNextStartDeliversIt) {
     EXPECT_EQ(fs::exists(results), c.made);  // the program never makes the folder
 
     // The next start, with the folder back and marked by the teacher.
-    ASSERT_EQ(MarkResultsFolder(real, results), "");
+    ASSERT_TRUE(MarkResultsFolder(real, results).Ok());
     RecordCourier next = Courier(std::make_shared<PosixFileSystem>(), results, outbox,
                                  "20261216-080000-lab-07-99-00000001.json");
     next.DeliverWaiting();
@@ -183,7 +208,7 @@ TEST(Courier, AnUnmountedShareIsNeverStoodInFor) {
         GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
     PosixFileSystem real;
     const std::vector<std::string> folders{point.string(), (point / "class7").string()};
-    for (const std::string& folder : folders) ASSERT_EQ(MarkResultsFolder(real, folder), "");
+    for (const std::string& folder : folders) ASSERT_TRUE(MarkResultsFolder(real, folder).Ok());
     ASSERT_EQ(::umount(point.c_str()), 0);
 
     const std::string outbox = scratch / "outbox";
@@ -196,7 +221,7 @@ TEST(Courier, AnUnmountedShareIsNeverStoodInFor) {
     EXPECT_TRUE(Names(point).empty());
 
     ASSERT_EQ(::mount("share", point.c_str(), "tmpfs", 0, "size=1m"), 0);
-    for (const std::string& folder : folders) ASSERT_EQ(MarkResultsFolder(real, folder), "");
+    for (const std::string& folder : folders) ASSERT_TRUE(MarkResultsFolder(real, folder).Ok());
     EXPECT_EQ(Box(real, outbox).DeliverAll(), 2);
     for (const std::string& folder : folders)
         EXPECT_EQ(FileBytes(fs::path(folder) / Name), CopyBytes(1)) << folder;
@@ -215,12 +240,12 @@ TEST(Outbox, AWaitingCopyReplacesOnlyAnOlderOne) {
         ScratchFolder scratch;
         PosixFileSystem real;
         const std::string results = scratch / "results";
-        ASSERT_EQ(MarkResultsFolder(real, results), "");
+        ASSERT_TRUE(MarkResultsFolder(real, results).Ok());
         if (c.inFolder) {
-            ASSERT_EQ(WriteAtomically(real, results, Name, CopyBytes(*c.inFolder)), "");
+            ASSERT_TRUE(WriteAtomically(real, results, Name, CopyBytes(*c.inFolder)).Ok());
         }
         Outbox box = Box(real, scratch / "outbox");
-        ASSERT_EQ(box.Keep(results, Name, CopyBytes(c.waiting)), "");
+        ASSERT_TRUE(box.Keep(results, Name, CopyBytes(c.waiting)).Ok());
         box.DeliverAll();
         EXPECT_EQ(FileBytes(fs::path(results) / Name), CopyBytes(c.expected))
             << "folder " << c.inFolder.value_or(0) << ", waiting " << c.waiting;
@@ -242,9 +267,9 @@ TEST(Outbox, ACopyARunMayStillBeWritingWaits) {
         ScratchFolder scratch;
         PosixFileSystem real;
         const std::string results = scratch / "results";
-        ASSERT_EQ(MarkResultsFolder(real, results), "");
+        ASSERT_TRUE(MarkResultsFolder(real, results).Ok());
         Outbox box = Box(real, scratch / "outbox");
-        ASSERT_EQ(box.Keep(results, Name, CopyBytes(1, c.final)), "");
+        ASSERT_TRUE(box.Keep(results, Name, CopyBytes(1, c.final)).Ok());
         Age(fs::path(box.FolderFor(results)) / Name, c.age);
         EXPECT_EQ(box.DeliverAll(), c.delivered ? 1 : 0)
             << (c.final ? "final" : "interim") << ", " << c.age.count() << " s old";
@@ -256,9 +281,9 @@ TEST(Outbox, ARunStillWritingIsLeftAlone) {
     ScratchFolder scratch;
     PosixFileSystem real;
     const std::string results = scratch / "results";
-    ASSERT_EQ(MarkResultsFolder(real, results), "");
+    ASSERT_TRUE(MarkResultsFolder(real, results).Ok());
     Outbox box = Box(real, scratch / "outbox");
-    ASSERT_EQ(box.Keep(results, Name, CopyBytes(1)), "");
+    ASSERT_TRUE(box.Keep(results, Name, CopyBytes(1)).Ok());
     EXPECT_EQ(box.DeliverAll({Name}), 0);
     EXPECT_EQ(box.Waiting(results), std::vector<std::string>{Name});
 }
@@ -268,7 +293,7 @@ TEST(Outbox, ARunStillWritingIsLeftAlone) {
 class HangingShare : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(MarkResultsFolder(real, results), "");
+        ASSERT_TRUE(MarkResultsFolder(real, results).Ok());
         hanging->hangWrites = true;
     }
 
@@ -328,7 +353,7 @@ TEST(Courier, NothingKeptWhenNeitherPlaceTakesIt) {
     auto faulty = std::make_shared<FaultyFileSystem>(scratch.Path().string());
     faulty->writeError = ENOSPC;
     PosixFileSystem real;
-    ASSERT_EQ(MarkResultsFolder(real, scratch / "results"), "");
+    ASSERT_TRUE(MarkResultsFolder(real, scratch / "results").Ok());
     RecordCourier courier = Courier(faulty, scratch / "results", scratch / "outbox");
     courier.Keep(Copy(1, true), Now);
     EXPECT_EQ(courier.WaitWithin(10s), KeepOutcome::NotKept);
@@ -337,7 +362,7 @@ TEST(Courier, NothingKeptWhenNeitherPlaceTakesIt) {
 TEST(Courier, NothingComesAfterTheFinalCopy) {
     ScratchFolder scratch;
     PosixFileSystem real;
-    ASSERT_EQ(MarkResultsFolder(real, scratch / "results"), "");
+    ASSERT_TRUE(MarkResultsFolder(real, scratch / "results").Ok());
     RecordCourier courier =
         Courier(std::make_shared<PosixFileSystem>(), scratch / "results", scratch / "outbox");
     courier.Keep(Copy(1), Now);
@@ -365,7 +390,7 @@ TEST(ManyWriters, TwoHundredProcessesAtOnce) {
                 RecordFileName(second, machine, ::getpid(), std::random_device{}());
             const std::string bytes = "{\"writer\": " + std::to_string(i) + ", \"pad\": \"" +
                                       std::string(64 * 1024, 'x') + "\"}\n";
-            ::_exit(WriteAtomically(real, folder.Path().string(), name, bytes).empty() ? 0 : 1);
+            ::_exit(WriteAtomically(real, folder.Path().string(), name, bytes).Ok() ? 0 : 1);
         }
         children.push_back(child);
     }

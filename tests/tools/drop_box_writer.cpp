@@ -53,21 +53,21 @@ int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "courier" && argc == 6) return Courier(argv);
     testron::PosixFileSystem files;
-    testron::FileError error;
+    testron::Status done;
     if (command == "mark" && argc == 3) {
-        error = testron::MarkResultsFolder(files, argv[2]);
+        done = testron::MarkResultsFolder(files, argv[2]);
     } else if (command == "write" && argc == 5) {
         if (!testron::IsMarkedResultsFolder(files, argv[2])) {
             std::cerr << "drop_box_writer: not a marked results folder\n";
             return 2;
         }
-        error = testron::WriteAtomically(files, argv[2], argv[3], argv[4]);
+        done = testron::WriteAtomically(files, argv[2], argv[3], argv[4]);
     } else {
         std::cerr << "usage: drop_box_writer mark FOLDER | write FOLDER NAME TEXT | courier "
                      "FOLDER OUTBOX NAME TEXT\n";
         return 64;
     }
-    if (error.empty()) return 0;
-    std::cerr << "drop_box_writer: " << error << "\n";
+    if (done.Ok()) return 0;
+    std::cerr << "drop_box_writer: " << done.Why().text << "\n";
     return 1;
 }

@@ -56,7 +56,7 @@ std::unique_ptr<ResultKeeping> Keeping(
 QString MarkedFolder(const WindowUnderTest& w) {
     const std::string folder = w.folder / "results";
     PosixFileSystem real;
-    return MarkResultsFolder(real, folder).empty() ? QString::fromStdString(folder) : QString();
+    return MarkResultsFolder(real, folder).Ok() ? QString::fromStdString(folder) : QString();
 }
 
 // The one record in `folder`, if there is exactly one and it reads.

@@ -83,7 +83,7 @@ QByteArray Utf16WithMark(std::u16string_view text) {
 
 bool MarkFolder(const QString& folder) {
     testron::PosixFileSystem real;
-    return testron::MarkResultsFolder(real, folder.toStdString()).empty();
+    return testron::MarkResultsFolder(real, folder.toStdString()).Ok();
 }
 
 std::vector<fs::path> Records(const QString& folder) {
@@ -206,7 +206,7 @@ class ResultsStartupTest : public QObject {
         QVERIFY(
             testron::Outbox(real, testron::DefaultOutboxFolder(), testron::records::RecordCopyFacts)
                 .Keep(results, waiting, "{\"earlier\": true}\n")
-                .empty());
+                .Ok());
 
         const Run run = RunProgramIn(test_->path());
         QCOMPARE(run.status, 0);
