@@ -33,8 +33,12 @@ const char* SettingsProblemNote(const SettingsReading& reading) {
 // The record's name is fixed before anything is delivered, so that the delivery of waiting
 // records, which may run long on a slow share, can tell this run's own copies apart.
 ResultKeeping::ResultKeeping(ResultsSettings settings, std::string resultsFolder,
-                             std::shared_ptr<FileSystem> fs, std::string outbox)
-    : settings_(std::move(settings)), folder_(std::move(resultsFolder)), machine_(MachineName()) {
+                             std::shared_ptr<FileSystem> fs, std::string outbox,
+                             const Clock& deliveryClock)
+    : settings_(std::move(settings)),
+      folder_(std::move(resultsFolder)),
+      machine_(MachineName()),
+      deliveryClock_(deliveryClock) {
     if (settings_.KeepsRecords()) {
         const std::string name = RecordFileName(std::chrono::system_clock::now(), machine_,
                                                 ::getpid(), std::random_device{}());
@@ -48,12 +52,12 @@ ResultKeeping::ResultKeeping(ResultsSettings settings, std::string resultsFolder
     connect(&tend_, &QTimer::timeout, this, [this] { Tend(); });
 }
 
-std::unique_ptr<ResultKeeping> ResultKeeping::ForWorkingFolder() {
+std::unique_ptr<ResultKeeping> ResultKeeping::ForWorkingFolder(const Clock& deliveryClock) {
     const SettingsReading reading = ReadResultsSettings(".");
     if (!reading.present) return nullptr;
     auto keeping = std::make_unique<ResultKeeping>(
         reading.settings, ResolveResultsFolder(".", reading.settings.folder),
-        std::make_shared<PosixFileSystem>(), DefaultOutboxFolder());
+        std::make_shared<PosixFileSystem>(), DefaultOutboxFolder(), deliveryClock);
     keeping->SetSettingsProblem(SettingsProblemNote(reading));
     return keeping;
 }
@@ -93,7 +97,7 @@ void ResultKeeping::KeepCopy(RunEnding ending, bool final) {
     facts.leftWindow = leaving_->Counted();
     facts.revision = ++revision_;
     const ResultRecord record = BuildRecord(*data_, pickOnScreen_, facts);
-    courier_->Keep({revision_, records::RecordToJson(record), final}, clock_->Now());
+    courier_->Keep({revision_, records::RecordToJson(record), final}, deliveryClock_.Now());
 }
 
 void ResultKeeping::TestEnded(QWidget& window, RunEnding ending, int pickOnScreen) {
@@ -116,10 +120,10 @@ void ResultKeeping::TestEnded(QWidget& window, RunEnding ending, int pickOnScree
 }
 
 // Runs on the GUI thread, so that no thread ever touches a widget and the window is never
-// held up. The courier's ledger decides, by the test's clock, when the outbox stands in for
+// held up. The courier's ledger decides, by the delivery's clock, when the outbox stands in for
 // a late folder and when the final copy counts as not kept; the note shows once it does.
 void ResultKeeping::Tend() {
-    const KeepOutcome outcome = courier_->Tick(clock_->Now());
+    const KeepOutcome outcome = courier_->Tick(deliveryClock_.Now());
     if (!ended_ || outcome == KeepOutcome::Pending) return;
     tend_.stop();
     ShowNote(outcome);
@@ -137,7 +141,7 @@ void ResultKeeping::ShowNote(KeepOutcome outcome) {
 
 KeepOutcome ResultKeeping::Settle() {
     if (!courier_ || !courier_->Ended()) return KeepOutcome::Pending;
-    return courier_->Settle(*clock_);
+    return courier_->Settle(deliveryClock_);
 }
 
 KeepOutcome ResultKeeping::Outcome() const {

@@ -50,12 +50,13 @@ const char* SettingsProblemNote(const SettingsReading& reading);
 
 class ResultKeeping : public QObject {
   public:
-    // `resultsFolder` absolute; `fs` and `outbox` as the courier takes them.
+    // `resultsFolder` absolute; `fs` and `outbox` as the courier takes them; the delivery's
+    // bounds are measured on `deliveryClock` (the program's monotonic clock).
     ResultKeeping(ResultsSettings settings, std::string resultsFolder,
-                  std::shared_ptr<FileSystem> fs, std::string outbox);
+                  std::shared_ptr<FileSystem> fs, std::string outbox, const Clock& deliveryClock);
 
     // From the working folder's settings file; none when there is none.
-    static std::unique_ptr<ResultKeeping> ForWorkingFolder();
+    static std::unique_ptr<ResultKeeping> ForWorkingFolder(const Clock& deliveryClock);
 
     bool AsksName() const { return settings_.askName; }
     const std::string& ResultsFolder() const { return folder_; }
@@ -96,6 +97,7 @@ class ResultKeeping : public QObject {
     std::string folder_;
     std::string machine_;
     std::unique_ptr<RecordCourier> courier_;  // none when records are not kept
+    const Clock& deliveryClock_;
     const char* settingsProblem_ = nullptr;
     std::optional<std::string> student_;
     std::string title_;
@@ -104,7 +106,7 @@ class ResultKeeping : public QObject {
     // The run being followed.
     QPointer<QWidget> window_;  // none once it closes unfinished: no line to show
     const TestData* data_ = nullptr;
-    const Clock* clock_ = nullptr;
+    const Clock* clock_ = nullptr;  // the test's time, for the record
     std::unique_ptr<WindowLeaveCounter> leaving_;
     int pickOnScreen_ = NoPick;
     int revision_ = 0;

@@ -38,14 +38,19 @@ std::optional<ResultRecord> ReadRecord(const std::filesystem::path& file) {
     return records::RecordFromJson(FileBytes(file)).record;
 }
 
+// The delivery's time stands still unless a test moves it: the test's own clock jumps
+// minutes while copies are under way, which no share should be judged late by.
+const FakeClock StillClock;
+
 std::unique_ptr<ResultKeeping> Keeping(
     const QString& folder, const QString& outbox,
-    std::shared_ptr<FileSystem> fs = std::make_shared<PosixFileSystem>()) {
+    std::shared_ptr<FileSystem> fs = std::make_shared<PosixFileSystem>(),
+    const Clock& deliveryClock = StillClock) {
     ResultsSettings settings;
     settings.folder = folder.toStdString();
     settings.askName = true;
     auto keeping = std::make_unique<ResultKeeping>(settings, folder.toStdString(), std::move(fs),
-                                                   outbox.toStdString());
+                                                   outbox.toStdString(), deliveryClock);
     keeping->SetStudent(QStringLiteral("Иванов Пётр"));
     keeping->SetTitle(QStringLiteral("География"));
     keeping->TestStarting();
@@ -304,16 +309,18 @@ class ResultKeepingTest : public QObject {
         WindowUnderTest w;
         const QString results = MarkedFolder(w);
         auto hanging = std::make_shared<FaultyFileSystem>(w.folder.Path().string());
-        auto keeping = Keeping(results, QString::fromStdString(w.folder / "outbox"), hanging);
+        FakeClock delivery;
+        auto keeping =
+            Keeping(results, QString::fromStdString(w.folder / "outbox"), hanging, delivery);
         QVERIFY(StartKeptRun(w, *keeping));
         hanging->hangWrites = true;
         w.Run("p1 E");
         QLabel* note = Line(w, ui::RecordNoteName);
-        w.clock.now += DeliveryLedger::FolderBound + DeliveryLedger::OutboxBound -
-                       std::chrono::milliseconds(1);
+        delivery.now += DeliveryLedger::FolderBound + DeliveryLedger::OutboxBound -
+                        std::chrono::milliseconds(1);
         QTest::qWait(300);  // the courier is told the time every 100 ms
         QVERIFY(!note->isVisible());
-        w.clock.now += std::chrono::milliseconds(1);
+        delivery.now += std::chrono::milliseconds(1);
         QTRY_VERIFY(note->isVisible());
         QCOMPARE(note->text(), QString::fromUtf8(app::NotKeptNote));
         hanging->Release();
@@ -338,7 +345,7 @@ class ResultKeepingTest : public QObject {
         reading.unreadable = unreadable;
         WindowUnderTest w;
         ResultKeeping keeping(reading.settings, w.folder / "results",
-                              std::make_shared<PosixFileSystem>(), w.folder / "outbox");
+                              std::make_shared<PosixFileSystem>(), w.folder / "outbox", StillClock);
         keeping.SetSettingsProblem(app::SettingsProblemNote(reading));
         QVERIFY(StartKeptRun(w, keeping));
         w.Run("p1 E");

@@ -156,7 +156,7 @@ Run RunProgramIn(const QString& folder, bool terminate = false) {
     DrawsThree random;
     testron::ui::QtTextMeasurer measurer;
     Program program{{}, clock, random, measurer, nullptr, nullptr, nullptr};
-    program.results = testron::app::ResultKeeping::ForWorkingFolder();
+    program.results = testron::app::ResultKeeping::ForWorkingFolder(clock);
     Student student(program, QStringLiteral("Петрова Анна"), terminate);
     testron::app::TerminationSignals termination(
         [&program] { testron::app::EndRunOrderly(program); });
