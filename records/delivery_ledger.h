@@ -60,7 +60,8 @@ class DeliveryLedger {
     // A copy with a higher revision than any before; ignored after the final copy and when
     // it is no newer than one already given.
     WriteOrders Give(int revision, bool final, MonotonicTime now);
-    // The write of `revision` to `place` ended: whole there, or refused.
+    // The write of `revision` to `place` ended: whole there, or refused. An answer for a
+    // write that is not under way changes nothing.
     WriteOrders Written(Place place, int revision);
     WriteOrders Refused(Place place, int revision);
     // Time passes: a late folder is stood in for, a final copy nobody took is said lost.

@@ -70,8 +70,8 @@ class Outbox {
     // only once it is whole there; a waiting copy that is not newer than the folder's is
     // removed unsent. Records named in `running` are left alone (this process is still
     // writing them), and so are copies kept while the student works that were written
-    // less than InterimCopyQuietTime ago
-    // (delivery_ledger.h). Returns how many were delivered.
+    // less than InterimCopyQuietTime ago (delivery_ledger.h). Returns how many were
+    // delivered.
     int DeliverAll(const std::set<std::string>& running = {});
 
     // The records waiting for `destination`, by file name.
