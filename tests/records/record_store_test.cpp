@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "clock.h"
 #include "faulty_file_system.h"
 #include "fixture_bytes.h"
 #include "record_courier.h"
@@ -346,6 +347,39 @@ TEST_F(HangingShare, AWriteThatHangsIsKeptHereWithinTheBound) {
     EXPECT_EQ(Box(real, outbox).DeliverAll(), 0);  // the folder has it already
     EXPECT_EQ(FileBytes(fs::path(results) / Name), CopyBytes(1));
     EXPECT_EQ(courier.Outcome(), KeepOutcome::OnThisMachine);  // what the student was told
+}
+
+// A clock that moves a second each time it is read: a closing wait of several seconds in a
+// few of the courier's 50 ms slices.
+class SteppingClock final : public Clock {
+  public:
+    MonotonicTime Now() const override { return now_ += 1s; }
+
+  private:
+    mutable MonotonicTime now_ = std::chrono::hours(7);
+};
+
+// The program closes while the share hangs: it waits for the outbox, and when that hangs
+// too, gives up within its bounds instead of holding the logout.
+TEST(Courier, TheClosingProgramWaitsWithinItsBounds) {
+    for (const bool homeHangs : {false, true}) {
+        ScratchFolder scratch;
+        PosixFileSystem real;
+        const std::string results = scratch / "results";
+        ASSERT_TRUE(MarkResultsFolder(real, results).Ok());
+        auto hanging =
+            std::make_shared<FaultyFileSystem>(homeHangs ? scratch.Path().string() : results);
+        hanging->hangWrites = true;
+        RecordCourier courier = Courier(hanging, results, scratch / "outbox");
+        const SteppingClock clock;
+        courier.Keep(Copy(1, true), clock.Now());
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(courier.Settle(clock),
+                  homeHangs ? KeepOutcome::NotKept : KeepOutcome::OnThisMachine)
+            << (homeHangs ? "home hangs too" : "only the share hangs");
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+        hanging->Release();
+    }
 }
 
 TEST(Courier, NothingKeptWhenNeitherPlaceTakesIt) {
