@@ -120,8 +120,9 @@ void ResultKeeping::TestEnded(QWidget& window, RunEnding ending, int pickOnScree
 }
 
 // Runs on the GUI thread, so that no thread ever touches a widget and the window is never
-// held up. The courier's ledger decides, by the delivery's clock, when the outbox stands in for
-// a late folder and when the final copy counts as not kept; the note shows once it does.
+// held up. The courier's ledger decides, by the delivery's clock, when the outbox stands
+// in for a late folder and when the final copy counts as not kept; the note shows once it
+// does.
 void ResultKeeping::Tend() {
     const KeepOutcome outcome = courier_->Tick(deliveryClock_.Now());
     if (!ended_ || outcome == KeepOutcome::Pending) return;

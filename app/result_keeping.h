@@ -6,9 +6,9 @@
 //
 // The record is kept from the moment the test window is up and brought up to date after
 // each pick and move and each time the student leaves the test window or comes back to
-// it, marked "interrupted", so that a run that is killed, loses its
-// display or its power still leaves what the student did; the end of the test writes the
-// final copy under the same name.
+// it, marked "interrupted", so that a run that is killed, loses its display or its power
+// still leaves what the student did; the end of the test writes the final copy under the
+// same name.
 
 #include <QObject>
 #include <QPointer>
