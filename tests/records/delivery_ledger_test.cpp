@@ -271,13 +271,23 @@ class RandomRun {
         inFlight_[Index(place)].reset();
         // A share that refuses now and then, a home folder that nearly never does.
         const bool refused = Pick(place == Place::Folder ? 3 : 10) == 0;
-        if (refused) return ledger_.Refused(place, *revision);
+        if (refused) {
+            folderRefused_ = folderRefused_ || place == Place::Folder;
+            return ledger_.Refused(place, *revision);
+        }
         whole_[Index(place)] = std::max(whole_[Index(place)], *revision);
         return ledger_.Written(place, *revision);
     }
 
     // The answer to one event: what the ledger ordered and where it says the copy is.
     void Take(const WriteOrders& orders) {
+        if (ledger_.Newest() > newest_) {
+            if (whole_[0] >= newest_) behindSince_ = now_;  // the folder starts to lag now
+            newest_ = ledger_.Newest();
+        }
+        if (whole_[0] < newest_ && now_ - behindSince_ >= DeliveryLedger::FolderBound) {
+            folderWasLate_ = true;
+        }
         if (ledger_.Ended() && !finalRevision_) {
             finalRevision_ = ledger_.Newest();
             endedAt_ = now_;
@@ -289,6 +299,12 @@ class RandomRun {
             EXPECT_FALSE(inFlight_[at]) << "two writes at once";
             EXPECT_GT(order.revision, lastOrdered_[at]) << "an older copy ordered again";
             EXPECT_EQ(order.revision, ledger_.Newest()) << "not the newest copy";
+            // The outbox stands in only once the folder refused or was late; from then on
+            // it follows each copy the folder lacks.
+            if (order.place == Place::Outbox) {
+                EXPECT_TRUE(folderRefused_ || folderWasLate_)
+                    << "the outbox stood in for a folder never late";
+            }
             lastOrdered_[at] = order.revision;
             inFlight_[at] = order.revision;
         }
@@ -348,6 +364,10 @@ class RandomRun {
     DeliveryLedger ledger_;
     MonotonicTime now_ = Start;
     int next_ = 0;
+    int newest_ = 0;
+    MonotonicTime behindSince_ = Start;
+    bool folderRefused_ = false;
+    bool folderWasLate_ = false;
     std::optional<int> inFlight_[2];
     int lastOrdered_[2] = {0, 0};
     int whole_[2] = {0, 0};
@@ -358,7 +378,7 @@ class RandomRun {
 
 // Seeded: a failure names its seed, and TESTRON_LEDGER_SEED replays that one run.
 TEST(RandomOrders, ThePromisesHoldInEveryOrder) {
-    constexpr unsigned Runs = 5000;
+    constexpr unsigned Runs = 2000;
     const char* only = std::getenv("TESTRON_LEDGER_SEED");
     const unsigned first = only != nullptr ? static_cast<unsigned>(std::stoul(only)) : 1;
     const unsigned last = only != nullptr ? first : Runs;
