@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     testron::ui::QtTextMeasurer measurer;
     testron::app::Program program{{}, clock, random, measurer, nullptr, nullptr, nullptr};
     // Only a settings file in the test's folder makes the program keep results.
-    program.results = testron::app::ResultKeeping::ForWorkingFolder();
+    program.results = testron::app::ResultKeeping::ForWorkingFolder(clock);
     program.afterSplash = testron::app::SetWindowIcon;
     // A logout, a shutdown or Ctrl+C closes the test as its window's close box does.
     testron::app::TerminationSignals termination(

@@ -33,8 +33,12 @@ const char* SettingsProblemNote(const SettingsReading& reading) {
 // The record's name is fixed before anything is delivered, so that the delivery of waiting
 // records, which may run long on a slow share, can tell this run's own copies apart.
 ResultKeeping::ResultKeeping(ResultsSettings settings, std::string resultsFolder,
-                             std::shared_ptr<FileSystem> fs, std::string outbox)
-    : settings_(std::move(settings)), folder_(std::move(resultsFolder)), machine_(MachineName()) {
+                             std::shared_ptr<FileSystem> fs, std::string outbox,
+                             const Clock& deliveryClock)
+    : settings_(std::move(settings)),
+      folder_(std::move(resultsFolder)),
+      machine_(MachineName()),
+      deliveryClock_(deliveryClock) {
     if (settings_.KeepsRecords()) {
         const std::string name = RecordFileName(std::chrono::system_clock::now(), machine_,
                                                 ::getpid(), std::random_device{}());
@@ -48,12 +52,12 @@ ResultKeeping::ResultKeeping(ResultsSettings settings, std::string resultsFolder
     connect(&tend_, &QTimer::timeout, this, [this] { Tend(); });
 }
 
-std::unique_ptr<ResultKeeping> ResultKeeping::ForWorkingFolder() {
+std::unique_ptr<ResultKeeping> ResultKeeping::ForWorkingFolder(const Clock& deliveryClock) {
     const SettingsReading reading = ReadResultsSettings(".");
     if (!reading.present) return nullptr;
     auto keeping = std::make_unique<ResultKeeping>(
         reading.settings, ResolveResultsFolder(".", reading.settings.folder),
-        std::make_shared<PosixFileSystem>(), DefaultOutboxFolder());
+        std::make_shared<PosixFileSystem>(), DefaultOutboxFolder(), deliveryClock);
     keeping->SetSettingsProblem(SettingsProblemNote(reading));
     return keeping;
 }
@@ -67,7 +71,9 @@ void ResultKeeping::Follow(ui::TestWindow& window, const TestData& data, const C
     data_ = &data;
     clock_ = &clock;
     if (!courier_) return;
-    leaving_ = std::make_unique<WindowLeaveCounter>(window, clock);
+    // A new copy on leaving and on coming back: a run killed while the student is away
+    // still shows that they left.
+    leaving_ = std::make_unique<WindowLeaveCounter>(window, clock, [this] { update_.start(); });
     connect(&window, &ui::TestWindow::Progressed, this, [this](int pickOnScreen) {
         pickOnScreen_ = pickOnScreen;
         update_.start();
@@ -91,7 +97,7 @@ void ResultKeeping::KeepCopy(RunEnding ending, bool final) {
     facts.leftWindow = leaving_->Counted();
     facts.revision = ++revision_;
     const ResultRecord record = BuildRecord(*data_, pickOnScreen_, facts);
-    courier_->Keep({revision_, records::RecordToJson(record), final});
+    courier_->Keep({revision_, records::RecordToJson(record), final}, deliveryClock_.Now());
 }
 
 void ResultKeeping::TestEnded(QWidget& window, RunEnding ending, int pickOnScreen) {
@@ -109,25 +115,17 @@ void ResultKeeping::TestEnded(QWidget& window, RunEnding ending, int pickOnScree
     if (!courier_) return;
     pickOnScreen_ = pickOnScreen;
     KeepCopy(ending, true);
-    endedAt_ = std::chrono::steady_clock::now();
     if (!resultsShown) window_ = nullptr;
     tend_.start();
 }
 
 // Runs on the GUI thread, so that no thread ever touches a widget and the window is never
-// held up. While the test runs: a copy the folder has not taken in time goes to this
-// machine. After the end: the note once the final copy is kept somewhere, or once neither
-// place has taken it within both bounds.
+// held up. The courier's ledger decides, by the delivery's clock, when the outbox stands
+// in for a late folder and when the final copy counts as not kept; the note shows once it
+// does.
 void ResultKeeping::Tend() {
-    if (!ended_) return courier_->KeepHereWhenLate(FolderBound);
-    const auto waited = std::chrono::steady_clock::now() - endedAt_;
-    KeepOutcome outcome = waited >= FolderBound
-                              ? courier_->SettleWithin(std::chrono::milliseconds(0))
-                              : courier_->Outcome();
-    if (outcome == KeepOutcome::Pending && waited >= FolderBound + OutboxBound) {
-        outcome = KeepOutcome::NotKept;
-    }
-    if (outcome == KeepOutcome::Pending) return;
+    const KeepOutcome outcome = courier_->Tick(deliveryClock_.Now());
+    if (!ended_ || outcome == KeepOutcome::Pending) return;
     tend_.stop();
     ShowNote(outcome);
 }
@@ -144,9 +142,7 @@ void ResultKeeping::ShowNote(KeepOutcome outcome) {
 
 KeepOutcome ResultKeeping::Settle() {
     if (!courier_ || !courier_->Ended()) return KeepOutcome::Pending;
-    const KeepOutcome outcome = courier_->SettleWithin(FolderBound);
-    if (outcome != KeepOutcome::Pending) return outcome;
-    return courier_->WaitWithin(ExitBound);
+    return courier_->Settle(deliveryClock_);
 }
 
 KeepOutcome ResultKeeping::Outcome() const {

@@ -5,9 +5,10 @@
 // it nothing here runs and nothing is written.
 //
 // The record is kept from the moment the test window is up and brought up to date after
-// each pick and move, marked "interrupted", so that a run that is killed, loses its
-// display or its power still leaves what the student did; the end of the test writes the
-// final copy under the same name.
+// each pick and move and each time the student leaves the test window or comes back to
+// it, marked "interrupted", so that a run that is killed, loses its display or its power
+// still leaves what the student did; the end of the test writes the final copy under the
+// same name.
 
 #include <QObject>
 #include <QPointer>
@@ -49,19 +50,13 @@ const char* SettingsProblemNote(const SettingsReading& reading);
 
 class ResultKeeping : public QObject {
   public:
-    // How long the results folder may take before the record goes to this machine instead;
-    // how long this machine may take after that before the student is told that the
-    // result was not kept; and how long the program waits for the record at its end.
-    static constexpr std::chrono::milliseconds FolderBound{3000};
-    static constexpr std::chrono::milliseconds OutboxBound{3000};
-    static constexpr std::chrono::milliseconds ExitBound{3000};
-
-    // `resultsFolder` absolute; `fs` and `outbox` as the courier takes them.
+    // `resultsFolder` absolute; `fs` and `outbox` as the courier takes them; the delivery's
+    // bounds are measured on `deliveryClock` (the program's monotonic clock).
     ResultKeeping(ResultsSettings settings, std::string resultsFolder,
-                  std::shared_ptr<FileSystem> fs, std::string outbox);
+                  std::shared_ptr<FileSystem> fs, std::string outbox, const Clock& deliveryClock);
 
     // From the working folder's settings file; none when there is none.
-    static std::unique_ptr<ResultKeeping> ForWorkingFolder();
+    static std::unique_ptr<ResultKeeping> ForWorkingFolder(const Clock& deliveryClock);
 
     bool AsksName() const { return settings_.askName; }
     const std::string& ResultsFolder() const { return folder_; }
@@ -79,14 +74,16 @@ class ResultKeeping : public QObject {
     void TestStarting() { started_ = std::chrono::system_clock::now(); }
 
     // Keeps the record of the test in `window` from now on: its first copy as soon as the
-    // event loop runs, a new one after each pick and move, the final one at the end.
+    // event loop runs, a new one after each pick and move and each leaving of the window
+    // and coming back, the final one at the end.
     void Follow(ui::TestWindow& window, const TestData& data, const Clock& clock);
 
     // The test window ended the test: `window` shows its results (or is closing), the data
     // is final, the pick on screen is `pickOnScreen`. Writes the final copy, once per run.
     void TestEnded(QWidget& window, RunEnding ending, int pickOnScreen);
 
-    // At the program's end: waits, within the bounds, until the record is kept somewhere.
+    // At the program's end: waits, within the ledger's bounds, until the record is kept
+    // somewhere or refused by both places.
     KeepOutcome Settle();
 
     KeepOutcome Outcome() const;
@@ -100,6 +97,7 @@ class ResultKeeping : public QObject {
     std::string folder_;
     std::string machine_;
     std::unique_ptr<RecordCourier> courier_;  // none when records are not kept
+    const Clock& deliveryClock_;
     const char* settingsProblem_ = nullptr;
     std::optional<std::string> student_;
     std::string title_;
@@ -108,15 +106,14 @@ class ResultKeeping : public QObject {
     // The run being followed.
     QPointer<QWidget> window_;  // none once it closes unfinished: no line to show
     const TestData* data_ = nullptr;
-    const Clock* clock_ = nullptr;
+    const Clock* clock_ = nullptr;  // the test's time, for the record
     std::unique_ptr<WindowLeaveCounter> leaving_;
     int pickOnScreen_ = NoPick;
     int revision_ = 0;
     bool ended_ = false;
 
     QTimer update_;  // merges the picks and moves of one moment into one copy
-    QTimer tend_;    // the outbox while the folder lags, then the note at the end
-    std::chrono::steady_clock::time_point endedAt_;
+    QTimer tend_;    // tells the courier the time; shows the note once the end is known
     bool noteShown_ = false;
 };
 

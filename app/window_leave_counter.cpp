@@ -8,8 +8,9 @@
 
 namespace testron::app {
 
-WindowLeaveCounter::WindowLeaveCounter(QWidget& window, const Clock& clock)
-    : window_(&window), clock_(clock) {
+WindowLeaveCounter::WindowLeaveCounter(QWidget& window, const Clock& clock,
+                                       std::function<void()> moved)
+    : window_(&window), clock_(clock), moved_(std::move(moved)) {
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
             [this](QWindow* focus) { FocusMoved(focus); });
 }
@@ -31,7 +32,10 @@ void WindowLeaveCounter::FocusMoved(QWindow* focus) {
         away_ = true;
         awaySince_ = clock_.Now();
         ++times_;
+    } else {
+        return;
     }
+    if (moved_) moved_();
 }
 
 MonotonicTime WindowLeaveCounter::AwayNow() const {

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 #include "clock.h"
 #include "result_record.h"
 
@@ -16,8 +18,9 @@ namespace testron::app {
 
 class WindowLeaveCounter : public QObject {
   public:
-    // Counts from now on, by the focus changes of the whole application.
-    WindowLeaveCounter(QWidget& window, const Clock& clock);
+    // Counts from now on, by the focus changes of the whole application. `moved` is called
+    // each time the student leaves the test window or comes back to it.
+    WindowLeaveCounter(QWidget& window, const Clock& clock, std::function<void()> moved = {});
 
     // What was counted so far, the time away now under way included.
     LeftWindow Counted() const;
@@ -33,6 +36,7 @@ class WindowLeaveCounter : public QObject {
 
     QPointer<QWidget> window_;
     const Clock& clock_;
+    std::function<void()> moved_;
     bool stopped_ = false;
     bool hadFocus_ = false;
     bool away_ = false;

@@ -13,12 +13,8 @@ namespace testron {
 
 namespace {
 
-FileError SystemError(int code) {
-    return std::strerror(code);
-}
-
-FileError LastError() {
-    return SystemError(errno);
+Failure LastError() {
+    return Failure::FromErrno(errno);
 }
 
 int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
@@ -29,7 +25,7 @@ int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
     return fd;
 }
 
-FileError WriteAll(int fd, const std::string& bytes) {
+Status WriteAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -44,14 +40,14 @@ FileError WriteAll(int fd, const std::string& bytes) {
 
 // Writes, flushes and closes; the first failure is the one reported. Errors of a network
 // share often come only from fsync or close, so both count.
-FileError WriteSyncClose(int fd, const std::string& bytes) {
-    FileError error = WriteAll(fd, bytes);
-    if (error.empty() && ::fsync(fd) != 0) error = LastError();
-    if (::close(fd) != 0 && error.empty() && errno != EINTR) error = LastError();
-    return error;
+Status WriteSyncClose(int fd, const std::string& bytes) {
+    Status status = WriteAll(fd, bytes);
+    if (status.Ok() && ::fsync(fd) != 0) status = LastError();
+    if (::close(fd) != 0 && status.Ok() && errno != EINTR) status = LastError();
+    return status;
 }
 
-std::optional<std::string> ReadBounded(int fd, std::size_t limit, FileError& error) {
+Result<std::string> ReadBounded(int fd, std::size_t limit) {
     std::string bytes;
     char buffer[16 * 1024];
     for (;;) {
@@ -59,12 +55,10 @@ std::optional<std::string> ReadBounded(int fd, std::size_t limit, FileError& err
         if (got == 0) return bytes;
         if (got < 0) {
             if (errno == EINTR) continue;
-            error = LastError();
-            return std::nullopt;
+            return LastError();
         }
         if (bytes.size() + static_cast<std::size_t>(got) > limit) {
-            error = "File too large";
-            return std::nullopt;
+            return Failure{EFBIG, "File too large"};
         }
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
@@ -72,27 +66,23 @@ std::optional<std::string> ReadBounded(int fd, std::size_t limit, FileError& err
 
 }  // namespace
 
-bool IsNoSuchFile(const FileError& error) {
-    return error == SystemError(ENOENT);
-}
-
-FileError PosixFileSystem::MakeFolder(const std::string& path) {
+Status PosixFileSystem::MakeFolder(const std::string& path) {
     if (::mkdir(path.c_str(), 0777) == 0) return {};
     const int code = errno;
     struct stat info {};
     if (code == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return {};
-    return SystemError(code == EEXIST ? ENOTDIR : code);
+    return Failure::FromErrno(code == EEXIST ? ENOTDIR : code);
 }
 
-FileError PosixFileSystem::WriteNewFile(const std::string& path, const std::string& bytes) {
+Status PosixFileSystem::WriteNewFile(const std::string& path, const std::string& bytes) {
     const int fd = OpenRetrying(path, O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd < 0) return LastError();
-    FileError error = WriteSyncClose(fd, bytes);
-    if (!error.empty()) ::unlink(path.c_str());
-    return error;
+    Status status = WriteSyncClose(fd, bytes);
+    if (!status.Ok()) ::unlink(path.c_str());
+    return status;
 }
 
-FileError PosixFileSystem::Rename(const std::string& from, const std::string& to) {
+Status PosixFileSystem::Rename(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) return LastError();
     return {};
 }
@@ -104,7 +94,7 @@ void PosixFileSystem::SyncFolder(const std::string& path) {
     ::close(fd);
 }
 
-FileError PosixFileSystem::Remove(const std::string& path) {
+Status PosixFileSystem::Remove(const std::string& path) {
     if (::unlink(path.c_str()) != 0) return LastError();
     return {};
 }
@@ -131,34 +121,26 @@ std::vector<std::string> PosixFileSystem::List(const std::string& folder) {
     return names;
 }
 
-std::optional<std::string> PosixFileSystem::Read(const std::string& path, std::size_t limit,
-                                                 FileError& error) {
+Result<std::string> PosixFileSystem::Read(const std::string& path, std::size_t limit) {
     // O_NONBLOCK: a FIFO put where a record should be cannot hang the reader.
     const int fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        error = LastError();
-        return std::nullopt;
-    }
+    if (fd < 0) return LastError();
     struct stat info {};
-    std::optional<std::string> bytes;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = "Not a regular file";
-    } else {
-        bytes = ReadBounded(fd, limit, error);
-    }
+    Result<std::string> bytes = Failure{EINVAL, "Not a regular file"};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) bytes = ReadBounded(fd, limit);
     ::close(fd);
     return bytes;
 }
 
-FileError MakeFolders(FileSystem& fs, const std::string& path) {
+Status MakeFolders(FileSystem& fs, const std::string& path) {
     std::filesystem::path sofar;
-    FileError error;
+    Status status;
     for (const auto& part : std::filesystem::path(path)) {
         sofar /= part;
         if (part == sofar.root_path() || part.empty()) continue;
-        error = fs.MakeFolder(sofar.string());
+        status = fs.MakeFolder(sofar.string());
     }
-    return error;
+    return status;
 }
 
 }  // namespace testron

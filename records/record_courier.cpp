@@ -1,6 +1,5 @@
 #include "record_courier.h"
 
-#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -12,10 +11,11 @@ namespace testron {
 
 namespace {
 
-using SteadyTime = std::chrono::steady_clock::time_point;
+// How often a closing program looks at the clock while it waits for the final copy.
+constexpr std::chrono::milliseconds SettleSlice{50};
 
 // False when no thread could be started (a process limit reached): the caller then
-// counts the copy as not delivered there, rather than waiting on a worker that never ran.
+// counts the copy as refused there, rather than waiting on a worker that never ran.
 template <typename Work>
 bool RunDetached(Work work) {
     try {
@@ -29,11 +29,8 @@ bool RunDetached(Work work) {
 }  // namespace
 
 // Everything a worker thread touches. Workers hold it by shared pointer, so a worker still
-// blocked in a file call when the program ends touches nothing that has gone.
-//
-// Revisions say how far each place has got: a place "has" revision r when a copy of at
-// least r is whole there. One worker per place writes, always the newest copy, until the
-// place has caught up with what it was asked for.
+// blocked in a file call when the program ends touches nothing that has gone. The ledger
+// is read and told only with the mutex held.
 struct RecordCourier::Shared {
     std::shared_ptr<FileSystem> fs;
     std::string folder;
@@ -43,109 +40,37 @@ struct RecordCourier::Shared {
 
     mutable std::mutex mutex;
     std::condition_variable changed;
-    RecordCopy latest;
-    int finalRevision = 0;  // 0 until the final copy is given
-    int inFolder = 0;       // newest revision whole in the folder
-    int folderTaken = 0;    // newest revision the folder worker has started on
-    bool folderRunning = false;
-    SteadyTime folderBehindSince{};  // since when the folder has lacked the newest copy
-    int outboxWanted = 0;            // newest revision that must reach the outbox
-    int outboxTaken = 0;
-    int inOutbox = 0;
-    int outboxFailed = 0;  // newest revision the outbox could not take
-    int folderFailed = 0;  // newest revision the folder refused
-    bool outboxRunning = false;
+    DeliveryLedger ledger;
+    std::string newest;  // the bytes of the ledger's newest copy
     bool deliveryRunning = false;
-    KeepOutcome outcome = KeepOutcome::Pending;
 
-    // Called with the mutex held. The first final outcome holds, except that a record
-    // found not kept may still be kept after all.
-    void Settle(KeepOutcome result) {
-        if (outcome == KeepOutcome::Pending || outcome == KeepOutcome::NotKept) outcome = result;
-    }
-
-    void SettleFinal() {
-        if (finalRevision == 0) return;
-        if (inFolder >= finalRevision) return Settle(KeepOutcome::InFolder);
-        if (inOutbox >= finalRevision) return Settle(KeepOutcome::OnThisMachine);
-        if (outboxFailed >= finalRevision && folderFailed >= finalRevision)
-            Settle(KeepOutcome::NotKept);
-    }
-
-    // Called with the mutex held.
-    void WantInOutbox(int revision) {
-        outboxWanted = std::max(outboxWanted, revision);
-        if (outboxRunning || outboxTaken >= outboxWanted) return;
-        outboxRunning = true;
-        if (RunDetached([self = Self()] { self->OutboxWorker(); })) return;
-        outboxRunning = false;
-        outboxFailed = std::max(outboxFailed, outboxWanted);
-        SettleFinal();
+    // Called with the mutex held: starts each write the ledger ordered. A write that no
+    // thread can take is refused at once, which may order the other place's.
+    void Carry(WriteOrders orders) {
+        while (!orders.empty()) {
+            const WriteOrder order = orders.back();
+            orders.pop_back();
+            if (RunDetached([self = Self(), order, bytes = newest] { self->Work(order, bytes); }))
+                continue;
+            const WriteOrders next = ledger.Refused(order.place, order.revision);
+            orders.insert(orders.end(), next.begin(), next.end());
+        }
         changed.notify_all();
     }
 
-    // Called with the mutex held.
-    void StartFolderWorker() {
-        if (folderRunning) return;
-        folderRunning = true;
-        if (RunDetached([self = Self()] { self->FolderWorker(); })) return;
-        folderRunning = false;
-        folderFailed = std::max(folderFailed, latest.revision);
-        WantInOutbox(latest.revision);
-        SettleFinal();
-        changed.notify_all();
+    // The one worker, for either place.
+    void Work(WriteOrder order, const std::string& bytes) {
+        const bool whole = WriteTo(order.place, bytes);
+        const std::lock_guard lock(mutex);
+        Carry(whole ? ledger.Written(order.place, order.revision)
+                    : ledger.Refused(order.place, order.revision));
     }
 
-    void FolderWorker() {
-        for (;;) {
-            RecordCopy copy;
-            {
-                const std::lock_guard lock(mutex);
-                if (latest.revision <= folderTaken) {
-                    folderRunning = false;
-                    changed.notify_all();
-                    return;
-                }
-                copy = latest;
-                folderTaken = copy.revision;
-            }
-            const bool kept = IsMarkedResultsFolder(*fs, folder) &&
-                              WriteAtomically(*fs, folder, name, copy.bytes).empty();
-            const std::lock_guard lock(mutex);
-            if (kept) {
-                inFolder = std::max(inFolder, copy.revision);
-            } else {
-                folderFailed = std::max(folderFailed, copy.revision);
-                WantInOutbox(copy.revision);
-            }
-            SettleFinal();
-            changed.notify_all();
+    bool WriteTo(Place place, const std::string& bytes) {
+        if (place == Place::Outbox) {
+            return Outbox(*fs, outbox, readCopy).Keep(folder, name, bytes).Ok();
         }
-    }
-
-    void OutboxWorker() {
-        for (;;) {
-            RecordCopy copy;
-            {
-                const std::lock_guard lock(mutex);
-                if (outboxTaken >= outboxWanted) {
-                    outboxRunning = false;
-                    changed.notify_all();
-                    return;
-                }
-                copy = latest;  // the newest, even when an older one was asked for
-                outboxTaken = copy.revision;
-            }
-            const bool kept = Outbox(*fs, outbox, readCopy).Keep(folder, name, copy.bytes).empty();
-            const std::lock_guard lock(mutex);
-            if (kept) {
-                inOutbox = std::max(inOutbox, copy.revision);
-            } else {
-                outboxFailed = std::max(outboxFailed, copy.revision);
-            }
-            SettleFinal();
-            changed.notify_all();
-        }
+        return IsMarkedResultsFolder(*fs, folder) && WriteAtomically(*fs, folder, name, bytes).Ok();
     }
 
     std::shared_ptr<Shared> Self() { return self.lock(); }
@@ -185,56 +110,51 @@ void RecordCourier::DeliverWaiting() {
     }
 }
 
-void RecordCourier::Keep(RecordCopy copy) {
+void RecordCourier::Keep(RecordCopy copy, MonotonicTime now) {
     Shared& s = *shared_;
     const std::lock_guard lock(s.mutex);
-    if (s.finalRevision != 0 || copy.revision <= s.latest.revision) return;
-    const bool folderBehind = s.inFolder < s.latest.revision;
-    if (!folderBehind) s.folderBehindSince = std::chrono::steady_clock::now();
-    if (copy.final) s.finalRevision = copy.revision;
-    s.latest = std::move(copy);
-    s.StartFolderWorker();
-    // While the folder lags and the outbox stands in for it, the outbox follows every
-    // copy: a run killed now must leave the student's last pick on this machine.
-    if (s.outboxWanted > 0 && folderBehind) s.WantInOutbox(s.latest.revision);
+    WriteOrders orders = s.ledger.Give(copy.revision, copy.final, now);
+    if (s.ledger.Newest() == copy.revision) s.newest = std::move(copy.bytes);
+    s.Carry(std::move(orders));
 }
 
 bool RecordCourier::Ended() const {
     const std::lock_guard lock(shared_->mutex);
-    return shared_->finalRevision != 0;
+    return shared_->ledger.Ended();
 }
 
-void RecordCourier::KeepHereWhenLate(std::chrono::milliseconds bound) {
-    Shared& s = *shared_;
-    const std::lock_guard lock(s.mutex);
-    const bool behind = s.latest.revision > s.inFolder;
-    if (behind && std::chrono::steady_clock::now() - s.folderBehindSince >= bound)
-        s.WantInOutbox(s.latest.revision);
+KeepOutcome RecordCourier::Tick(MonotonicTime now) {
+    const std::lock_guard lock(shared_->mutex);
+    shared_->Carry(shared_->ledger.Tick(now));
+    return shared_->ledger.Outcome();
 }
 
 int RecordCourier::NewestInFolder() const {
     const std::lock_guard lock(shared_->mutex);
-    return shared_->inFolder;
+    return shared_->ledger.NewestIn(Place::Folder);
 }
 
 KeepOutcome RecordCourier::Outcome() const {
     const std::lock_guard lock(shared_->mutex);
-    return shared_->outcome;
+    return shared_->ledger.Outcome();
+}
+
+KeepOutcome RecordCourier::Settle(const Clock& clock) {
+    Shared& s = *shared_;
+    std::unique_lock lock(s.mutex);
+    s.Carry(s.ledger.Closing(clock.Now()));
+    while (s.ledger.Awaits()) {
+        s.changed.wait_for(lock, SettleSlice);
+        s.Carry(s.ledger.Tick(clock.Now()));
+    }
+    return s.ledger.Outcome();
 }
 
 KeepOutcome RecordCourier::WaitWithin(std::chrono::milliseconds bound) {
     std::unique_lock lock(shared_->mutex);
     shared_->changed.wait_for(lock, bound,
-                              [&] { return shared_->outcome != KeepOutcome::Pending; });
-    return shared_->outcome;
-}
-
-KeepOutcome RecordCourier::SettleWithin(std::chrono::milliseconds bound) {
-    const KeepOutcome outcome = WaitWithin(bound);
-    if (outcome != KeepOutcome::Pending) return outcome;
-    const std::lock_guard lock(shared_->mutex);
-    if (shared_->finalRevision != 0) shared_->WantInOutbox(shared_->finalRevision);
-    return shared_->outcome;
+                              [&] { return shared_->ledger.Outcome() != KeepOutcome::Pending; });
+    return shared_->ledger.Outcome();
 }
 
 bool RecordCourier::DeliveryDoneWithin(std::chrono::milliseconds bound) {

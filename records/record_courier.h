@@ -3,31 +3,22 @@
 //
 // The record is kept from the moment the test window appears and written again as the
 // student works, under one name, each copy with a higher revision; the last copy is the
-// final one. Copies that come faster than the folder takes them are coalesced: a single
-// worker thread writes the newest copy not yet written, because a network share that
-// dropped can block a file call for minutes and a queue of stale copies helps nobody.
-//
-// The caller never waits longer than it chooses. A copy that the folder refuses (no
-// marker, full, read-only) goes to the outbox on this machine at once; one that the folder
-// has not taken within a bound goes there too, from another thread, so a hung home folder
-// cannot block either. Should a slow write finish after all, the outbox copy is later
-// delivered only if it is newer than what the folder holds (record_store.h).
+// final one. What to write where, and when the outbox on this machine stands in for the
+// folder, is the delivery ledger's to say (delivery_ledger.h); the courier carries out its
+// answers, each write on a thread of its own, because a network share that dropped can
+// block a file call for minutes. Should a slow write finish after all, the outbox copy is
+// later delivered only if it is newer than what the folder holds (record_store.h).
 
 #include <chrono>
 #include <memory>
 #include <string>
 
+#include "clock.h"
+#include "delivery_ledger.h"
 #include "file_system.h"
 #include "record_store.h"
 
 namespace testron {
-
-enum class KeepOutcome {
-    Pending,        // still being written
-    InFolder,       // whole in the results folder
-    OnThisMachine,  // whole in the outbox, waiting for a later start to deliver it
-    NotKept,        // neither place could take it
-};
 
 // One copy of the run's record.
 struct RecordCopy {
@@ -51,24 +42,23 @@ class RecordCourier {
 
     // Starts writing `copy` as the newest copy of the record. Copies after the final one,
     // and copies no newer than one already given, are ignored.
-    void Keep(RecordCopy copy);
+    void Keep(RecordCopy copy, MonotonicTime now);
     bool Ended() const;  // the final copy has been given
 
-    // Sends the newest copy to the outbox when the folder has been behind for `bound`:
-    // called now and then while the test runs, so that a run killed while the share hangs
-    // still leaves its record on this machine.
-    void KeepHereWhenLate(std::chrono::milliseconds bound);
+    // The time now, told now and then while the program runs: a folder that is late is
+    // stood in for by the outbox, so that a run killed while the share hangs still leaves
+    // its record on this machine. Returns where the final copy is.
+    KeepOutcome Tick(MonotonicTime now);
 
     // The newest revision whole in the results folder; 0 while there is none.
     int NewestInFolder() const;
 
-    // Where the final copy is now. The first final outcome holds: a folder write that ends
-    // after the outbox copy does not take back what the student was told.
+    // Where the final copy is now.
     KeepOutcome Outcome() const;
 
-    // Waits at most `bound` for the final copy to reach the results folder; if it has not,
-    // starts the copy to the outbox. Returns the outcome at that moment (may be Pending).
-    KeepOutcome SettleWithin(std::chrono::milliseconds bound);
+    // The program is ending: waits, by `clock`, until the final copy has landed or been
+    // refused by both places, within the ledger's bounds. Returns the outcome then.
+    KeepOutcome Settle(const Clock& clock);
 
     // Waits at most `bound` for an outcome other than Pending.
     KeepOutcome WaitWithin(std::chrono::milliseconds bound);

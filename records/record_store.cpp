@@ -49,13 +49,13 @@ bool IsRecordName(const std::string& name) {
            name.size() > std::string(RecordExtension).size();
 }
 
-FileError WriteAtomically(FileSystem& fs, const std::string& folder, const std::string& name,
-                          const std::string& bytes) {
+Status WriteAtomically(FileSystem& fs, const std::string& folder, const std::string& name,
+                       const std::string& bytes) {
     const std::string temporary = Join(folder, TemporaryName(name));
-    if (FileError error = fs.WriteNewFile(temporary, bytes); !error.empty()) return error;
-    if (FileError error = fs.Rename(temporary, Join(folder, name)); !error.empty()) {
+    if (Status written = fs.WriteNewFile(temporary, bytes); !written.Ok()) return written;
+    if (Status renamed = fs.Rename(temporary, Join(folder, name)); !renamed.Ok()) {
         fs.Remove(temporary);
-        return error;
+        return renamed;
     }
     fs.SyncFolder(folder);
     return {};
@@ -79,12 +79,12 @@ std::string Outbox::FolderFor(const std::string& destination) const {
     return Join(root_, BoxName(destination));
 }
 
-FileError Outbox::Keep(const std::string& destination, const std::string& name,
-                       const std::string& bytes) {
+Status Outbox::Keep(const std::string& destination, const std::string& name,
+                    const std::string& bytes) {
     const std::string box = FolderFor(destination);
-    if (FileError error = MakeFolders(fs_, box); !error.empty()) return error;
-    FileError error = WriteAtomically(fs_, box, DestinationFileName, destination);
-    if (!error.empty()) return error;
+    if (Status made = MakeFolders(fs_, box); !made.Ok()) return made;
+    Status named = WriteAtomically(fs_, box, DestinationFileName, destination);
+    if (!named.Ok()) return named;
     return WriteAtomically(fs_, box, name, bytes);
 }
 
@@ -105,10 +105,9 @@ int Outbox::DeliverAll(const std::set<std::string>& running) {
 }
 
 int Outbox::DeliverFolder(const std::string& box, const std::set<std::string>& running) {
-    FileError error;
-    const std::optional<std::string> destination =
-        fs_.Read(Join(box, DestinationFileName), DestinationSizeLimit, error);
-    if (!destination || destination->empty()) return 0;
+    const Result<std::string> destination =
+        fs_.Read(Join(box, DestinationFileName), DestinationSizeLimit);
+    if (!destination.Ok() || destination->empty()) return 0;
     if (!IsMarkedResultsFolder(fs_, *destination)) return 0;
     int delivered = 0;
     for (const std::string& name : fs_.List(box)) {
@@ -118,37 +117,45 @@ int Outbox::DeliverFolder(const std::string& box, const std::set<std::string>& r
     return delivered;
 }
 
-// Compares the waiting copy with the folder's copy of the same run, if any: a folder copy
-// that is not a record counts as older than any, one that cannot be read (a drop box that
-// students cannot read) leaves the waiting copy waiting, as replacing it might undo a newer
-// record. Delivering twice is harmless: the same name takes the same bytes.
+// Which waiting copy replaces the folder's is the ledger's rule (StepForWaitingCopy).
+// Delivering twice is harmless: the same name takes the same bytes.
 bool Outbox::DeliverOne(const std::string& box, const std::string& destination,
                         const std::string& name) {
     const std::string local = Join(box, name);
-    FileError error;
-    const std::optional<std::string> bytes = fs_.Read(local, RecordSizeLimit, error);
-    if (!bytes) return false;
-    const CopyFacts waiting = readCopy_(*bytes).value_or(CopyFacts{});
-    if (!waiting.final && MayStillBeWritten(local)) return false;
-    const std::optional<std::string> there =
-        fs_.Read(Join(destination, name), RecordSizeLimit, error);
-    if (there) {
-        const std::optional<CopyFacts> inFolder = readCopy_(*there);
-        if (inFolder && waiting.revision <= inFolder->revision) {
-            fs_.Remove(local);  // the folder already has this copy or a newer one
-            return false;
-        }
-    } else if (!IsNoSuchFile(error)) {
-        return false;
+    const Result<std::string> bytes = fs_.Read(local, RecordSizeLimit);
+    if (!bytes.Ok()) return false;
+    const CopyFacts facts = readCopy_(*bytes).value_or(CopyFacts{});
+    WaitingCopy waiting{facts.revision, facts.final, std::nullopt};
+    if (const auto written = fs_.ModifiedAt(local)) {
+        waiting.age = std::chrono::system_clock::now() - *written;
     }
-    if (!WriteAtomically(fs_, destination, name, *bytes).empty()) return false;
+    if (WaitsForItsWriter(waiting)) return false;
+    switch (StepForWaitingCopy(waiting, ReadFolderCopy(Join(destination, name)))) {
+        case WaitingCopyStep::Keep:
+            return false;
+        case WaitingCopyStep::Discard:
+            fs_.Remove(local);
+            return false;
+        case WaitingCopyStep::Deliver:
+            break;
+    }
+    if (!WriteAtomically(fs_, destination, name, *bytes).Ok()) return false;
     fs_.Remove(local);
     return true;
 }
 
-bool Outbox::MayStillBeWritten(const std::string& local) {
-    const auto written = fs_.ModifiedAt(local);
-    return !written || std::chrono::system_clock::now() - *written < InterimCopyQuietTime;
+// A folder copy that cannot be read (a drop box that students cannot read) may be newer
+// than the waiting one.
+FolderCopy Outbox::ReadFolderCopy(const std::string& path) {
+    const Result<std::string> there = fs_.Read(path, RecordSizeLimit);
+    if (!there.Ok()) {
+        return {
+            there.State().Why().IsNoSuchFile() ? FolderCopyKind::None : FolderCopyKind::Unreadable,
+            0};
+    }
+    const std::optional<CopyFacts> facts = readCopy_(*there);
+    if (!facts) return {FolderCopyKind::NotARecord, 0};
+    return {FolderCopyKind::Record, facts->revision};
 }
 
 }  // namespace testron

@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "delivery_ledger.h"
 #include "file_system.h"
-#include "test_data.h"
 
 namespace testron {
 
@@ -42,8 +42,8 @@ bool IsRecordName(const std::string& name);
 
 // Writes `bytes` into `folder` as the file `name`, all or nothing (see above). The
 // temporary name is hidden, unique to this process and call, and removed on failure.
-FileError WriteAtomically(FileSystem& fs, const std::string& folder, const std::string& name,
-                          const std::string& bytes);
+Status WriteAtomically(FileSystem& fs, const std::string& folder, const std::string& name,
+                       const std::string& bytes);
 
 // The outbox under the user's data folder: $XDG_DATA_HOME/testron/outbox, or
 // ~/.local/share/testron/outbox when XDG_DATA_HOME is unset.
@@ -58,27 +58,20 @@ struct CopyFacts {
 };
 using CopyReader = std::function<std::optional<CopyFacts>(const std::string& bytes)>;
 
-// How long a copy kept while the student works may still have a writer: the longest test
-// and a margin. Records of other runs are delivered by every start, and a run still under
-// way may be another program on this machine, or on another machine that shares this home
-// folder; its own writes race with a delivery that reads the folder's copy and then
-// replaces it. A younger such copy waits for a later start.
-inline constexpr std::chrono::seconds InterimCopyQuietTime{TimeLimitSeconds + 60};
-
 class Outbox {
   public:
     Outbox(FileSystem& fs, std::string root, CopyReader readCopy)
         : fs_(fs), root_(std::move(root)), readCopy_(std::move(readCopy)) {}
 
     // Keeps a record for the results folder `destination` (an absolute path).
-    FileError Keep(const std::string& destination, const std::string& name,
-                   const std::string& bytes);
+    Status Keep(const std::string& destination, const std::string& name, const std::string& bytes);
 
     // Delivers every waiting record whose results folder is marked, each removed here
     // only once it is whole there; a waiting copy that is not newer than the folder's is
     // removed unsent. Records named in `running` are left alone (this process is still
     // writing them), and so are copies kept while the student works that were written
-    // less than InterimCopyQuietTime ago. Returns how many were delivered.
+    // less than InterimCopyQuietTime ago (delivery_ledger.h). Returns how many were
+    // delivered.
     int DeliverAll(const std::set<std::string>& running = {});
 
     // The records waiting for `destination`, by file name.
@@ -91,7 +84,7 @@ class Outbox {
     int DeliverFolder(const std::string& box, const std::set<std::string>& running);
     bool DeliverOne(const std::string& box, const std::string& destination,
                     const std::string& name);
-    bool MayStillBeWritten(const std::string& local);
+    FolderCopy ReadFolderCopy(const std::string& path);
 
     FileSystem& fs_;
     std::string root_;

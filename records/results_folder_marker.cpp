@@ -21,12 +21,11 @@ std::string MarkerPath(const std::string& folder) {
 }  // namespace
 
 bool IsMarkedResultsFolder(FileSystem& fs, const std::string& folder) {
-    FileError error;
-    return fs.Read(MarkerPath(folder), MarkerReadLimit, error).has_value();
+    return fs.Read(MarkerPath(folder), MarkerReadLimit).Ok();
 }
 
-FileError MarkResultsFolder(FileSystem& fs, const std::string& folder) {
-    if (FileError error = fs.MakeFolder(folder); !error.empty()) return error;
+Status MarkResultsFolder(FileSystem& fs, const std::string& folder) {
+    if (Status made = fs.MakeFolder(folder); !made.Ok()) return made;
     if (IsMarkedResultsFolder(fs, folder)) return {};
     return WriteAtomically(fs, folder, ResultsFolderMarkerName, MarkerText);
 }

@@ -21,6 +21,6 @@ bool IsMarkedResultsFolder(FileSystem& fs, const std::string& folder);
 
 // Makes `folder` when it is missing (its parent must exist) and writes the marker into it
 // when it has none. The marker's text says what it is for, for whoever finds it.
-FileError MarkResultsFolder(FileSystem& fs, const std::string& folder);
+Status MarkResultsFolder(FileSystem& fs, const std::string& folder);
 
 }  // namespace testron

@@ -157,13 +157,13 @@ SettingsReading ReadResultsSettings(const std::string& testFolder) {
     std::error_code failure;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, failure))) return {};
     PosixFileSystem fs;
-    FileError error;
-    const std::optional<std::string> text = fs.Read(path.string(), SettingsSizeLimit, error);
-    if (!text) {
+    const Result<std::string> text = fs.Read(path.string(), SettingsSizeLimit);
+    if (!text.Ok()) {
         SettingsReading unread;
         unread.present = true;
         unread.unreadable = true;
-        unread.notes.push_back({0, "файл не читается (" + error + "): настройки не действуют"});
+        unread.notes.push_back(
+            {0, "файл не читается (" + text.State().Text() + "): настройки не действуют"});
         return unread;
     }
     return ParseResultsSettings(*text);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,14 +13,15 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <ostream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 
+#include "clock.h"
 #include "faulty_file_system.h"
+#include "fixture_bytes.h"
 #include "record_courier.h"
 #include "result_record.h"
 #include "results_folder_marker.h"
@@ -30,6 +32,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test_support::FaultyFileSystem;
+using test_support::FileBytes;
 using test_support::ScratchFolder;
 
 namespace fs = std::filesystem;
@@ -44,22 +47,15 @@ std::vector<std::string> Names(const fs::path& folder) {
     return names;
 }
 
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 const std::string Name = "20261215-132407-lab-07-4321-0000abcd.json";
 const std::string Bytes = "{\"schema\": 1, \"whole\": true}\n";
 
 TEST(WriteAtomically, LeavesTheWholeFileAndNoTemporary) {
     ScratchFolder folder;
     PosixFileSystem real;
-    ASSERT_EQ(WriteAtomically(real, folder.Path().string(), Name, Bytes), "");
+    ASSERT_TRUE(WriteAtomically(real, folder.Path().string(), Name, Bytes).Ok());
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{Name});
-    EXPECT_EQ(Contents(folder.Path() / Name), Bytes);
+    EXPECT_EQ(FileBytes(folder.Path() / Name), Bytes);
 }
 
 TEST(WriteAtomically, AFailedWriteLeavesNothingBehind) {
@@ -68,9 +64,33 @@ TEST(WriteAtomically, AFailedWriteLeavesNothingBehind) {
         FaultyFileSystem faulty(folder.Path().string());
         faulty.writeError = writeError;
         faulty.renameError = renameError;
-        EXPECT_NE(WriteAtomically(faulty, folder.Path().string(), Name, Bytes), "");
+        EXPECT_FALSE(WriteAtomically(faulty, folder.Path().string(), Name, Bytes).Ok());
         EXPECT_TRUE(Names(folder.Path()).empty());
     }
+}
+
+// The failure says why by its errno, whatever the system's language: a missing copy in
+// the folder is told apart from one that cannot be read, and neither a FIFO nor a huge
+// file is read.
+TEST(FileSystemRead, FailuresCarryTheirErrno) {
+    ScratchFolder folder;
+    PosixFileSystem real;
+    ASSERT_TRUE(WriteAtomically(real, folder.Path().string(), "big", std::string(100, 'x')).Ok());
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        int code;
+    };
+    for (const Case c : {Case{"missing", ENOENT}, Case{"pipe", EINVAL}, Case{"big", EFBIG}}) {
+        const Result<std::string> read = real.Read(folder / c.name, 99);
+        ASSERT_FALSE(read.Ok()) << c.name;
+        EXPECT_EQ(read.State().Why().code, c.code) << c.name;
+        EXPECT_EQ(read.State().Why().IsNoSuchFile(), c.code == ENOENT) << c.name;
+        EXPECT_FALSE(read.State().Text().empty()) << c.name;
+    }
+    const Result<std::string> whole = real.Read(folder / "big", 100);
+    ASSERT_TRUE(whole.Ok());
+    EXPECT_EQ(whole->size(), 100u);
 }
 
 TEST(RecordNames, ReadersSeeOnlyFinishedRecords) {
@@ -103,6 +123,9 @@ RecordCopy Copy(int revision, bool final = false) {
 void Age(const fs::path& file, std::chrono::seconds age) {
     fs::last_write_time(file, fs::file_time_type::clock::now() - age);
 }
+
+// The courier's time: these tests tell it only when a bound has passed.
+constexpr MonotonicTime Now = std::chrono::hours(7);
 
 RecordCourier Courier(std::shared_ptr<FileSystem> fs, const std::string& results,
                       const std::string& outbox, const std::string& name = Name) {
@@ -139,14 +162,14 @@ TEST_P(OutOfReach, RecordWaitsOnThisMachineAndTheNextStartDeliversIt) {
     fs::create_directories(scratch.Path() / "share");
     if (c.made) fs::create_directories(results);
     if (c.marked) {
-        ASSERT_EQ(MarkResultsFolder(real, results), "");
+        ASSERT_TRUE(MarkResultsFolder(real, results).Ok());
     }
     auto faulty = std::make_shared<FaultyFileSystem>(results);
     faulty->writeError = c.writeError;
     faulty->renameError = c.renameError;
     {
         RecordCourier courier = Courier(faulty, results, outbox);
-        courier.Keep(Copy(1, true));
+        courier.Keep(Copy(1, true), Now);
         EXPECT_EQ(courier.WaitWithin(10s), KeepOutcome::OnThisMachine);
     }
     Outbox box = Box(real, outbox);
@@ -155,13 +178,13 @@ TEST_P(OutOfReach, RecordWaitsOnThisMachineAndTheNextStartDeliversIt) {
     EXPECT_EQ(fs::exists(results), c.made);  // the program never makes the folder
 
     // The next start, with the folder back and marked by the teacher.
-    ASSERT_EQ(MarkResultsFolder(real, results), "");
+    ASSERT_TRUE(MarkResultsFolder(real, results).Ok());
     RecordCourier next = Courier(std::make_shared<PosixFileSystem>(), results, outbox,
                                  "20261216-080000-lab-07-99-00000001.json");
     next.DeliverWaiting();
     ASSERT_TRUE(next.DeliveryDoneWithin(10s));
     EXPECT_EQ(Names(results), (std::vector<std::string>{ResultsFolderMarkerName, Name}));
-    EXPECT_EQ(Contents(fs::path(results) / Name), CopyBytes(1));
+    EXPECT_EQ(FileBytes(fs::path(results) / Name), CopyBytes(1));
     EXPECT_TRUE(box.Waiting(results).empty());
 }
 
@@ -186,23 +209,23 @@ TEST(Courier, AnUnmountedShareIsNeverStoodInFor) {
         GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
     PosixFileSystem real;
     const std::vector<std::string> folders{point.string(), (point / "class7").string()};
-    for (const std::string& folder : folders) ASSERT_EQ(MarkResultsFolder(real, folder), "");
+    for (const std::string& folder : folders) ASSERT_TRUE(MarkResultsFolder(real, folder).Ok());
     ASSERT_EQ(::umount(point.c_str()), 0);
 
     const std::string outbox = scratch / "outbox";
     for (const std::string& folder : folders) {
         RecordCourier courier = Courier(std::make_shared<PosixFileSystem>(), folder, outbox);
-        courier.Keep(Copy(1, true));
+        courier.Keep(Copy(1, true), Now);
         EXPECT_EQ(courier.WaitWithin(10s), KeepOutcome::OnThisMachine) << folder;
     }
     EXPECT_EQ(Box(real, outbox).DeliverAll(), 0);  // a later start, still unmounted
     EXPECT_TRUE(Names(point).empty());
 
     ASSERT_EQ(::mount("share", point.c_str(), "tmpfs", 0, "size=1m"), 0);
-    for (const std::string& folder : folders) ASSERT_EQ(MarkResultsFolder(real, folder), "");
+    for (const std::string& folder : folders) ASSERT_TRUE(MarkResultsFolder(real, folder).Ok());
     EXPECT_EQ(Box(real, outbox).DeliverAll(), 2);
     for (const std::string& folder : folders)
-        EXPECT_EQ(Contents(fs::path(folder) / Name), CopyBytes(1)) << folder;
+        EXPECT_EQ(FileBytes(fs::path(folder) / Name), CopyBytes(1)) << folder;
     ::umount(point.c_str());
 }
 
@@ -218,14 +241,14 @@ TEST(Outbox, AWaitingCopyReplacesOnlyAnOlderOne) {
         ScratchFolder scratch;
         PosixFileSystem real;
         const std::string results = scratch / "results";
-        ASSERT_EQ(MarkResultsFolder(real, results), "");
+        ASSERT_TRUE(MarkResultsFolder(real, results).Ok());
         if (c.inFolder) {
-            ASSERT_EQ(WriteAtomically(real, results, Name, CopyBytes(*c.inFolder)), "");
+            ASSERT_TRUE(WriteAtomically(real, results, Name, CopyBytes(*c.inFolder)).Ok());
         }
         Outbox box = Box(real, scratch / "outbox");
-        ASSERT_EQ(box.Keep(results, Name, CopyBytes(c.waiting)), "");
+        ASSERT_TRUE(box.Keep(results, Name, CopyBytes(c.waiting)).Ok());
         box.DeliverAll();
-        EXPECT_EQ(Contents(fs::path(results) / Name), CopyBytes(c.expected))
+        EXPECT_EQ(FileBytes(fs::path(results) / Name), CopyBytes(c.expected))
             << "folder " << c.inFolder.value_or(0) << ", waiting " << c.waiting;
         EXPECT_TRUE(box.Waiting(results).empty());
     }
@@ -245,9 +268,9 @@ TEST(Outbox, ACopyARunMayStillBeWritingWaits) {
         ScratchFolder scratch;
         PosixFileSystem real;
         const std::string results = scratch / "results";
-        ASSERT_EQ(MarkResultsFolder(real, results), "");
+        ASSERT_TRUE(MarkResultsFolder(real, results).Ok());
         Outbox box = Box(real, scratch / "outbox");
-        ASSERT_EQ(box.Keep(results, Name, CopyBytes(1, c.final)), "");
+        ASSERT_TRUE(box.Keep(results, Name, CopyBytes(1, c.final)).Ok());
         Age(fs::path(box.FolderFor(results)) / Name, c.age);
         EXPECT_EQ(box.DeliverAll(), c.delivered ? 1 : 0)
             << (c.final ? "final" : "interim") << ", " << c.age.count() << " s old";
@@ -259,9 +282,9 @@ TEST(Outbox, ARunStillWritingIsLeftAlone) {
     ScratchFolder scratch;
     PosixFileSystem real;
     const std::string results = scratch / "results";
-    ASSERT_EQ(MarkResultsFolder(real, results), "");
+    ASSERT_TRUE(MarkResultsFolder(real, results).Ok());
     Outbox box = Box(real, scratch / "outbox");
-    ASSERT_EQ(box.Keep(results, Name, CopyBytes(1)), "");
+    ASSERT_TRUE(box.Keep(results, Name, CopyBytes(1)).Ok());
     EXPECT_EQ(box.DeliverAll({Name}), 0);
     EXPECT_EQ(box.Waiting(results), std::vector<std::string>{Name});
 }
@@ -271,7 +294,7 @@ TEST(Outbox, ARunStillWritingIsLeftAlone) {
 class HangingShare : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(MarkResultsFolder(real, results), "");
+        ASSERT_TRUE(MarkResultsFolder(real, results).Ok());
         hanging->hangWrites = true;
     }
 
@@ -286,9 +309,9 @@ class HangingShare : public ::testing::Test {
 // The share hangs while the student works, then answers again: the copies kept here meanwhile
 // must never undo the final record that the share took at last.
 TEST_F(HangingShare, ACopyKeptHereWhileTheShareHungNeverUndoesTheFinalRecord) {
-    courier.Keep(Copy(1));  // the folder worker hangs on it
-    courier.Keep(Copy(2));
-    courier.KeepHereWhenLate(0ms);  // the share is late: the newest copy goes here
+    courier.Keep(Copy(1), Now);  // the folder worker hangs on it
+    courier.Keep(Copy(2), Now);
+    courier.Tick(Now + DeliveryLedger::FolderBound);  // the share is late: copy 2 goes here
     Outbox box = Box(real, outbox);
     for (int i = 0; i < 1000 && box.Waiting(results).empty(); ++i)
         std::this_thread::sleep_for(10ms);
@@ -298,21 +321,23 @@ TEST_F(HangingShare, ACopyKeptHereWhileTheShareHungNeverUndoesTheFinalRecord) {
     for (int i = 0; i < 1000 && courier.NewestInFolder() < 2; ++i)
         std::this_thread::sleep_for(10ms);
     ASSERT_EQ(courier.NewestInFolder(), 2);
-    courier.Keep(Copy(3, true));
+    courier.Keep(Copy(3, true), Now);
     EXPECT_EQ(courier.WaitWithin(10s), KeepOutcome::InFolder);
-    ASSERT_EQ(Contents(fs::path(results) / Name), CopyBytes(3, true));
-    ASSERT_EQ(Contents(fs::path(box.FolderFor(results)) / Name), CopyBytes(2, false));
+    ASSERT_EQ(FileBytes(fs::path(results) / Name), CopyBytes(3, true));
+    ASSERT_EQ(FileBytes(fs::path(box.FolderFor(results)) / Name), CopyBytes(2, false));
 
     // A later start delivers what waits here: the final record stays.
     Age(fs::path(box.FolderFor(results)) / Name, InterimCopyQuietTime);
     box.DeliverAll();
-    EXPECT_EQ(Contents(fs::path(results) / Name), CopyBytes(3));
+    EXPECT_EQ(FileBytes(fs::path(results) / Name), CopyBytes(3));
     EXPECT_TRUE(box.Waiting(results).empty());
 }
 
 TEST_F(HangingShare, AWriteThatHangsIsKeptHereWithinTheBound) {
-    courier.Keep(Copy(1, true));
-    EXPECT_EQ(courier.SettleWithin(50ms), KeepOutcome::Pending);
+    courier.Keep(Copy(1, true), Now);
+    EXPECT_EQ(courier.Tick(Now + DeliveryLedger::FolderBound - 1ms), KeepOutcome::Pending);
+    EXPECT_TRUE(Box(real, outbox).Waiting(results).empty());
+    courier.Tick(Now + DeliveryLedger::FolderBound);
     EXPECT_EQ(courier.WaitWithin(10s), KeepOutcome::OnThisMachine);
 
     hanging->Release();  // the share answers again, late
@@ -320,8 +345,41 @@ TEST_F(HangingShare, AWriteThatHangsIsKeptHereWithinTheBound) {
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_EQ(Box(real, outbox).DeliverAll(), 0);  // the folder has it already
-    EXPECT_EQ(Contents(fs::path(results) / Name), CopyBytes(1));
+    EXPECT_EQ(FileBytes(fs::path(results) / Name), CopyBytes(1));
     EXPECT_EQ(courier.Outcome(), KeepOutcome::OnThisMachine);  // what the student was told
+}
+
+// A clock that moves a second each time it is read: a closing wait of several seconds in a
+// few of the courier's 50 ms slices.
+class SteppingClock final : public Clock {
+  public:
+    MonotonicTime Now() const override { return now_ += 1s; }
+
+  private:
+    mutable MonotonicTime now_ = std::chrono::hours(7);
+};
+
+// The program closes while the share hangs: it waits for the outbox, and when that hangs
+// too, gives up within its bounds instead of holding the logout.
+TEST(Courier, TheClosingProgramWaitsWithinItsBounds) {
+    for (const bool homeHangs : {false, true}) {
+        ScratchFolder scratch;
+        PosixFileSystem real;
+        const std::string results = scratch / "results";
+        ASSERT_TRUE(MarkResultsFolder(real, results).Ok());
+        auto hanging =
+            std::make_shared<FaultyFileSystem>(homeHangs ? scratch.Path().string() : results);
+        hanging->hangWrites = true;
+        RecordCourier courier = Courier(hanging, results, scratch / "outbox");
+        const SteppingClock clock;
+        courier.Keep(Copy(1, true), clock.Now());
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(courier.Settle(clock),
+                  homeHangs ? KeepOutcome::NotKept : KeepOutcome::OnThisMachine)
+            << (homeHangs ? "home hangs too" : "only the share hangs");
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+        hanging->Release();
+    }
 }
 
 TEST(Courier, NothingKeptWhenNeitherPlaceTakesIt) {
@@ -329,23 +387,23 @@ TEST(Courier, NothingKeptWhenNeitherPlaceTakesIt) {
     auto faulty = std::make_shared<FaultyFileSystem>(scratch.Path().string());
     faulty->writeError = ENOSPC;
     PosixFileSystem real;
-    ASSERT_EQ(MarkResultsFolder(real, scratch / "results"), "");
+    ASSERT_TRUE(MarkResultsFolder(real, scratch / "results").Ok());
     RecordCourier courier = Courier(faulty, scratch / "results", scratch / "outbox");
-    courier.Keep(Copy(1, true));
+    courier.Keep(Copy(1, true), Now);
     EXPECT_EQ(courier.WaitWithin(10s), KeepOutcome::NotKept);
 }
 
 TEST(Courier, NothingComesAfterTheFinalCopy) {
     ScratchFolder scratch;
     PosixFileSystem real;
-    ASSERT_EQ(MarkResultsFolder(real, scratch / "results"), "");
+    ASSERT_TRUE(MarkResultsFolder(real, scratch / "results").Ok());
     RecordCourier courier =
         Courier(std::make_shared<PosixFileSystem>(), scratch / "results", scratch / "outbox");
-    courier.Keep(Copy(1));
-    courier.Keep(Copy(2, true));
-    courier.Keep(Copy(3));
+    courier.Keep(Copy(1), Now);
+    courier.Keep(Copy(2, true), Now);
+    courier.Keep(Copy(3), Now);
     EXPECT_EQ(courier.WaitWithin(10s), KeepOutcome::InFolder);
-    EXPECT_EQ(Contents(scratch.Path() / "results" / Name), CopyBytes(2));
+    EXPECT_EQ(FileBytes(scratch.Path() / "results" / Name), CopyBytes(2));
 }
 
 // Two hundred machines finish in the same second: each process names and writes its
@@ -366,7 +424,7 @@ TEST(ManyWriters, TwoHundredProcessesAtOnce) {
                 RecordFileName(second, machine, ::getpid(), std::random_device{}());
             const std::string bytes = "{\"writer\": " + std::to_string(i) + ", \"pad\": \"" +
                                       std::string(64 * 1024, 'x') + "\"}\n";
-            ::_exit(WriteAtomically(real, folder.Path().string(), name, bytes).empty() ? 0 : 1);
+            ::_exit(WriteAtomically(real, folder.Path().string(), name, bytes).Ok() ? 0 : 1);
         }
         children.push_back(child);
     }
@@ -380,7 +438,7 @@ TEST(ManyWriters, TwoHundredProcessesAtOnce) {
     std::vector<bool> seen(Writers, false);
     for (const std::string& name : names) {
         ASSERT_TRUE(IsRecordName(name)) << name;
-        const std::string bytes = Contents(folder.Path() / name);
+        const std::string bytes = FileBytes(folder.Path() / name);
         ASSERT_TRUE(bytes.ends_with("\"}\n")) << name << " is cut short";
         const int writer = std::stoi(bytes.substr(bytes.find(':') + 1));
         EXPECT_FALSE(seen[writer]);

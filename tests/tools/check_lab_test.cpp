@@ -33,7 +33,7 @@ void Mode(const fs::path& path, mode_t mode) {
 // A results folder as `testron-results --init` makes it, then given `mode`.
 void Marked(const fs::path& folder, mode_t mode) {
     PosixFileSystem files;
-    ASSERT_EQ(MarkResultsFolder(files, folder.string()), "");
+    ASSERT_TRUE(MarkResultsFolder(files, folder.string()).Ok());
     Mode(folder / ResultsFolderMarkerName, 0644);
     Mode(folder, mode);
 }

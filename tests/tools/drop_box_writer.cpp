@@ -5,9 +5,9 @@
 //   drop_box_writer write FOLDER NAME TEXT  keep TEXT as the record NAME, if FOLDER is marked
 //   drop_box_writer courier FOLDER OUTBOX NAME TEXT
 //                                           keep TEXT as a run's final copy through the
-//                                           program's courier, wait up to 3 s and print where
-//                                           it went: in-folder, on-this-machine, not-kept or
-//                                           pending
+//                                           program's courier, wait as the closing program
+//                                           does and print where it went: in-folder,
+//                                           on-this-machine, not-kept or pending
 //
 // Status 0 when done, 1 when the folder refused (the reason on standard error), 2 when
 // the folder is not marked, 64 on a wrong command line.
@@ -41,8 +41,9 @@ const char* OutcomeName(testron::KeepOutcome outcome) {
 int Courier(char** argv) {
     testron::RecordCourier courier(std::make_shared<testron::PosixFileSystem>(), argv[2], argv[3],
                                    argv[4], [](const std::string&) { return std::nullopt; });
-    courier.Keep(testron::RecordCopy{1, argv[5], true});
-    std::cout << OutcomeName(courier.SettleWithin(std::chrono::seconds(3))) << "\n";
+    const testron::SteadyClock clock;
+    courier.Keep(testron::RecordCopy{1, argv[5], true}, clock.Now());
+    std::cout << OutcomeName(courier.Settle(clock)) << "\n";
     return 0;
 }
 
@@ -52,21 +53,21 @@ int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "courier" && argc == 6) return Courier(argv);
     testron::PosixFileSystem files;
-    testron::FileError error;
+    testron::Status done;
     if (command == "mark" && argc == 3) {
-        error = testron::MarkResultsFolder(files, argv[2]);
+        done = testron::MarkResultsFolder(files, argv[2]);
     } else if (command == "write" && argc == 5) {
         if (!testron::IsMarkedResultsFolder(files, argv[2])) {
             std::cerr << "drop_box_writer: not a marked results folder\n";
             return 2;
         }
-        error = testron::WriteAtomically(files, argv[2], argv[3], argv[4]);
+        done = testron::WriteAtomically(files, argv[2], argv[3], argv[4]);
     } else {
         std::cerr << "usage: drop_box_writer mark FOLDER | write FOLDER NAME TEXT | courier "
                      "FOLDER OUTBOX NAME TEXT\n";
         return 64;
     }
-    if (error.empty()) return 0;
-    std::cerr << "drop_box_writer: " << error << "\n";
+    if (done.Ok()) return 0;
+    std::cerr << "drop_box_writer: " << done.Why().text << "\n";
     return 1;
 }

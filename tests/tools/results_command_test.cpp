@@ -7,15 +7,16 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "fixture_bytes.h"
 #include "results_folder_marker.h"
 #include "scratch_folder.h"
 
 namespace testron::results {
 namespace {
+
+using test_support::FileBytes;
 
 const std::string Fixture = std::string(TESTRON_FIXTURES) + "/results";
 const std::string Record = "20261215-091500-lab-07-100-00000001.json";
@@ -39,13 +40,6 @@ ToolRun RunTool(const std::string& arguments, const std::string& prefix = "",
     const int status = ::pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
-}
-
-std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 bool Says(const ToolRun& run, const std::string& text) {
@@ -104,26 +98,26 @@ TEST(Command, ThePageGoesNeitherIntoTheRecordsFolderNorOverAnotherFile) {
     std::filesystem::create_directory(records);
     folder.CopyIn(Fixture + "/" + Record, "records/" + Record);
     const std::string record = records + "/" + Record;
-    const std::string before = Contents(record);
+    const std::string before = FileBytes(record);
 
     const ToolRun overRecord = RunTool("--html " + record + " " + records);
     EXPECT_EQ(overRecord.status, 2);
     EXPECT_TRUE(Says(overRecord, "папку записей"));
     EXPECT_EQ(RunTool("--html " + records + "/class.html " + records).status, 2);
     EXPECT_FALSE(std::filesystem::exists(records + "/class.html"));
-    EXPECT_EQ(Contents(record), before);
+    EXPECT_EQ(FileBytes(record), before);
 
     folder.Write("essay.html", "<!DOCTYPE html><p>сочинение</p>");
     const ToolRun overOther = RunTool("--html " + folder / "essay.html" + " " + records);
     EXPECT_EQ(overOther.status, 2);
     EXPECT_TRUE(Says(overOther, "не страница testron-results"));
-    EXPECT_EQ(Contents(folder / "essay.html"), "<!DOCTYPE html><p>сочинение</p>");
+    EXPECT_EQ(FileBytes(folder / "essay.html"), "<!DOCTYPE html><p>сочинение</p>");
     EXPECT_EQ(RunTool("--html /dev/full " + records).status, 2);
 
     const std::string page = folder / "class.html";
     EXPECT_EQ(RunTool("--html " + page + " " + records).status, 0);
     EXPECT_EQ(RunTool("--html " + page + " --marks 5:6,4:5,3:4 " + records).status, 0);
-    EXPECT_TRUE(Contents(page).find("Оценка") != std::string::npos);  // written over its own page
+    EXPECT_TRUE(FileBytes(page).find("Оценка") != std::string::npos);  // written over its own page
 }
 
 TEST(Command, MarksComeFromTheFolderUnlessGivenOnTheCommandLine) {

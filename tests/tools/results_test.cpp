@@ -3,12 +3,12 @@
 // what the terminal is shown of hostile names.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "class_results.h"
+#include "fixture_bytes.h"
 #include "record_folder.h"
 #include "record_json.h"
 #include "record_reader.h"
@@ -17,6 +17,8 @@
 
 namespace testron::results {
 namespace {
+
+using test_support::FixtureBytes;
 
 const std::string Fixture = std::string(TESTRON_FIXTURES) + "/results";
 
@@ -166,10 +168,7 @@ TEST_P(BrokenRecord, IsRefusedWithAReason) {
 }
 
 std::string Whole() {
-    std::ifstream in(Fixture + "/20261215-091500-lab-07-100-00000001.json");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return FixtureBytes("results/20261215-091500-lab-07-100-00000001.json");
 }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {

@@ -38,14 +38,19 @@ std::optional<ResultRecord> ReadRecord(const std::filesystem::path& file) {
     return records::RecordFromJson(FileBytes(file)).record;
 }
 
+// The delivery's time stands still unless a test moves it: the test's own clock jumps
+// minutes while copies are under way, which no share should be judged late by.
+const FakeClock StillClock;
+
 std::unique_ptr<ResultKeeping> Keeping(
     const QString& folder, const QString& outbox,
-    std::shared_ptr<FileSystem> fs = std::make_shared<PosixFileSystem>()) {
+    std::shared_ptr<FileSystem> fs = std::make_shared<PosixFileSystem>(),
+    const Clock& deliveryClock = StillClock) {
     ResultsSettings settings;
     settings.folder = folder.toStdString();
     settings.askName = true;
     auto keeping = std::make_unique<ResultKeeping>(settings, folder.toStdString(), std::move(fs),
-                                                   outbox.toStdString());
+                                                   outbox.toStdString(), deliveryClock);
     keeping->SetStudent(QStringLiteral("Иванов Пётр"));
     keeping->SetTitle(QStringLiteral("География"));
     keeping->TestStarting();
@@ -56,7 +61,7 @@ std::unique_ptr<ResultKeeping> Keeping(
 QString MarkedFolder(const WindowUnderTest& w) {
     const std::string folder = w.folder / "results";
     PosixFileSystem real;
-    return MarkResultsFolder(real, folder).empty() ? QString::fromStdString(folder) : QString();
+    return MarkResultsFolder(real, folder).Ok() ? QString::fromStdString(folder) : QString();
 }
 
 // The one record in `folder`, if there is exactly one and it reads.
@@ -226,6 +231,30 @@ class ResultKeepingTest : public QObject {
         QCOMPARE(record->leftWindow->seconds, 20 + 5 + (361 - 45));
     }
 
+    // Leaving the window and coming back each write a new copy, with no pick between: a
+    // run killed while the student is away still shows that they left.
+    void leavingTheWindowWritesACopy() {
+        WindowUnderTest w;
+        const QString results = MarkedFolder(w);
+        auto keeping = Keeping(results, QString::fromStdString(w.folder / "outbox"));
+        QVERIFY(StartKeptRun(w, *keeping));
+        const auto left = [&] {
+            const auto record = OnlyRecord(results);
+            return record && record->leftWindow ? *record->leftWindow : LeftWindow{-1, -1};
+        };
+        QTRY_COMPARE(left(), LeftWindow{});
+        QWidget browser;
+        browser.show();
+        browser.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&browser));
+        QTRY_COMPARE(left(), (LeftWindow{1, 0}));
+        w.clock.now += std::chrono::seconds(20);
+        w.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        QTRY_COMPARE(left(), (LeftWindow{1, 20}));
+        QCOMPARE(OnlyRecord(results)->ending, RunEnding::Interrupted);
+    }
+
     // On a desktop the splash goes before the window manager activates the test window,
     // and the focus is nowhere for a moment: that is no leaving the test.
     void nothingCountsBeforeTheWindowFirstHasTheFocus() {
@@ -274,19 +303,26 @@ class ResultKeepingTest : public QObject {
     }
 
     // One file server holds both the share and the home folders, and stops answering as
-    // the student ends the test: the student is told within both bounds.
+    // the student ends the test: the student is told once both bounds have passed, by the
+    // test's clock.
     void shareAndHomeBothHanging() {
         WindowUnderTest w;
         const QString results = MarkedFolder(w);
         auto hanging = std::make_shared<FaultyFileSystem>(w.folder.Path().string());
-        auto keeping = Keeping(results, QString::fromStdString(w.folder / "outbox"), hanging);
+        FakeClock delivery;
+        auto keeping =
+            Keeping(results, QString::fromStdString(w.folder / "outbox"), hanging, delivery);
         QVERIFY(StartKeptRun(w, *keeping));
         hanging->hangWrites = true;
         w.Run("p1 E");
-        QVERIFY(!Line(w, ui::RecordNoteName)->isVisible());
-        const int bound = (ResultKeeping::FolderBound + ResultKeeping::OutboxBound).count();
-        QTRY_VERIFY_WITH_TIMEOUT(Line(w, ui::RecordNoteName)->isVisible(), bound + 2000);
-        QCOMPARE(Line(w, ui::RecordNoteName)->text(), QString::fromUtf8(app::NotKeptNote));
+        QLabel* note = Line(w, ui::RecordNoteName);
+        delivery.now += DeliveryLedger::FolderBound + DeliveryLedger::OutboxBound -
+                        std::chrono::milliseconds(1);
+        QTest::qWait(300);  // the courier is told the time every 100 ms
+        QVERIFY(!note->isVisible());
+        delivery.now += std::chrono::milliseconds(1);
+        QTRY_VERIFY(note->isVisible());
+        QCOMPARE(note->text(), QString::fromUtf8(app::NotKeptNote));
         hanging->Release();
     }
 
@@ -309,7 +345,7 @@ class ResultKeepingTest : public QObject {
         reading.unreadable = unreadable;
         WindowUnderTest w;
         ResultKeeping keeping(reading.settings, w.folder / "results",
-                              std::make_shared<PosixFileSystem>(), w.folder / "outbox");
+                              std::make_shared<PosixFileSystem>(), w.folder / "outbox", StillClock);
         keeping.SetSettingsProblem(app::SettingsProblemNote(reading));
         QVERIFY(StartKeptRun(w, keeping));
         w.Run("p1 E");

@@ -15,15 +15,14 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <csignal>
 
 #include "answer_group.h"
 #include "application.h"
 #include "clock.h"
+#include "fixture_bytes.h"
 #include "qt_text_measurer.h"
 #include "record_json.h"
 #include "record_store.h"
@@ -33,6 +32,7 @@
 #include "termination_signals.h"
 
 using testron::app::Program;
+using testron::test_support::FileBytes;
 using testron::ui::Application;
 namespace fs = std::filesystem;
 
@@ -65,22 +65,10 @@ std::map<std::string, std::string> Snapshot(const QString& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder.toStdString())) {
         std::string state = std::to_string(entry.last_write_time().time_since_epoch().count());
-        if (entry.is_regular_file()) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::ostringstream bytes;
-            bytes << in.rdbuf();
-            state += ":" + bytes.str();
-        }
+        if (entry.is_regular_file()) state += ":" + FileBytes(entry.path());
         files[fs::relative(entry.path(), folder.toStdString()).string()] = state;
     }
     return files;
-}
-
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 // As Notepad saves "Unicode": UTF-16 LE with a byte-order mark.
@@ -95,7 +83,7 @@ QByteArray Utf16WithMark(std::u16string_view text) {
 
 bool MarkFolder(const QString& folder) {
     testron::PosixFileSystem real;
-    return testron::MarkResultsFolder(real, folder.toStdString()).empty();
+    return testron::MarkResultsFolder(real, folder.toStdString()).Ok();
 }
 
 std::vector<fs::path> Records(const QString& folder) {
@@ -168,7 +156,7 @@ Run RunProgramIn(const QString& folder, bool terminate = false) {
     DrawsThree random;
     testron::ui::QtTextMeasurer measurer;
     Program program{{}, clock, random, measurer, nullptr, nullptr, nullptr};
-    program.results = testron::app::ResultKeeping::ForWorkingFolder();
+    program.results = testron::app::ResultKeeping::ForWorkingFolder(clock);
     Student student(program, QStringLiteral("Петрова Анна"), terminate);
     testron::app::TerminationSignals termination(
         [&program] { testron::app::EndRunOrderly(program); });
@@ -218,7 +206,7 @@ class ResultsStartupTest : public QObject {
         QVERIFY(
             testron::Outbox(real, testron::DefaultOutboxFolder(), testron::records::RecordCopyFacts)
                 .Keep(results, waiting, "{\"earlier\": true}\n")
-                .empty());
+                .Ok());
 
         const Run run = RunProgramIn(test_->path());
         QCOMPARE(run.status, 0);
@@ -228,7 +216,7 @@ class ResultsStartupTest : public QObject {
         const auto records = Records(test_->filePath("results"));
         QCOMPARE(records.size(), std::size_t(2));
         QCOMPARE(records[0].filename().string(), waiting);
-        const auto record = testron::records::RecordFromJson(Contents(records[1])).record;
+        const auto record = testron::records::RecordFromJson(FileBytes(records[1])).record;
         QVERIFY(record);
         QCOMPARE(record->student, std::optional<std::string>("Петрова Анна"));
         QCOMPARE(record->title, std::string("Test"));
@@ -277,7 +265,7 @@ class ResultsStartupTest : public QObject {
         QCOMPARE(run.status, 0);
         const auto records = Records(test_->filePath("results"));
         QCOMPARE(records.size(), std::size_t(1));
-        const auto record = testron::records::RecordFromJson(Contents(records[0])).record;
+        const auto record = testron::records::RecordFromJson(FileBytes(records[0])).record;
         QVERIFY(record);
         QCOMPARE(record->ending, testron::RunEnding::ClosedUnfinished);
         QCOMPARE(record->questions[0].picked, 1);

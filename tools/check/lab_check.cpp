@@ -353,9 +353,8 @@ class LabCheck {
         int error = 0;
         std::string reason = "в ней нет метки " + std::string(ResultsFolderMarkerName);
         if (StatusOf(marker, error)) {
-            FileError why;
-            files.Read(marker, 4096, why);
-            reason = "её метку " + Quoted(marker) + " не удаётся прочитать (" + why + ")";
+            const Status why = files.Read(marker, 4096).State();
+            reason = "её метку " + Quoted(marker) + " не удаётся прочитать (" + why.Text() + ")";
         }
         Warn(kind::ResultsFolderUnmarked,
              "Программа не пишет в папку результатов " + Quoted(path) + ": " + reason +
@@ -373,13 +372,13 @@ class LabCheck {
         const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
         const std::string probe = path + "/.testron-check-" + std::to_string(::getpid()) + "-" +
                                   std::to_string(now) + ".tmp";
-        const FileError error = files.WriteNewFile(probe, std::string(4096, '\n'));
-        if (error.empty()) {
+        const Status written = files.WriteNewFile(probe, std::string(4096, '\n'));
+        if (written.Ok()) {
             files.Remove(probe);
             return true;
         }
         Warn(kind::ResultsFolderNotWritable, "В папку результатов " + Quoted(path) +
-                                                 " не удаётся записать (" + error +
+                                                 " не удаётся записать (" + written.Text() +
                                                  "): программа не сможет положить туда записи.");
         return false;
     }

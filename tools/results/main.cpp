@@ -34,9 +34,9 @@ int CannotWrite(const std::string& reason) {
 int Init(const std::string& folder) {
     testron::PosixFileSystem fs;
     const bool marked = testron::IsMarkedResultsFolder(fs, folder);
-    if (const testron::FileError error = testron::MarkResultsFolder(fs, folder); !error.empty()) {
-        std::cerr << Tool << ": папку результатов «" << folder << "» не подготовить: " << error
-                  << "\n";
+    if (const testron::Status marking = testron::MarkResultsFolder(fs, folder); !marking.Ok()) {
+        std::cerr << Tool << ": папку результатов «" << folder
+                  << "» не подготовить: " << marking.Why().text << "\n";
         return ExitSomeUntrusted;
     }
     std::cout << (marked ? "Папка результатов «" + folder + "» уже была подготовлена.\n"

@@ -3,9 +3,7 @@
 // share that drops (a folder gone, a rename that fails), or a write that hangs until the
 // test lets it go.
 
-#include <cerrno>
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -31,32 +29,31 @@ class FaultyFileSystem final : public FileSystem {
         changed_.notify_all();
     }
 
-    FileError MakeFolder(const std::string& path) override {
-        if (Hits(path) && makeFolderError != 0) return std::strerror(makeFolderError);
+    Status MakeFolder(const std::string& path) override {
+        if (Hits(path) && makeFolderError != 0) return Failure::FromErrno(makeFolderError);
         return real_.MakeFolder(path);
     }
-    FileError WriteNewFile(const std::string& path, const std::string& bytes) override {
+    Status WriteNewFile(const std::string& path, const std::string& bytes) override {
         if (Hits(path) && hangWrites) {
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [this] { return released_; });
         }
-        if (Hits(path) && writeError != 0) return std::strerror(writeError);
+        if (Hits(path) && writeError != 0) return Failure::FromErrno(writeError);
         return real_.WriteNewFile(path, bytes);
     }
-    FileError Rename(const std::string& from, const std::string& to) override {
-        if (Hits(to) && renameError != 0) return std::strerror(renameError);
+    Status Rename(const std::string& from, const std::string& to) override {
+        if (Hits(to) && renameError != 0) return Failure::FromErrno(renameError);
         return real_.Rename(from, to);
     }
     void SyncFolder(const std::string& path) override { real_.SyncFolder(path); }
-    FileError Remove(const std::string& path) override { return real_.Remove(path); }
+    Status Remove(const std::string& path) override { return real_.Remove(path); }
     std::optional<std::chrono::system_clock::time_point> ModifiedAt(
         const std::string& path) override {
         return real_.ModifiedAt(path);
     }
     std::vector<std::string> List(const std::string& folder) override { return real_.List(folder); }
-    std::optional<std::string> Read(const std::string& path, std::size_t limit,
-                                    FileError& error) override {
-        return real_.Read(path, limit, error);
+    Result<std::string> Read(const std::string& path, std::size_t limit) override {
+        return real_.Read(path, limit);
     }
 
   private:
