@@ -80,7 +80,7 @@ Reached TryAsStudents(const fs::path& box, const fs::path& test) {
     const std::string record = (box / RecordName).string();
     AsStudent(Anna, [&] {
         PosixFileSystem files;
-        return WriteAtomically(files, box.string(), RecordName, "{}").empty();
+        return WriteAtomically(files, box.string(), RecordName, "{}").Ok();
     });
     Reached reached;
     reached.lists = AsStudent(Boris, [&] {
@@ -148,7 +148,7 @@ class LabAccounts : public testing::TestWithParam<SetUp> {
         }
         Shell("chmod 0755 " + test_.string() + " && chmod 0644 " + test_.string() + "/*");
         PosixFileSystem files;
-        ASSERT_EQ(MarkResultsFolder(files, box_.string()), "");
+        ASSERT_TRUE(MarkResultsFolder(files, box_.string()).Ok());
         ASSERT_EQ(::chmod((box_ / ResultsFolderMarkerName).c_str(), 0644), 0);
         ASSERT_EQ(::chown(box_.c_str(), Teacher, Teachers), 0);
         ASSERT_EQ(::chmod(box_.c_str(), 0755), 0);
@@ -301,7 +301,7 @@ TEST_F(LabAccounts, AnEntryNamingOneStudentIsJudgedForThatStudent) {
     const std::string record = (box_ / RecordName).string();
     ASSERT_TRUE(AsStudent(Boris, [&] {
         PosixFileSystem files;
-        return WriteAtomically(files, box_.string(), RecordName, "{}").empty();
+        return WriteAtomically(files, box_.string(), RecordName, "{}").Ok();
     }));
     const auto opens = [](const std::string& path) {
         return [path] {
