@@ -26,7 +26,6 @@ constexpr Qt::WindowFlags TestWindowFlags =
     Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;  // no maximise: the size is fixed
 
 constexpr int TimerIntervalMs = 1000;
-constexpr int LastQuestion = QuestionCount - 1;
 
 QString FromEngine(const std::string& text) {
     return QString::fromStdString(text);
@@ -60,7 +59,7 @@ void UseFont(QWidget& widget, const QFont& font, QPalette::ColorRole textRole) {
 }  // namespace
 
 TestWindow::TestWindow(TestEnvironment env, QWidget* parent)
-    : QWidget(parent, TestWindowFlags), env_(env) {
+    : QWidget(parent, TestWindowFlags), env_(env), run_(env.data) {
     {
         ::Ui::TestWindowForm form;
         form.setupUi(this);
@@ -86,7 +85,7 @@ TestWindow::TestWindow(TestEnvironment env, QWidget* parent)
 
     // The six minutes count from here: however long a question file takes to read (the
     // splash stays up meanwhile), that time is not taken from the student.
-    env_.data.StartTime = env_.clock.Now();
+    run_.Start(env_.clock.Now());
     tickTimer_->start();
 
     back_->setEnabled(false);
@@ -134,7 +133,7 @@ void TestWindow::BindEvents() {
 }
 
 void TestWindow::ShowFirstQuestion() {
-    ShowQuestion(env_.data.CurrentQuestion);
+    ShowQuestion(run_.CurrentQuestion());
 }
 
 void TestWindow::ShowQuestion(int index) {
@@ -149,20 +148,15 @@ void TestWindow::ShowQuestion(int index) {
 }
 
 void TestWindow::Go(int step) {
-    TestData& test = env_.data;
-    const int target = test.CurrentQuestion + step;
-    if (target < 0 || target > LastQuestion) return;
-    SavePick(test, answers_->ItemIndex());
-    test.CurrentQuestion = target;
-    ShowQuestion(test.CurrentQuestion);
+    if (!run_.Go(step, answers_->ItemIndex())) return;
+    ShowQuestion(run_.CurrentQuestion());
     ShowNavigationState();
     emit Progressed(answers_->ItemIndex());
 }
 
 void TestWindow::ShowNavigationState() {
-    const int current = env_.data.CurrentQuestion;
-    SetNavigationEnabled(*forward_, current != LastQuestion);
-    SetNavigationEnabled(*back_, current != 0);
+    SetNavigationEnabled(*forward_, run_.CanGo(Forward));
+    SetNavigationEnabled(*back_, run_.CanGo(Back));
 }
 
 void TestWindow::SetNavigationEnabled(QPushButton& button, bool enabled) {
@@ -176,18 +170,18 @@ void TestWindow::SetNavigationEnabled(QPushButton& button, bool enabled) {
 }
 
 void TestWindow::AnswerPicked() {
-    TestData& test = env_.data;
-    const int picked = answers_->ItemIndex();
-    CountAnswered(test, picked);
-    SetCaption(*counter_, QStringLiteral("Отвечено на ") + QString::number(test.AnsweredCount) +
+    const int position = answers_->ItemIndex();
+    if (!run_.Pick(position, answers_->Item(position).toStdString())) return;
+    SetCaption(*counter_, QStringLiteral("Отвечено на ") + QString::number(run_.AnsweredCount()) +
                               QStringLiteral(" из 6 вопросов"));
-    JudgePick(test, answers_->Item(picked).toStdString());
-    emit Progressed(picked);
+    emit Progressed(position);
 }
 
 void TestWindow::Finish() {
+    if (!run_.Finish()) return;
+    tickTimer_->stop();  // the results are shown once; a later tick would move the focus
     ShowResults();
-    ReportEnd(RunEnding::Finished);
+    ReportEnd();
 }
 
 void TestWindow::ShowResults() {
@@ -196,9 +190,9 @@ void TestWindow::ShowResults() {
         control->hide();
     }
     SetCaption(*resultLines_[1],
-               QStringLiteral("Количество ответов: ") + QString::number(env_.data.AnsweredCount));
+               QStringLiteral("Количество ответов: ") + QString::number(run_.AnsweredCount()));
     SetCaption(*resultLines_[2], QStringLiteral("Количество правильных ответов: ") +
-                                     QString::number(RightCount(env_.data)));
+                                     QString::number(run_.RightCount()));
     for (QLabel* line : resultLines_) line->show();
     FocusFirstResultLine();
 }
@@ -211,27 +205,26 @@ void TestWindow::FocusFirstResultLine() {
 }
 
 void TestWindow::Tick() {
-    // The clock is set from the time elapsed, never counted up: a late tick skips degrees.
-    const int seconds = ElapsedSeconds(env_.data.StartTime, env_.clock.Now());
-    if (!IsTimeUp(seconds)) {
-        ShowTimeUsed(seconds);
-        return;
-    }
+    const TickOutcome outcome = run_.Tick(env_.clock.Now());
+    if (outcome.kind == TickOutcome::Kind::Nothing) return;
+    ShowTimeUsed(outcome.seconds);
+    if (outcome.kind == TickOutcome::Kind::ClockMoved) return;
     tickTimer_->stop();
-    ShowTimeUsed(TimeLimitSeconds);
     ShowResults();
-    ReportEnd(RunEnding::TimeLimit);
+    ReportEnd();
 }
 
 void TestWindow::closeEvent(QCloseEvent* event) {
-    ReportEnd(RunEnding::ClosedUnfinished);  // nothing when the results are on screen
+    // Nothing to report when the results are on screen: the run ended before.
+    if (run_.Close()) {
+        tickTimer_->stop();
+        ReportEnd();
+    }
     QWidget::closeEvent(event);
 }
 
-void TestWindow::ReportEnd(RunEnding ending) {
-    if (ended_) return;
-    ended_ = true;
-    emit TestEnded(ending, answers_->ItemIndex());
+void TestWindow::ReportEnd() {
+    emit TestEnded(run_.Ending(), answers_->ItemIndex());
 }
 
 void TestWindow::ShowTimeUsed(int seconds) {

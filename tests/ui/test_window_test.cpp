@@ -432,12 +432,22 @@ void TestWindowTest::timerIsBoundToTheTick() {
 void TestWindowTest::finishingEarlyThenTimingOutChangesNothing() {
     WindowUnderTest w;
     QVERIFY(w.Open());
+    int ended = 0;
+    connect(w.window.get(), &ui::TestWindow::TestEnded, w.window.get(), [&] { ++ended; });
     w.Run(QStringLiteral("p1 F p2 E"));
+    QVERIFY(!w.Timer()->isActive());  // finishing stops the clock
+    // The user moves on through the results, as a screen reader's user does.
+    w.PressKey(Qt::Key_Tab);
+    w.PressKey(Qt::Key_Tab);
+    QWidget* last = w.Find<QWidget>("Label4");
+    QCOMPARE(QApplication::focusWidget(), last);
     const QImage finished = w.window->grab().toImage();
     const QString answered = w.Find<QLabel>("Label3")->text();
     w.TickAt(200000);
     w.TickAt(361000);
     QVERIFY(!w.Timer()->isActive());
+    QCOMPARE(QApplication::focusWidget(), last);
+    QCOMPARE(ended, 1);
     QCOMPARE(w.Find<QLabel>("Label3")->text(), answered);
     QCOMPARE(w.window->grab().toImage(), finished);
 }
