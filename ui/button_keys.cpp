@@ -1,5 +1,6 @@
 #include "button_keys.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -15,9 +16,40 @@ bool IsPressKey(const QKeyEvent& key) {
     return key.key() == Qt::Key_Space || key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
 }
 
-class OncePerKeyPress final : public QObject {
+bool IsArrowKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers others = key.modifiers() & ~Qt::KeypadModifier;
+    if (others != Qt::NoModifier) return false;
+    return key.key() == Qt::Key_Up || key.key() == Qt::Key_Down || key.key() == Qt::Key_Left ||
+           key.key() == Qt::Key_Right;
+}
+
+// When a key event reached the button: its time stamp in milliseconds, and the moment it
+// arrived by a clock of our own for events without a stamp (0).
+struct KeyMoment {
+    quint64 stamp;
+    qint64 arrival;
+
+    static KeyMoment Of(const QKeyEvent& key) {
+        static const QElapsedTimer since = [] {
+            QElapsedTimer timer;
+            timer.start();
+            return timer;
+        }();
+        return {key.timestamp(), since.elapsed()};
+    }
+
+    // Milliseconds from `earlier` to this moment, by the stamps when both have one.
+    qint64 Since(const KeyMoment& earlier) const {
+        if (stamp != 0 && earlier.stamp != 0) {
+            return stamp >= earlier.stamp ? static_cast<qint64>(stamp - earlier.stamp) : -1;
+        }
+        return arrival - earlier.arrival;
+    }
+};
+
+class ButtonKeys final : public QObject {
   public:
-    explicit OncePerKeyPress(QPushButton& button) : QObject(&button), button_(button) {}
+    explicit ButtonKeys(QPushButton& button) : QObject(&button), button_(button) {}
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -35,12 +67,13 @@ class OncePerKeyPress final : public QObject {
                 return false;
         }
         const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (IsArrowKey(key)) return true;
         if (!IsPressKey(key)) return false;
         if (event->type() == QEvent::KeyPress) {
             Pressed(key);
         } else {
             down_ = std::nullopt;
-            released_ = Released{key.key(), key.timestamp()};
+            released_ = Released{key.key(), KeyMoment::Of(key)};
         }
         // The button's own handling of Space (down on the press, click on the release)
         // would click once per release, repeats included.
@@ -50,7 +83,7 @@ class OncePerKeyPress final : public QObject {
   private:
     struct Released {
         int key;
-        quint64 at;
+        KeyMoment at;
     };
 
     void Pressed(const QKeyEvent& key) {
@@ -61,7 +94,8 @@ class OncePerKeyPress final : public QObject {
 
     bool RepeatsRelease(const QKeyEvent& key) const {
         if (!released_ || released_->key != key.key()) return false;
-        return key.timestamp() >= released_->at && key.timestamp() - released_->at < RepeatGapMs;
+        const qint64 gap = KeyMoment::Of(key).Since(released_->at);
+        return gap >= 0 && gap < static_cast<qint64>(RepeatGapMs);
     }
 
     QPushButton& button_;
@@ -71,8 +105,8 @@ class OncePerKeyPress final : public QObject {
 
 }  // namespace
 
-void PressOncePerKeyPress(QPushButton& button) {
-    button.installEventFilter(new OncePerKeyPress(button));
+void UseButtonKeys(QPushButton& button) {
+    button.installEventFilter(new ButtonKeys(button));
 }
 
 }  // namespace testron::ui

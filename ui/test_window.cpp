@@ -129,7 +129,7 @@ void TestWindow::BindEvents() {
     connect(answers_, &AnswerGroup::Click, this,
             [this] { DispatchEvent([this] { AnswerPicked(); }); });
     connect(tickTimer_, &QTimer::timeout, this, [this] { DispatchEvent([this] { Tick(); }); });
-    for (QPushButton* button : {forward_, back_, finish_}) PressOncePerKeyPress(*button);
+    for (QPushButton* button : {forward_, back_, finish_}) UseButtonKeys(*button);
 }
 
 void TestWindow::ShowFirstQuestion() {

@@ -80,6 +80,9 @@ class TestWindowTest : public QObject {
     void enterPressesTheFocusedButton();
     void heldKeyPressesOnce_data();
     void heldKeyPressesOnce();
+    void tapsWithoutTimeStampsPressEachTime();
+    void arrowsOnAButtonMoveNothing_data();
+    void arrowsOnAButtonMoveNothing();
     void screenReaderNames();
     void answersAreRadioButtonsToAScreenReader_data();
     void answersAreRadioButtonsToAScreenReader();
@@ -673,6 +676,59 @@ void TestWindowTest::heldKeyPressesOnce() {
     w.SendKey(QEvent::KeyRelease, held, keypad, at + 33);
     QCOMPARE(w.data.CurrentQuestion, question);
     QCOMPARE(w.Find<QWidget>("Label3")->isVisible(), finished);
+}
+
+// While a screen reader listens, the accessibility bridge re-sends every key event
+// without its time stamp.
+void TestWindowTest::tapsWithoutTimeStampsPressEachTime() {
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    w.Find<QWidget>("Button1")->setFocus(Qt::TabFocusReason);
+    for (int tap = 0; tap < 3; ++tap) {
+        w.SendKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, 0);
+        QTest::qWait(40);  // as fast as a finger goes
+        w.SendKey(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, 0);
+        QTest::qWait(40);
+    }
+    QCOMPARE(w.data.CurrentQuestion, 3);
+    // A held key's release and press come together: one press however long it is held.
+    w.SendKey(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, 0);
+    for (int n = 0; n < 10; ++n) {
+        QTest::qWait(5);
+        w.SendKey(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, 0);
+        w.SendKey(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, 0);
+    }
+    w.SendKey(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, 0);
+    QCOMPARE(w.data.CurrentQuestion, 4);
+}
+
+void TestWindowTest::arrowsOnAButtonMoveNothing_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    for (const char* button : {"Button1", "Button2", "Button3"}) {
+        for (const auto& [name, key] : {std::pair{"Up", Qt::Key_Up},
+                                        {"Left", Qt::Key_Left},
+                                        {"Down", Qt::Key_Down},
+                                        {"Right", Qt::Key_Right}}) {
+            QTest::addRow("%s held on %s", name, button) << button << int(key);
+        }
+    }
+}
+
+void TestWindowTest::arrowsOnAButtonMoveNothing() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    w.Run(QStringLiteral("F p3"));  // question 2 with a pick: both navigation buttons work
+    QWidget* focus = w.window->findChild<QWidget*>(button);
+    focus->setFocus(Qt::TabFocusReason);
+    QTest::keyPress(focus, Qt::Key(key));
+    for (int n = 0; n < 10; ++n) QTest::keyPress(QApplication::focusWidget(), Qt::Key(key));
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(QApplication::focusWidget(), focus);
+    QCOMPARE(w.Group()->ItemIndex(), 3);
+    QCOMPARE(w.data.CurrentQuestion, 1);
 }
 
 void TestWindowTest::screenReaderNames() {
