@@ -1,6 +1,22 @@
 #include "test_run.h"
 
+#include <array>
+
 namespace testron {
+
+namespace {
+
+constexpr std::array<int, 8> TimeLeftMoments = {300, 240, 180, 120, 60, 45, 30, 15};
+
+}  // namespace
+
+std::optional<int> TimeLeftToTell(int leftBefore, int leftNow) {
+    std::optional<int> told;
+    for (const int moment : TimeLeftMoments) {
+        if (leftNow <= moment && moment < leftBefore) told = moment;
+    }
+    return told;
+}
 
 void TestRun::Start(MonotonicTime now) {
     data_.StartTime = now;
@@ -55,9 +71,14 @@ TickOutcome TestRun::Tick(MonotonicTime now) {
     if (!IsRunning()) return {};
     // The clock is set from the time elapsed, never counted up: a late tick skips degrees.
     const int seconds = ElapsedSeconds(data_.StartTime, now);
-    if (!IsTimeUp(seconds)) return {TickOutcome::Kind::ClockMoved, seconds};
+    if (!IsTimeUp(seconds)) {
+        const int left = TimeLimitSeconds - seconds;
+        const std::optional<int> told = TimeLeftToTell(timeLeftTold_, left);
+        timeLeftTold_ = left;
+        return {TickOutcome::Kind::ClockMoved, seconds, told};
+    }
     End(RunPhase::TimedOut);
-    return {TickOutcome::Kind::TimeUp, TimeLimitSeconds};
+    return {TickOutcome::Kind::TimeUp, TimeLimitSeconds, std::nullopt};
 }
 
 bool TestRun::End(RunPhase phase) {

@@ -9,6 +9,7 @@
 // is a position in the radio group (0 = top … 4, NoPick for none), the index space the
 // user sees.
 
+#include <optional>
 #include <string>
 
 #include "clock.h"
@@ -41,9 +42,19 @@ struct TickOutcome {
     };
     Kind kind = Kind::Nothing;
     int seconds = 0;
+    // The time left to tell a student who cannot see the clock, in seconds, when this tick
+    // reached one of the moments it is told at (see TimeLeftToTell).
+    std::optional<int> timeLeftToTell;
 
     bool operator==(const TickOutcome&) const = default;
 };
+
+// The time left is told once a minute and, in the last minute, every 15 seconds: at 5, 4,
+// 3, 2 and 1 minutes and at 45, 30 and 15 seconds left. Never at the start, which would
+// talk over the first question. Of the moments passed since the time left was
+// `leftBefore` (not counting it) down to `leftNow`, the last one; none when none passed.
+// A late tick that skips a moment tells only the later one.
+std::optional<int> TimeLeftToTell(int leftBefore, int leftNow);
 
 class TestRun {
   public:
@@ -86,6 +97,7 @@ class TestRun {
 
     TestData& data_;
     RunPhase phase_ = RunPhase::Running;
+    int timeLeftTold_ = TimeLimitSeconds;  // the time left at the last tick
 };
 
 }  // namespace testron

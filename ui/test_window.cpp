@@ -16,6 +16,7 @@
 #include "pie_clock.h"
 #include "question_file.h"
 #include "reader_box.h"
+#include "spoken_line.h"
 #include "ui_test_window.h"
 
 namespace testron::ui {
@@ -47,6 +48,34 @@ QString TimeUsedAndLeft(int elapsedSeconds) {
     const int used = std::clamp(elapsedSeconds, 0, TimeLimitSeconds);
     return QStringLiteral("Прошло %1, осталось %2")
         .arg(MinutesAndSeconds(used), MinutesAndSeconds(TimeLimitSeconds - used));
+}
+
+// The Russian word for `count` things: one, few (2–4) or many (5–20, 0), by the last digits.
+QString CountWord(int count, const char* one, const char* few, const char* many) {
+    const int lastTwo = count % 100;
+    const int last = count % 10;
+    if (lastTwo >= 11 && lastTwo <= 14) return QString::fromUtf8(many);
+    if (last == 1) return QString::fromUtf8(one);
+    if (last >= 2 && last <= 4) return QString::fromUtf8(few);
+    return QString::fromUtf8(many);
+}
+
+// The time left as it is told: whole minutes, or seconds in the last minute.
+QString TimeLeftInWords(int seconds) {
+    if (seconds >= 60) {
+        const int minutes = seconds / 60;
+        return QStringLiteral("Осталось %1 %2")
+            .arg(minutes)
+            .arg(CountWord(minutes, "минута", "минуты", "минут"));
+    }
+    return QStringLiteral("Осталось %1 %2")
+        .arg(seconds)
+        .arg(CountWord(seconds, "секунда", "секунды", "секунд"));
+}
+
+QString CounterText(int answered) {
+    return QStringLiteral("Отвечено на ") + QString::number(answered) +
+           QStringLiteral(" из 6 вопросов");
 }
 
 void UseFont(QWidget& widget, const QFont& font, QPalette::ColorRole textRole) {
@@ -109,6 +138,7 @@ void TestWindow::BindControls(const ::Ui::TestWindowForm& form) {
     // The timer is no control of the form, but tests find it by the name it had there.
     tickTimer_ = new QTimer(this);
     tickTimer_->setObjectName(QStringLiteral("Timer1"));
+    spoken_ = new SpokenLine(this);
 }
 
 void TestWindow::ApplyStoredFonts() {
@@ -151,6 +181,10 @@ void TestWindow::Go(int step) {
     if (!run_.Go(step, answers_->ItemIndex())) return;
     ShowQuestion(run_.CurrentQuestion());
     ShowNavigationState();
+    // The focus stays on the button, so a reader would not read the new question.
+    spoken_->Say(
+        QStringLiteral("Вопрос %1 из %2. ").arg(run_.CurrentQuestion() + 1).arg(QuestionCount) +
+        question_->toPlainText());
     emit Progressed(answers_->ItemIndex());
 }
 
@@ -171,9 +205,10 @@ void TestWindow::SetNavigationEnabled(QPushButton& button, bool enabled) {
 
 void TestWindow::AnswerPicked() {
     const int position = answers_->ItemIndex();
+    const int answeredBefore = run_.AnsweredCount();
     if (!run_.Pick(position, answers_->Item(position).toStdString())) return;
-    SetCaption(*counter_, QStringLiteral("Отвечено на ") + QString::number(run_.AnsweredCount()) +
-                              QStringLiteral(" из 6 вопросов"));
+    SetCaption(*counter_, CounterText(run_.AnsweredCount()));
+    if (run_.AnsweredCount() != answeredBefore) spoken_->Say(CounterText(run_.AnsweredCount()));
     emit Progressed(position);
 }
 
@@ -208,9 +243,12 @@ void TestWindow::Tick() {
     const TickOutcome outcome = run_.Tick(env_.clock.Now());
     if (outcome.kind == TickOutcome::Kind::Nothing) return;
     ShowTimeUsed(outcome.seconds);
+    if (outcome.timeLeftToTell) spoken_->Say(TimeLeftInWords(*outcome.timeLeftToTell));
     if (outcome.kind == TickOutcome::Kind::ClockMoved) return;
     tickTimer_->stop();
     ShowResults();
+    // The focus has gone to the results; the reader hears why.
+    spoken_->Say(QStringLiteral("Время вышло"));
     ReportEnd();
 }
 

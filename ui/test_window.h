@@ -32,6 +32,7 @@ namespace testron::ui {
 class AnswerGroup;
 class PieClock;
 class ReaderBox;
+class SpokenLine;
 
 class TestWindow : public QWidget {
     Q_OBJECT
@@ -95,6 +96,9 @@ class TestWindow : public QWidget {
     std::array<QLabel*, 3> resultLines_{};
     ReaderBox* reader_ = nullptr;  // hidden: reads the question file at the form's width
     QTimer* tickTimer_ = nullptr;
+    // Says to a screen reader what changes away from the focus: the new question, the
+    // answered count, the time left and its end.
+    SpokenLine* spoken_ = nullptr;
 
     TestEnvironment env_;
     TestRun run_;

@@ -196,7 +196,7 @@ def splash_and_name_dialog(title):
     wait_for("the focus in the name field", lambda: focus_is("text", "Фамилия и имя"))
 
     key("Return")  # with no name
-    wait_for("the refusal as an alert", lambda: find("alert", NO_NAME, dialog))
+    wait_for("the refusal as a notification", lambda: find("notification", NO_NAME, dialog))
     check(field.description == NO_NAME, f"the field says {field.description!r}")
     check(focus_is("text", "Фамилия и имя"), "the field lost the focus")
 

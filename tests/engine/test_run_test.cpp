@@ -6,6 +6,7 @@
 #include <chrono>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "test_run.h"
 
@@ -140,4 +141,32 @@ TEST(TestRun, MovesSaveThePickOnScreenAndPicksCountAndJudge) {
     EXPECT_EQ(run.CurrentQuestion(), 0);
     EXPECT_EQ(run.AnsweredCount(), 2);
     EXPECT_EQ(run.RightCount(), 1);
+}
+
+namespace {
+
+// The times left told by ticks at each of `seconds` after the start.
+std::vector<int> TimesLeftTold(const std::vector<int>& seconds) {
+    TestData data = AssembledTest();
+    TestRun run(data);
+    run.Start(Start);
+    std::vector<int> told;
+    for (const int s : seconds) {
+        const TickOutcome tick = run.Tick(Start + std::chrono::seconds(s));
+        if (tick.timeLeftToTell) told.push_back(*tick.timeLeftToTell);
+    }
+    return told;
+}
+
+}  // namespace
+
+TEST(TimeLeftTold, OnceAMinuteThenEveryFifteenSecondsInTheLastOne) {
+    std::vector<int> everySecond;
+    for (int s = 0; s <= 362; ++s) everySecond.push_back(s);
+    EXPECT_EQ(TimesLeftTold(everySecond), (std::vector<int>{300, 240, 180, 120, 60, 45, 30, 15}));
+    // A late tick tells only the last moment it passed; a tick within one moment, none.
+    EXPECT_EQ(TimesLeftTold({50, 130, 131, 200, 356, 361}), (std::vector<int>{240, 180, 15}));
+    EXPECT_EQ(TimesLeftTold({0, 1, 59}), (std::vector<int>{}));
+    // Exactly at the moment and a second past it tell the same, once.
+    EXPECT_EQ(TimesLeftTold({60, 61, 300, 301, 302}), (std::vector<int>{300, 60}));
 }

@@ -88,7 +88,8 @@ class TestWindowTest : public QObject {
     void answersAreRadioButtonsToAScreenReader();
     void clockTellsTheTimeToAScreenReader_data();
     void clockTellsTheTimeToAScreenReader();
-    void clockIsToldEveryFewSeconds();
+    void timeLeftIsSpokenInWords();
+    void movesAndPicksAreSpokenWhereTheFocusStays();
     void resultsTakeTheFocusOnTheirFirstLine();
     void tabReachesEveryResultLine_data();
     void tabReachesEveryResultLine();
@@ -806,18 +807,9 @@ void TestWindowTest::clockTellsTheTimeToAScreenReader_data() {
                                << QStringLiteral("Прошло 6 мин 0 с, осталось 0 мин 0 с");
     QTest::newRow("past the limit") << QList<int>{360000, 400000} << 360
                                     << QStringLiteral("Прошло 6 мин 0 с, осталось 0 мин 0 с");
-    // Told every few seconds, not every second: a reader announces each change.
-    QTest::newRow("four seconds are not told")
-        << QList<int>{1000, 2000, 3000, 4000} << 0
-        << QStringLiteral("Прошло 0 мин 0 с, осталось 6 мин 0 с");
-    QTest::newRow("the fifth is") << QList<int>{1000, 2000, 3000, 4000, 5000} << 5
-                                  << QStringLiteral("Прошло 0 мин 5 с, осталось 5 мин 55 с");
-    QTest::newRow("counted from the last told")
-        << QList<int>{5000, 6000, 9000} << 5
-        << QStringLiteral("Прошло 0 мин 5 с, осталось 5 мин 55 с");
-    QTest::newRow("the end is told at once")
-        << QList<int>{357000, 360000} << 360
-        << QStringLiteral("Прошло 6 мин 0 с, осталось 0 мин 0 с");
+    // Value and words go together, every second.
+    QTest::newRow("each second") << QList<int>{1000, 2000, 3000, 4000} << 4
+                                 << QStringLiteral("Прошло 0 мин 4 с, осталось 5 мин 56 с");
 }
 
 void TestWindowTest::clockTellsTheTimeToAScreenReader() {
@@ -841,21 +833,58 @@ void TestWindowTest::clockTellsTheTimeToAScreenReader() {
     QCOMPARE(reading->currentValue().toInt(), value);
 }
 
-void TestWindowTest::clockIsToldEveryFewSeconds() {
+namespace {
+
+// The lines the window speaks to a screen reader, as they appear: a reader speaks a
+// notification each time it is shown.
+class Heard final : public QObject {
+  public:
+    explicit Heard(const WindowUnderTest& w) : line_(*w.Find<QWidget>("SpokenLine")) {
+        line_.installEventFilter(this);
+    }
+    QStringList Lines() const { return lines_; }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&line_);
+            if (spoken->role() == QAccessible::Notification && !spoken->state().invisible) {
+                lines_ << spoken->text(QAccessible::Name);
+            }
+        }
+        return false;
+    }
+
+  private:
+    QWidget& line_;
+    QStringList lines_;
+};
+
+}  // namespace
+
+void TestWindowTest::timeLeftIsSpokenInWords() {
     WindowUnderTest w;
     QVERIFY(w.Open());
     w.Timer()->stop();
-    // The clock announces each value it takes to assistive technology.
-    QAccessibleValueInterface* reading =
-        QAccessible::queryAccessibleInterface(w.Pie())->valueInterface();
-    int told = 0;
-    for (int second = 1; second <= 60; ++second) {
-        const QVariant before = reading->currentValue();
-        w.TickAt(second * 1000);
-        told += reading->currentValue() != before ? 1 : 0;
-    }
-    QCOMPARE(told, 60 / PieClock::AnnouncedStep);
-    QCOMPARE(w.Pie()->EndAngle(), 60);  // the picture moves every second all the same
+    const Heard heard(w);
+    for (int second = 1; second <= 361; ++second) w.TickAt(second * 1000);
+    QCOMPARE(heard.Lines(),
+             (QStringList{"Осталось 5 минут", "Осталось 4 минуты", "Осталось 3 минуты",
+                          "Осталось 2 минуты", "Осталось 1 минута", "Осталось 45 секунд",
+                          "Осталось 30 секунд", "Осталось 15 секунд", "Время вышло"}));
+}
+
+void TestWindowTest::movesAndPicksAreSpokenWhereTheFocusStays() {
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    QWidget* forward = w.Find<QWidget>("Button1");
+    forward->setFocus(Qt::TabFocusReason);
+    const Heard heard(w);
+    w.PressKey(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), forward);
+    w.Run(QStringLiteral("p2 p3"));  // the count changes with the first pick only
+    w.Run(QStringLiteral("B"));      // the saved pick comes back: the count stays
+    QCOMPARE(heard.Lines(),
+             (QStringList{"Вопрос 2 из 6. " + QuestionText(1), "Отвечено на 1 из 6 вопросов",
+                          "Вопрос 1 из 6. " + QuestionText(0)}));
 }
 
 void TestWindowTest::resultsTakeTheFocusOnTheirFirstLine() {
