@@ -15,6 +15,7 @@
 #include "fonts.h"
 #include "pie_clock.h"
 #include "question_file.h"
+#include "readable_colours.h"
 #include "reader_box.h"
 #include "spoken_line.h"
 #include "ui_test_window.h"
@@ -78,11 +79,11 @@ QString CounterText(int answered) {
            QStringLiteral(" из 6 вопросов");
 }
 
-void UseFont(QWidget& widget, const QFont& font, QPalette::ColorRole textRole) {
+// The stored form's blue, on the background the text is drawn on.
+void UseFont(QWidget& widget, const QFont& font, QPalette::ColorRole textRole,
+             QPalette::ColorRole backgroundRole) {
     widget.setFont(font);
-    QPalette palette = widget.palette();
-    palette.setColor(textRole, Qt::blue);
-    widget.setPalette(palette);
+    UseReadableColour(widget, textRole, Qt::blue, backgroundRole);
 }
 
 }  // namespace
@@ -145,9 +146,9 @@ void TestWindow::ApplyStoredFonts() {
     setFont(WindowFont());
     const QFont large = DesignFont(24, true);
     const QFont small = DesignFont(WindowFontPixels, true);
-    for (QLabel* line : resultLines_) UseFont(*line, large, QPalette::WindowText);
-    UseFont(*clockCaption_, small, QPalette::WindowText);
-    UseFont(*finish_, small, QPalette::ButtonText);
+    for (QLabel* line : resultLines_) UseFont(*line, large, QPalette::WindowText, QPalette::Window);
+    UseFont(*clockCaption_, small, QPalette::WindowText, QPalette::Window);
+    UseFont(*finish_, small, QPalette::ButtonText, QPalette::Button);
 }
 
 void TestWindow::BindEvents() {
