@@ -7,6 +7,7 @@
 #include <QTextLayout>
 #include <QWidget>
 
+#include "focus_mark.h"
 #include "fonts.h"
 #include "readable_colours.h"
 
@@ -37,6 +38,7 @@ void AddLine(QWidget& window, const LineForm& form) {
     line->setTextFormat(Qt::PlainText);  // a name is never read as markup
     line->setFont(DesignFont(form.pixels, true));
     UseReadableColour(*line, QPalette::WindowText, form.colour, QPalette::Window);
+    if (auto* mark = window.findChild<FocusMark*>()) mark->Follow(*line);
     line->hide();
 }
 

@@ -12,7 +12,9 @@
 #include "answer_group.h"
 #include "application.h"
 #include "button_keys.h"
+#include "focus_mark.h"
 #include "fonts.h"
+#include "fresh_keys.h"
 #include "pie_clock.h"
 #include "question_file.h"
 #include "readable_colours.h"
@@ -102,6 +104,7 @@ TestWindow::TestWindow(TestEnvironment env, QWidget* parent)
     // passed would read 0 s and show the whole disc, as if the time were up.
     tickTimer_->setTimerType(Qt::PreciseTimer);
     BindEvents();
+    IgnoreKeysHeldFromBefore(*this);
 
     // The stored start angle is never drawn: the clock grows from 3 o'clock.
     clock_->SetStartAngle(0);
@@ -140,6 +143,8 @@ void TestWindow::BindControls(const ::Ui::TestWindowForm& form) {
     tickTimer_ = new QTimer(this);
     tickTimer_->setObjectName(QStringLiteral("Timer1"));
     spoken_ = new SpokenLine(this);
+    focusMark_ = new FocusMark(*this);
+    for (QLabel* line : resultLines_) focusMark_->Follow(*line);
 }
 
 void TestWindow::ApplyStoredFonts() {

@@ -30,6 +30,7 @@ class TestWindowForm;
 namespace testron::ui {
 
 class AnswerGroup;
+class FocusMark;
 class PieClock;
 class ReaderBox;
 class SpokenLine;
@@ -99,6 +100,7 @@ class TestWindow : public QWidget {
     // Says to a screen reader what changes away from the focus: the new question, the
     // answered count, the time left and its end.
     SpokenLine* spoken_ = nullptr;
+    FocusMark* focusMark_ = nullptr;  // around a result line reached by Tab
 
     TestEnvironment env_;
     TestRun run_;

@@ -91,6 +91,8 @@ class TestWindowTest : public QObject {
     void timeLeftIsSpokenInWords();
     void movesAndPicksAreSpokenWhereTheFocusStays();
     void resultsTakeTheFocusOnTheirFirstLine();
+    void resultLineShowsAFocusMarkWhenReachedByTab();
+    void keysHeldFromBeforeTheWindowActOnNothing();
     void tabReachesEveryResultLine_data();
     void tabReachesEveryResultLine();
     void longNamesAreShownWhole_data();
@@ -898,6 +900,56 @@ void TestWindowTest::resultsTakeTheFocusOnTheirFirstLine() {
     QVERIFY(QAccessible::queryAccessibleInterface(first)->state().focused);
     w.PressKey(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), w.Find<QWidget>("Label3"));
+}
+
+void TestWindowTest::resultLineShowsAFocusMarkWhenReachedByTab() {
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    AddResultsLines(*w.window);
+    w.Run(QStringLiteral("p1 E"));
+    ShowStudentLine(*w.window, QStringLiteral("Иванов Пётр"));
+    QWidget* mark = w.Find<QWidget>("FocusMark");
+    // The focus the results take by themselves shows nothing: the screen stays as it was.
+    QCOMPARE(QApplication::focusWidget(), w.Find<QWidget>("Label2"));
+    QVERIFY(!mark->isVisible());
+    const QImage shown = w.window->grab().toImage();
+    for (const char* line : {"Label3", "Label4", StudentLineName}) {
+        w.PressKey(Qt::Key_Tab);
+        QVERIFY(mark->isVisible());
+        QCOMPARE(mark->geometry(), w.Find<QWidget>(line)->geometry());
+    }
+    w.PressKey(Qt::Key_Backtab);
+    QCOMPARE(mark->geometry(), w.Find<QWidget>("Label4")->geometry());
+    QVERIFY(w.window->grab().toImage() != shown);
+    // The frame is drawn in the line's colour: dots along its top edge.
+    const QImage marked = mark->grab().toImage();
+    const QColor colour = w.Find<QWidget>("Label4")->palette().color(QPalette::WindowText);
+    int dots = 0;
+    for (int x = 0; x < marked.width(); ++x) dots += marked.pixelColor(x, 0) == colour;
+    QVERIFY2(dots > marked.width() / 4, qPrintable(QString::number(dots)));
+}
+
+void TestWindowTest::keysHeldFromBeforeTheWindowActOnNothing() {
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    // A digit and Space held down on the splash repeat into the window.
+    QWidget* question = QApplication::focusWidget();
+    for (int n = 0; n < 5; ++n) {
+        QTest::simulateEvent(question, true, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"), true);
+    }
+    QTest::simulateEvent(question, false, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"), false);
+    w.Find<QWidget>("Button1")->setFocus(Qt::TabFocusReason);
+    w.SendKey(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, 5000, true);
+    w.SendKey(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, 5033, true);
+    QCOMPARE(w.Group()->ItemIndex(), NoPick);
+    QCOMPARE(w.data.CurrentQuestion, 0);
+    // Pressed again in the window, the same keys act.
+    question->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(question, Qt::Key_2);
+    QCOMPARE(w.Group()->ItemIndex(), 1);
+    w.Find<QWidget>("Button1")->setFocus(Qt::TabFocusReason);
+    w.PressKey(Qt::Key_Space);
+    QCOMPARE(w.data.CurrentQuestion, 1);
 }
 
 void TestWindowTest::tabReachesEveryResultLine_data() {
