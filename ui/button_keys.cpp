@@ -1,11 +1,12 @@
 #include "button_keys.h"
 
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 
 #include <optional>
+
+#include "key_moment.h"
 
 namespace testron::ui {
 namespace {
@@ -22,30 +23,6 @@ bool IsArrowKey(const QKeyEvent& key) {
     return key.key() == Qt::Key_Up || key.key() == Qt::Key_Down || key.key() == Qt::Key_Left ||
            key.key() == Qt::Key_Right;
 }
-
-// When a key event reached the button: its time stamp in milliseconds, and the moment it
-// arrived by a clock of our own for events without a stamp (0).
-struct KeyMoment {
-    quint64 stamp;
-    qint64 arrival;
-
-    static KeyMoment Of(const QKeyEvent& key) {
-        static const QElapsedTimer since = [] {
-            QElapsedTimer timer;
-            timer.start();
-            return timer;
-        }();
-        return {key.timestamp(), since.elapsed()};
-    }
-
-    // Milliseconds from `earlier` to this moment, by the stamps when both have one.
-    qint64 Since(const KeyMoment& earlier) const {
-        if (stamp != 0 && earlier.stamp != 0) {
-            return stamp >= earlier.stamp ? static_cast<qint64>(stamp - earlier.stamp) : -1;
-        }
-        return arrival - earlier.arrival;
-    }
-};
 
 class ButtonKeys final : public QObject {
   public:
@@ -94,8 +71,7 @@ class ButtonKeys final : public QObject {
 
     bool RepeatsRelease(const QKeyEvent& key) const {
         if (!released_ || released_->key != key.key()) return false;
-        const qint64 gap = KeyMoment::Of(key).Since(released_->at);
-        return gap >= 0 && gap < static_cast<qint64>(RepeatGapMs);
+        return KeyMoment::Of(key).RepeatsRelease(released_->at);
     }
 
     QPushButton& button_;

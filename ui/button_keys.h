@@ -9,23 +9,16 @@
 // a second, each looking like a new press, so that a student holding Space on "Вперед"
 // would race through the test. Here a press is a repeat when the key has not been
 // released since the last press, when Qt marks it so, or when it comes less than
-// RepeatGapMs after the key's release: a key repeated by the window system is released and
-// pressed again at the same moment, and no finger lets go of a key and strikes it again
-// that fast. The moment is the event's time stamp; an event without one (the
-// accessibility bridge re-sends every key without it while a screen reader listens) is
-// timed by when it arrives, so that two taps stay two presses.
+// RepeatGapMs after the key's release (key_moment.h), so that two taps stay two presses
+// even when a screen reader's bridge takes the events' time stamps away.
 //
 // Qt moves the focus along the tab order on an arrow key, which from a navigation button
 // leads into the answers, where the next arrow changes a saved pick. On these buttons an
 // arrow key moves nothing; Tab and Shift+Tab go on as usual.
 
-#include <QtGlobal>
-
 class QPushButton;
 
 namespace testron::ui {
-
-inline constexpr quint64 RepeatGapMs = 15;
 
 // From now on the keys above work so on `button` while it has the keyboard focus: a press
 // key clicks it at the press.

@@ -3,8 +3,9 @@
 // the splash goes on repeating into the window, where each repeat would act as a press: a
 // digit would pick an answer, Space would press a focused button. Here a repeat acts only
 // when the window saw its key go down; until the key is let go and pressed again, its
-// repeats are dropped. (Keys pressed and let go while the program took no input are
-// dropped by the start-up before the window is shown.)
+// repeats are dropped: those Qt marks, and those that come as a release and a press at
+// one moment (key_moment.h), which Qt leaves unmarked when the press is late. (Keys pressed and let
+// go while the program took no input are dropped by the start-up before the window is shown.)
 
 class QWidget;
 

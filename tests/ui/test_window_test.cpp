@@ -13,6 +13,7 @@
 #include <QTextLayout>
 
 #include "errors.h"
+#include "key_moment.h"
 #include "results_lines.h"
 #include "stored_forms.h"
 #include "student_name_dialog.h"
@@ -689,9 +690,9 @@ void TestWindowTest::tapsWithoutTimeStampsPressEachTime() {
     w.Find<QWidget>("Button1")->setFocus(Qt::TabFocusReason);
     for (int tap = 0; tap < 3; ++tap) {
         w.SendKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, 0);
-        QTest::qWait(40);  // as fast as a finger goes
+        QTest::qWait(ArrivalRepeatGapMs + 20);  // as fast as a finger goes
         w.SendKey(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, 0);
-        QTest::qWait(40);
+        QTest::qWait(ArrivalRepeatGapMs + 20);
     }
     QCOMPARE(w.data.CurrentQuestion, 3);
     // A held key's release and press come together: one press however long it is held.
@@ -938,6 +939,14 @@ void TestWindowTest::keysHeldFromBeforeTheWindowActOnNothing() {
         QTest::simulateEvent(question, true, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"), true);
     }
     QTest::simulateEvent(question, false, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"), false);
+    // Repeats as a release and a press together, which Qt leaves unmarked when it gets
+    // the press late.
+    for (int n = 0; n < 5; ++n) {
+        QTest::simulateEvent(question, false, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"),
+                             false);
+        QTest::simulateEvent(question, true, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"), false);
+    }
+    QTest::simulateEvent(question, false, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"), false);
     w.Find<QWidget>("Button1")->setFocus(Qt::TabFocusReason);
     w.SendKey(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, 5000, true);
     w.SendKey(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, 5033, true);
@@ -945,8 +954,11 @@ void TestWindowTest::keysHeldFromBeforeTheWindowActOnNothing() {
     QCOMPARE(w.data.CurrentQuestion, 0);
     // Pressed again in the window, the same keys act.
     question->setFocus(Qt::TabFocusReason);
+    QTest::qWait(ArrivalRepeatGapMs + 20);
     QTest::keyClick(question, Qt::Key_2);
     QCOMPARE(w.Group()->ItemIndex(), 1);
+    QTest::keyClick(question, Qt::Key_3);
+    QCOMPARE(w.Group()->ItemIndex(), 2);
     w.Find<QWidget>("Button1")->setFocus(Qt::TabFocusReason);
     w.PressKey(Qt::Key_Space);
     QCOMPARE(w.data.CurrentQuestion, 1);
