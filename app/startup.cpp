@@ -82,8 +82,9 @@ class KeyDrop final : public QObject {
 void DropKeysTypedMeanwhile() {
     KeyDrop drop;
     qApp->installEventFilter(&drop);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    // A termination signal (seen through a socket) waits for the checks and the loop that
+    // handle it: ending the run here would leave it half done.
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
     qApp->removeEventFilter(&drop);
 }
 
