@@ -66,6 +66,28 @@ void WaitOnSplash(std::chrono::milliseconds wait) {
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
+// Keys pressed while the program took no input (the splash's wait, the reading of the
+// question file) wait in the queue and would reach the next window as it appears: a
+// digit pressed on the splash would pick an answer. They are dropped here. Keys still
+// held go on repeating; the test window takes no repeat of a key it did not see go down.
+class KeyDrop final : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        return type == QEvent::KeyPress || type == QEvent::KeyRelease ||
+               type == QEvent::ShortcutOverride;
+    }
+};
+
+void DropKeysTypedMeanwhile() {
+    KeyDrop drop;
+    qApp->installEventFilter(&drop);
+    // A termination signal (seen through a socket) waits for the checks and the loop that
+    // handle it: ending the run here would leave it half done.
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    qApp->removeEventFilter(&drop);
+}
+
 void ShowCentred(QWidget& window) {
     ui::CentreOnDesktop(window);
     window.show();
@@ -118,6 +140,7 @@ int RunStartup(ui::Application& app, Program& program, const TestWindowMaker& ma
         ShowCentred(*program.splash);
         PaintCompletely(*program.splash);
         WaitOnSplash(splashWait);
+        DropKeysTypedMeanwhile();
         RunAfterSplash(program);
         // A run ended during the splash asks no name; one ended while it is asked starts
         // no test.
@@ -129,6 +152,7 @@ int RunStartup(ui::Application& app, Program& program, const TestWindowMaker& ma
         NoteTestStart(program);
         program.testWindow = maker.construct(program);
         ui::DispatchEvent([&] { maker.creationEvent(*program.testWindow); });
+        DropKeysTypedMeanwhile();
         ShowCentred(*program.testWindow);
 
         program.splash.reset();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "test_data.h"
+#include "test_run.h"
 
 namespace testron {
 
@@ -17,14 +18,6 @@ namespace testron {
 // "interrupted" ending and "left_window"; a version 1 record reads as it always did.
 inline constexpr int RecordSchemaVersion = 2;
 inline constexpr int OldestReadableSchemaVersion = 1;
-
-enum class RunEnding {
-    Finished,          // "Закончить тест"
-    TimeLimit,         // the time ran out
-    ClosedUnfinished,  // the window was closed during the test
-    Interrupted,       // the run is under way, or was killed before it could end: the
-                       // record kept while the student works says so until the end
-};
 
 // "finished", "time-limit", "closed-unfinished", "interrupted": the names in a record's
 // file.

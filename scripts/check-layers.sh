@@ -4,7 +4,7 @@
 #   engine/   includes only engine/ headers, and no Qt;
 #   records/  includes only engine/ and records/ headers; Qt in its JSON codec alone;
 #   grading/  includes engine/, records/ and grading/, and no Qt Widgets;
-#   ui/       never includes app/, tools/ or grading/;
+#   ui/       includes engine/ and ui/ alone;
 #   app/      never includes tools/ or grading/; each tool only its own folder, the layers
 #             below and tools/common/.
 # A quoted include is found by its file name among the project's headers, as the build's flat
@@ -76,7 +76,7 @@ widget_free() {
 check engine engine
 check records engine records
 check grading engine records grading
-check ui engine records ui
+check ui engine ui
 check app engine records ui app
 check tools/common tools/common
 check tools/check engine records ui tools/check tools/common

@@ -9,6 +9,7 @@
 #include "overlay_label.h"
 #include "pie_clock.h"
 #include "splash_window.h"
+#include "spoken_line.h"
 #include "test_window.h"
 
 namespace testron::ui {
@@ -70,8 +71,10 @@ QAccessibleInterface* RoleFor(QObject* object) {
     if (qobject_cast<GroupPanel*>(widget) != nullptr) {
         return new QAccessibleWidget(widget, QAccessible::Grouping);
     }
-    if (qobject_cast<AlertLine*>(widget) != nullptr) {
-        return new QAccessibleWidget(widget, QAccessible::AlertMessage);
+    // Readers speak a notification as it appears, wherever the focus is; an alert that
+    // is no window of its own they leave unsaid.
+    if (qobject_cast<AlertLine*>(widget) != nullptr || qobject_cast<SpokenLine*>(widget)) {
+        return new QAccessibleWidget(widget, QAccessible::Notification);
     }
     return nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A line of text that says what went wrong, hidden until then. A screen reader presents
-// it as an alert each time it is raised, wherever the focus is.
+// it as a notification each time it is raised, wherever the focus is.
 
 #include <QLabel>
 

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "readable_colours.h"
+
 namespace testron::ui {
 namespace {
 
@@ -82,6 +84,7 @@ AnswerGroup::AnswerGroup(QWidget* parent) : QGroupBox(parent) {
     for (int p = 0; p < ItemCount; ++p) {
         auto* button = new AnswerButton(*this, p);
         button->setObjectName(QStringLiteral("Item%1").arg(p));
+        KeepRadioCircleVisible(*button);
         button->setAccessibleDescription(
             QStringLiteral("Вариант ответа %1 из %2").arg(p + 1).arg(ItemCount));
         connect(button, &QAbstractButton::clicked, this, [this, p] { SetItemIndex(p); });

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "key_moment.h"
+
 namespace testron::ui {
 namespace {
 
@@ -15,9 +17,16 @@ bool IsPressKey(const QKeyEvent& key) {
     return key.key() == Qt::Key_Space || key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
 }
 
-class OncePerKeyPress final : public QObject {
+bool IsArrowKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers others = key.modifiers() & ~Qt::KeypadModifier;
+    if (others != Qt::NoModifier) return false;
+    return key.key() == Qt::Key_Up || key.key() == Qt::Key_Down || key.key() == Qt::Key_Left ||
+           key.key() == Qt::Key_Right;
+}
+
+class ButtonKeys final : public QObject {
   public:
-    explicit OncePerKeyPress(QPushButton& button) : QObject(&button), button_(button) {}
+    explicit ButtonKeys(QPushButton& button) : QObject(&button), button_(button) {}
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -35,12 +44,13 @@ class OncePerKeyPress final : public QObject {
                 return false;
         }
         const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (IsArrowKey(key)) return true;
         if (!IsPressKey(key)) return false;
         if (event->type() == QEvent::KeyPress) {
             Pressed(key);
         } else {
             down_ = std::nullopt;
-            released_ = Released{key.key(), key.timestamp()};
+            released_ = Released{key.key(), KeyMoment::Of(key)};
         }
         // The button's own handling of Space (down on the press, click on the release)
         // would click once per release, repeats included.
@@ -50,7 +60,7 @@ class OncePerKeyPress final : public QObject {
   private:
     struct Released {
         int key;
-        quint64 at;
+        KeyMoment at;
     };
 
     void Pressed(const QKeyEvent& key) {
@@ -61,7 +71,7 @@ class OncePerKeyPress final : public QObject {
 
     bool RepeatsRelease(const QKeyEvent& key) const {
         if (!released_ || released_->key != key.key()) return false;
-        return key.timestamp() >= released_->at && key.timestamp() - released_->at < RepeatGapMs;
+        return KeyMoment::Of(key).RepeatsRelease(released_->at);
     }
 
     QPushButton& button_;
@@ -71,8 +81,8 @@ class OncePerKeyPress final : public QObject {
 
 }  // namespace
 
-void PressOncePerKeyPress(QPushButton& button) {
-    button.installEventFilter(new OncePerKeyPress(button));
+void UseButtonKeys(QPushButton& button) {
+    button.installEventFilter(new ButtonKeys(button));
 }
 
 }  // namespace testron::ui

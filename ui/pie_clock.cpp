@@ -96,13 +96,11 @@ void PieClock::SetMaximumValue(int maximum) {
 
 void PieClock::SetValue(int value, const QString& text) {
     value = std::clamp(value, 0, maximum_);
-    const bool atAnEnd = value == 0 || value == maximum_;
     if (value == value_ && text == valueText_) return;
-    if (std::abs(value - value_) < AnnouncedStep && !atAnEnd) return;
     value_ = value;
     valueText_ = text;
-    QAccessibleValueChangeEvent valueChanged(this, value_);
-    QAccessible::updateAccessibility(&valueChanged);
+    // The words change with the value. Readers keep a copy of a description, so they are
+    // told; a change of value they would speak as a percentage, so it is not told.
     QAccessibleEvent wordsChanged(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&wordsChanged);
 }

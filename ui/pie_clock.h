@@ -55,13 +55,11 @@ class PieClock : public QWidget {
     QColor BrushColor() const { return brush_; }
     void SetBrushColor(const QColor& colour);
 
-    // What a screen reader is told, since the picture says nothing to a student who
-    // cannot see it: a value from 0 to MaximumValue() and the same in words. A reader
-    // announces every change it is told of, so it is told only when the value has moved
-    // AnnouncedStep or more, or reached either end: a clock that changes every second
-    // would otherwise talk over everything else. Value() and ValueText() are what the
-    // reader was last told.
-    static constexpr int AnnouncedStep = 5;
+    // What a screen reader reads, since the picture says nothing to a student who cannot
+    // see it: a value from 0 to MaximumValue() and the same in words, both set together.
+    // A reader speaks a progress bar's every change of value as a percentage ("4
+    // percent"), so changes are not announced: the window tells the time left in words
+    // itself, and a reader that looks at the clock finds the value and words of now.
     int MaximumValue() const { return maximum_; }
     void SetMaximumValue(int maximum);
     void SetValue(int value, const QString& text);

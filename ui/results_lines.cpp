@@ -7,7 +7,9 @@
 #include <QTextLayout>
 #include <QWidget>
 
+#include "focus_mark.h"
 #include "fonts.h"
+#include "readable_colours.h"
 
 namespace testron::ui {
 
@@ -35,9 +37,8 @@ void AddLine(QWidget& window, const LineForm& form) {
     line->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     line->setTextFormat(Qt::PlainText);  // a name is never read as markup
     line->setFont(DesignFont(form.pixels, true));
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, form.colour);
-    line->setPalette(palette);
+    UseReadableColour(*line, QPalette::WindowText, form.colour, QPalette::Window);
+    if (auto* mark = window.findChild<FocusMark*>()) mark->Follow(*line);
     line->hide();
 }
 

@@ -11,6 +11,7 @@
 #include "alert_line.h"
 #include "desktop_placement.h"
 #include "fonts.h"
+#include "readable_colours.h"
 
 namespace testron::ui {
 
@@ -68,7 +69,9 @@ StudentNameDialog::StudentNameDialog(QWidget* parent)
     prompt->setBuddy(name_);
     refusal_ = new AlertLine(this);
     refusal_->setObjectName(QStringLiteral("Refusal"));
-    refusal_->setStyleSheet(QStringLiteral("color: #b00020;"));
+    const QColor refusalColour =
+        ReadableOn(QColor(0xb0, 0x00, 0x20), palette().color(QPalette::Window));
+    refusal_->setStyleSheet(QStringLiteral("color: %1;").arg(refusalColour.name()));
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* start =

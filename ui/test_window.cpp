@@ -12,10 +12,14 @@
 #include "answer_group.h"
 #include "application.h"
 #include "button_keys.h"
+#include "focus_mark.h"
 #include "fonts.h"
+#include "fresh_keys.h"
 #include "pie_clock.h"
 #include "question_file.h"
+#include "readable_colours.h"
 #include "reader_box.h"
+#include "spoken_line.h"
 #include "ui_test_window.h"
 
 namespace testron::ui {
@@ -26,7 +30,6 @@ constexpr Qt::WindowFlags TestWindowFlags =
     Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;  // no maximise: the size is fixed
 
 constexpr int TimerIntervalMs = 1000;
-constexpr int LastQuestion = QuestionCount - 1;
 
 QString FromEngine(const std::string& text) {
     return QString::fromStdString(text);
@@ -50,17 +53,45 @@ QString TimeUsedAndLeft(int elapsedSeconds) {
         .arg(MinutesAndSeconds(used), MinutesAndSeconds(TimeLimitSeconds - used));
 }
 
-void UseFont(QWidget& widget, const QFont& font, QPalette::ColorRole textRole) {
+// The Russian word for `count` things: one, few (2–4) or many (5–20, 0), by the last digits.
+QString CountWord(int count, const char* one, const char* few, const char* many) {
+    const int lastTwo = count % 100;
+    const int last = count % 10;
+    if (lastTwo >= 11 && lastTwo <= 14) return QString::fromUtf8(many);
+    if (last == 1) return QString::fromUtf8(one);
+    if (last >= 2 && last <= 4) return QString::fromUtf8(few);
+    return QString::fromUtf8(many);
+}
+
+// The time left as it is told: whole minutes, or seconds in the last minute.
+QString TimeLeftInWords(int seconds) {
+    if (seconds >= 60) {
+        const int minutes = seconds / 60;
+        return QStringLiteral("Осталось %1 %2")
+            .arg(minutes)
+            .arg(CountWord(minutes, "минута", "минуты", "минут"));
+    }
+    return QStringLiteral("Осталось %1 %2")
+        .arg(seconds)
+        .arg(CountWord(seconds, "секунда", "секунды", "секунд"));
+}
+
+QString CounterText(int answered) {
+    return QStringLiteral("Отвечено на ") + QString::number(answered) +
+           QStringLiteral(" из 6 вопросов");
+}
+
+// The stored form's blue, on the background the text is drawn on.
+void UseFont(QWidget& widget, const QFont& font, QPalette::ColorRole textRole,
+             QPalette::ColorRole backgroundRole) {
     widget.setFont(font);
-    QPalette palette = widget.palette();
-    palette.setColor(textRole, Qt::blue);
-    widget.setPalette(palette);
+    UseReadableColour(widget, textRole, Qt::blue, backgroundRole);
 }
 
 }  // namespace
 
 TestWindow::TestWindow(TestEnvironment env, QWidget* parent)
-    : QWidget(parent, TestWindowFlags), env_(env) {
+    : QWidget(parent, TestWindowFlags), env_(env), run_(env.data) {
     {
         ::Ui::TestWindowForm form;
         form.setupUi(this);
@@ -73,6 +104,7 @@ TestWindow::TestWindow(TestEnvironment env, QWidget* parent)
     // passed would read 0 s and show the whole disc, as if the time were up.
     tickTimer_->setTimerType(Qt::PreciseTimer);
     BindEvents();
+    IgnoreKeysHeldFromBefore(*this);
 
     // The stored start angle is never drawn: the clock grows from 3 o'clock.
     clock_->SetStartAngle(0);
@@ -86,7 +118,7 @@ TestWindow::TestWindow(TestEnvironment env, QWidget* parent)
 
     // The six minutes count from here: however long a question file takes to read (the
     // splash stays up meanwhile), that time is not taken from the student.
-    env_.data.StartTime = env_.clock.Now();
+    run_.Start(env_.clock.Now());
     tickTimer_->start();
 
     back_->setEnabled(false);
@@ -110,15 +142,18 @@ void TestWindow::BindControls(const ::Ui::TestWindowForm& form) {
     // The timer is no control of the form, but tests find it by the name it had there.
     tickTimer_ = new QTimer(this);
     tickTimer_->setObjectName(QStringLiteral("Timer1"));
+    spoken_ = new SpokenLine(this);
+    focusMark_ = new FocusMark(*this);
+    for (QLabel* line : resultLines_) focusMark_->Follow(*line);
 }
 
 void TestWindow::ApplyStoredFonts() {
     setFont(WindowFont());
     const QFont large = DesignFont(24, true);
     const QFont small = DesignFont(WindowFontPixels, true);
-    for (QLabel* line : resultLines_) UseFont(*line, large, QPalette::WindowText);
-    UseFont(*clockCaption_, small, QPalette::WindowText);
-    UseFont(*finish_, small, QPalette::ButtonText);
+    for (QLabel* line : resultLines_) UseFont(*line, large, QPalette::WindowText, QPalette::Window);
+    UseFont(*clockCaption_, small, QPalette::WindowText, QPalette::Window);
+    UseFont(*finish_, small, QPalette::ButtonText, QPalette::Button);
 }
 
 void TestWindow::BindEvents() {
@@ -130,11 +165,11 @@ void TestWindow::BindEvents() {
     connect(answers_, &AnswerGroup::Click, this,
             [this] { DispatchEvent([this] { AnswerPicked(); }); });
     connect(tickTimer_, &QTimer::timeout, this, [this] { DispatchEvent([this] { Tick(); }); });
-    for (QPushButton* button : {forward_, back_, finish_}) PressOncePerKeyPress(*button);
+    for (QPushButton* button : {forward_, back_, finish_}) UseButtonKeys(*button);
 }
 
 void TestWindow::ShowFirstQuestion() {
-    ShowQuestion(env_.data.CurrentQuestion);
+    ShowQuestion(run_.CurrentQuestion());
 }
 
 void TestWindow::ShowQuestion(int index) {
@@ -149,20 +184,19 @@ void TestWindow::ShowQuestion(int index) {
 }
 
 void TestWindow::Go(int step) {
-    TestData& test = env_.data;
-    const int target = test.CurrentQuestion + step;
-    if (target < 0 || target > LastQuestion) return;
-    SavePick(test, answers_->ItemIndex());
-    test.CurrentQuestion = target;
-    ShowQuestion(test.CurrentQuestion);
+    if (!run_.Go(step, answers_->ItemIndex())) return;
+    ShowQuestion(run_.CurrentQuestion());
     ShowNavigationState();
+    // The focus stays on the button, so a reader would not read the new question.
+    spoken_->Say(
+        QStringLiteral("Вопрос %1 из %2. ").arg(run_.CurrentQuestion() + 1).arg(QuestionCount) +
+        question_->toPlainText());
     emit Progressed(answers_->ItemIndex());
 }
 
 void TestWindow::ShowNavigationState() {
-    const int current = env_.data.CurrentQuestion;
-    SetNavigationEnabled(*forward_, current != LastQuestion);
-    SetNavigationEnabled(*back_, current != 0);
+    SetNavigationEnabled(*forward_, run_.CanGo(Forward));
+    SetNavigationEnabled(*back_, run_.CanGo(Back));
 }
 
 void TestWindow::SetNavigationEnabled(QPushButton& button, bool enabled) {
@@ -176,18 +210,19 @@ void TestWindow::SetNavigationEnabled(QPushButton& button, bool enabled) {
 }
 
 void TestWindow::AnswerPicked() {
-    TestData& test = env_.data;
-    const int picked = answers_->ItemIndex();
-    CountAnswered(test, picked);
-    SetCaption(*counter_, QStringLiteral("Отвечено на ") + QString::number(test.AnsweredCount) +
-                              QStringLiteral(" из 6 вопросов"));
-    JudgePick(test, answers_->Item(picked).toStdString());
-    emit Progressed(picked);
+    const int position = answers_->ItemIndex();
+    const int answeredBefore = run_.AnsweredCount();
+    if (!run_.Pick(position, answers_->Item(position).toStdString())) return;
+    SetCaption(*counter_, CounterText(run_.AnsweredCount()));
+    if (run_.AnsweredCount() != answeredBefore) spoken_->Say(CounterText(run_.AnsweredCount()));
+    emit Progressed(position);
 }
 
 void TestWindow::Finish() {
+    if (!run_.Finish()) return;
+    tickTimer_->stop();  // the results are shown once; a later tick would move the focus
     ShowResults();
-    ReportEnd(RunEnding::Finished);
+    ReportEnd();
 }
 
 void TestWindow::ShowResults() {
@@ -196,9 +231,9 @@ void TestWindow::ShowResults() {
         control->hide();
     }
     SetCaption(*resultLines_[1],
-               QStringLiteral("Количество ответов: ") + QString::number(env_.data.AnsweredCount));
+               QStringLiteral("Количество ответов: ") + QString::number(run_.AnsweredCount()));
     SetCaption(*resultLines_[2], QStringLiteral("Количество правильных ответов: ") +
-                                     QString::number(RightCount(env_.data)));
+                                     QString::number(run_.RightCount()));
     for (QLabel* line : resultLines_) line->show();
     FocusFirstResultLine();
 }
@@ -211,27 +246,29 @@ void TestWindow::FocusFirstResultLine() {
 }
 
 void TestWindow::Tick() {
-    // The clock is set from the time elapsed, never counted up: a late tick skips degrees.
-    const int seconds = ElapsedSeconds(env_.data.StartTime, env_.clock.Now());
-    if (!IsTimeUp(seconds)) {
-        ShowTimeUsed(seconds);
-        return;
-    }
+    const TickOutcome outcome = run_.Tick(env_.clock.Now());
+    if (outcome.kind == TickOutcome::Kind::Nothing) return;
+    ShowTimeUsed(outcome.seconds);
+    if (outcome.timeLeftToTell) spoken_->Say(TimeLeftInWords(*outcome.timeLeftToTell));
+    if (outcome.kind == TickOutcome::Kind::ClockMoved) return;
     tickTimer_->stop();
-    ShowTimeUsed(TimeLimitSeconds);
     ShowResults();
-    ReportEnd(RunEnding::TimeLimit);
+    // The focus has gone to the results; the reader hears why.
+    spoken_->Say(QStringLiteral("Время вышло"));
+    ReportEnd();
 }
 
 void TestWindow::closeEvent(QCloseEvent* event) {
-    ReportEnd(RunEnding::ClosedUnfinished);  // nothing when the results are on screen
+    // Nothing to report when the results are on screen: the run ended before.
+    if (run_.Close()) {
+        tickTimer_->stop();
+        ReportEnd();
+    }
     QWidget::closeEvent(event);
 }
 
-void TestWindow::ReportEnd(RunEnding ending) {
-    if (ended_) return;
-    ended_ = true;
-    emit TestEnded(ending, answers_->ItemIndex());
+void TestWindow::ReportEnd() {
+    emit TestEnded(run_.Ending(), answers_->ItemIndex());
 }
 
 void TestWindow::ShowTimeUsed(int seconds) {

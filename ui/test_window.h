@@ -14,8 +14,8 @@
 
 #include <array>
 
-#include "result_record.h"
 #include "test_environment.h"
+#include "test_run.h"
 
 class QFrame;
 class QLabel;
@@ -30,8 +30,10 @@ class TestWindowForm;
 namespace testron::ui {
 
 class AnswerGroup;
+class FocusMark;
 class PieClock;
 class ReaderBox;
+class SpokenLine;
 
 class TestWindow : public QWidget {
     Q_OBJECT
@@ -59,19 +61,20 @@ class TestWindow : public QWidget {
 
   signals:
     // The test is over: by "Закончить тест", by the time limit, or because the window is
-    // being closed during the test. Raised once, after the results are on screen; the
-    // pick on screen has not been saved (the user did not leave the question).
-    void TestEnded(testron::RunEnding ending, int pickOnScreen);
+    // being closed during the test. Raised once, after the results are on screen;
+    // `positionOnScreen`, the pick on screen, has not been saved (the user did not leave
+    // the question).
+    void TestEnded(testron::RunEnding ending, int positionOnScreen);
     // The student picked an answer or moved to another question during the test: what a
-    // record kept while the student works brings up to date. `pickOnScreen` as above.
-    void Progressed(int pickOnScreen);
+    // record kept while the student works brings up to date. `positionOnScreen` as above.
+    void Progressed(int positionOnScreen);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void BindControls(const ::Ui::TestWindowForm& form);
-    void ReportEnd(RunEnding ending);
+    void ReportEnd();
 
     void ApplyStoredFonts();
     void BindEvents();
@@ -94,9 +97,13 @@ class TestWindow : public QWidget {
     std::array<QLabel*, 3> resultLines_{};
     ReaderBox* reader_ = nullptr;  // hidden: reads the question file at the form's width
     QTimer* tickTimer_ = nullptr;
+    // Says to a screen reader what changes away from the focus: the new question, the
+    // answered count, the time left and its end.
+    SpokenLine* spoken_ = nullptr;
+    FocusMark* focusMark_ = nullptr;  // around a result line reached by Tab
 
     TestEnvironment env_;
-    bool ended_ = false;
+    TestRun run_;
 };
 
 }  // namespace testron::ui

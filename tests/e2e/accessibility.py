@@ -4,7 +4,10 @@
 Walks the program's accessibility tree over AT-SPI, as a screen reader does, and drives
 the program with real key presses: the splash and the name dialog, a refused name, the
 test window's roles, names and values, keys held down on the navigation buttons, the
-focus when a navigation button greys out, and the results screen read with Tab.
+focus when a navigation button greys out, and the results screen read with Tab. A second
+process (atspi_listener.py) listens to every key and every notification throughout, as a
+screen reader does: taps must still count, and what the program speaks away from the
+focus (the refusal, each new question) is checked in what it heard.
 
 Runs inside a virtual X server (with_xvfb.sh) and a session bus of its own
 (dbus-run-session), which starts the accessibility bus when the program asks for it:
@@ -26,6 +29,7 @@ import pyatspi
 from gi.repository import Atspi
 
 TESTRON, DATA, CLOSE_WINDOW, SHOTS = sys.argv[1:5]
+LISTENER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_listener.py")
 
 LONG_NAME = "Кириллова-Голенищева-Рождественская Анастасия-Виктория Александровна"
 NO_NAME = "Без имени тест не начнётся: введите фамилию и имя."
@@ -33,6 +37,7 @@ WAIT = 15  # seconds for anything the program does on its own
 HOLD = 2  # seconds a key is held down
 
 program = None
+heard_file = None  # what the listener heard: a notification's text a line
 
 
 class Failure(Exception):
@@ -54,8 +59,9 @@ def wait_for(what, probe, seconds=WAIT):
             value = None
         if value:
             return value
-        check(program.poll() is None, f"the program ended (status {program.returncode}) "
-              f"while waiting for {what}")
+        if program is not None:
+            check(program.poll() is None, f"the program ended (status {program.returncode}) "
+                  f"while waiting for {what}")
         check(time.monotonic() < deadline, f"no {what} after {seconds} s")
         time.sleep(0.05)
 
@@ -138,15 +144,29 @@ def describe_tree():
     return "\n".join(lines)
 
 
+def heard():
+    with open(heard_file, encoding="utf-8") as lines:
+        return [line.rstrip("\n") for line in lines]
+
+
+def heard_said(text):
+    return lambda: text in heard()
+
+
+def checked_answers():
+    return [n.name for n in descendants(application())
+            if n.getRoleName() == "radio button" and "checked" in states(n)]
+
+
 # Keys, as a keyboard sends them.
 
 def key(name):
     subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
 
 
-def hold(name):
+def hold(name, seconds=HOLD):
     subprocess.run(["xdotool", "keydown", name], check=True)
-    time.sleep(HOLD)
+    time.sleep(seconds)
     subprocess.run(["xdotool", "keyup", name], check=True)
 
 
@@ -183,6 +203,26 @@ def splash_heard_while_it_waits(title, work, env):
         program.wait(timeout=WAIT)
 
 
+def keys_from_the_splash_act_on_nothing(title, work, env):
+    """A digit struck and a digit held on the splash pick nothing in the test window."""
+    global program
+    program = subprocess.Popen([TESTRON], cwd=work, env=env)
+    try:
+        wait_for("the splash", lambda: window(title), seconds=3)
+        key("2")
+        subprocess.run(["xdotool", "keydown", "3"], check=True)
+        try:
+            wait_for("the test window", lambda: find("push button", "Вперед"))
+            time.sleep(1)  # the held key repeats into the window meanwhile
+        finally:
+            subprocess.run(["xdotool", "keyup", "3"], check=True)
+        time.sleep(0.3)
+        check(checked_answers() == [], f"keys from the splash picked {checked_answers()}")
+    finally:
+        program.terminate()
+        program.wait(timeout=WAIT)
+
+
 def splash_and_name_dialog(title):
     dialog = wait_for("the name dialog", lambda: find("dialog", "Тестрон"))
     # The splash stays behind the dialog; a reader hears it by the test's title.
@@ -196,7 +236,8 @@ def splash_and_name_dialog(title):
     wait_for("the focus in the name field", lambda: focus_is("text", "Фамилия и имя"))
 
     key("Return")  # with no name
-    wait_for("the refusal as an alert", lambda: find("alert", NO_NAME, dialog))
+    wait_for("the refusal as a notification", lambda: find("notification", NO_NAME, dialog))
+    wait_for("the refusal heard", heard_said(NO_NAME))
     check(field.description == NO_NAME, f"the field says {field.description!r}")
     check(focus_is("text", "Фамилия и имя"), "the field lost the focus")
 
@@ -252,23 +293,41 @@ def held_keys_press_once():
     check(press_for_new_question(back, second) == first, "a held key moved more than once")
     wait_for("Назад greyed out at the first question", lambda: not enabled("Назад"))
     check(focus_is("push button", "Вперед"), "the focus left Вперед")
+    # Arrows held on a button walk nowhere: in the answers they would pick one.
+    for arrow in ("Up", "Left", "Down", "Right"):
+        hold(arrow, 0.7)
+    check(focus_is("push button", "Вперед"), "an arrow moved the focus off Вперед")
+    check(checked_answers() == [], f"arrows on Вперед picked {checked_answers()}")
+    check(question_text() == first, "arrows on Вперед moved the test")
     return first
 
 
 def focus_goes_to_the_question(first):
-    text = first
-    for _ in range(5):
+    # Taps as a typist makes them, while the listener hears every key: each one counts,
+    # and each new question is spoken with its number while the focus stays on Вперед.
+    for _ in range(3):
         key("Return")
-        text = wait_for("the next question", lambda: (t := question_text()) != text and t)
+        time.sleep(0.25)
+    wait_for("question 4 spoken", lambda: any(line.startswith("Вопрос 4 из 6. ")
+                                               for line in heard()))
+    spoken = [line for line in heard() if line.startswith("Вопрос ")]
+    check([line[:len("Вопрос 2 из 6")] for line in spoken[-3:]] ==
+          ["Вопрос 2 из 6", "Вопрос 3 из 6", "Вопрос 4 из 6"], f"heard {spoken}")
+    check(spoken[-1] == "Вопрос 4 из 6. " + question_text(), f"heard {spoken[-1]!r}")
+    check(focus_is("push button", "Вперед"), "the focus left Вперед")
+    for _ in range(2):
+        key("Return")
+        time.sleep(0.25)
+    wait_for("question 6 spoken", lambda: any(line.startswith("Вопрос 6 из 6. ")
+                                               for line in heard()))
+    text = question_text()
     wait_for("the focus on the question as Вперед greys out", lambda: focus_is("text", "Вопрос"))
     check(not enabled("Вперед"), "Вперед is enabled at the last question")
     key("space")
     key("Return")
     # Nothing was picked: Space and Enter change nothing on the question.
     time.sleep(0.3)
-    picked = [n.name for n in descendants(application())
-              if n.getRoleName() == "radio button" and "checked" in states(n)]
-    check(picked == [], f"keys on the question picked {picked}")
+    check(checked_answers() == [], f"keys on the question picked {checked_answers()}")
     check(question_text() == text, "keys on the question moved the test")
 
 
@@ -293,18 +352,25 @@ def results_read_with_tab():
 
 
 def main():
-    global program
+    global program, heard_file
     os.makedirs(SHOTS, exist_ok=True)
     work = tempfile.mkdtemp()
+    heard_file = os.path.join(work, "heard.txt")
+    open(heard_file, "w").close()
+    listener = None
     try:
         for name in ["ini"] + [f"{n}.rtf" for n in range(1, 6)]:
             shutil.copy(os.path.join(DATA, name), work)
         with open(os.path.join(DATA, "ini"), "rb") as ini:
             title = ini.read().split(b"\r\n")[0].decode("cp1251")
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        listener = subprocess.Popen([sys.executable, LISTENER, heard_file])
         try:
+            wait_for("the listener", lambda: "ready" in heard())
             print("== the splash, alone", flush=True)
             splash_heard_while_it_waits(title, work, env)
+            print("== keys from the splash", flush=True)
+            keys_from_the_splash_act_on_nothing(title, work, env)
         except Failure as failure:
             print(f"FAIL: {failure}\nThe tree:\n{describe_tree()}", file=sys.stderr)
             return 1
@@ -324,7 +390,8 @@ def main():
             print("== the results, read with Tab", flush=True)
             results_read_with_tab()
         except Failure as failure:
-            print(f"FAIL: {failure}\nThe tree:\n{describe_tree()}", file=sys.stderr)
+            print(f"FAIL: {failure}\nHeard: {heard()}\nThe tree:\n{describe_tree()}",
+                  file=sys.stderr)
             return 1
         test_window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Тестрон$"],
                                      capture_output=True, text=True).stdout.split()
@@ -339,6 +406,9 @@ def main():
         if program is not None and program.poll() is None:
             program.kill()
             program.wait()
+        if listener is not None:
+            listener.terminate()
+            listener.wait()
         shutil.rmtree(work, ignore_errors=True)
 
 

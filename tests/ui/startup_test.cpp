@@ -1,11 +1,13 @@
 // The start-up sequence with no wait and a box that records: what the user would see, in
 // order, for each mix of present and missing files, and the exit status.
 
+#include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 
 #include <chrono>
 
+#include "answer_group.h"
 #include "application.h"
 #include "clock.h"
 #include "error_box.h"
@@ -164,6 +166,38 @@ class StartupTest : public QObject {
         QCOMPARE(observer.log, seen);
         QCOMPARE(status, exitStatus);
         QCOMPARE(program.testWindow == nullptr, exitStatus != 0);
+    }
+
+    // Keys that waited in the queue while the program took no input (here: while the
+    // window was built) reach nothing once it is shown: Space on an answer would pick it.
+    void keysWaitingMeanwhileAreDropped() {
+        const ScratchFolder folder;
+        folder.Write("ini", "{\\rtf1 T\\par}");
+        folder.Write("3.rtf", QuestionFile());
+        testron::SteadyClock clock;
+        ScriptedRandom random({}, 3);
+        testron::ui::QtTextMeasurer measurer;
+        Program program{{}, clock, random, measurer, nullptr, nullptr, nullptr};
+        Observer observer(program);
+        TestWindowMaker maker = testron::app::ProgramTestWindowMaker();
+        const auto build = maker.construct;
+        maker.construct = [build](Program& p) {
+            std::unique_ptr<QWidget> window = build(p);
+            QWidget* answer = window->findChild<QWidget*>(QStringLiteral("Item0"));
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QCoreApplication::postEvent(
+                    answer, new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier, " "));
+            }
+            return window;
+        };
+        {
+            const InFolder inFolder(folder.Path());
+            QCOMPARE(testron::app::RunStartup(*Application::Instance(), program, maker,
+                                              std::chrono::milliseconds(0)),
+                     0);
+        }
+        QCOMPARE(program.testWindow->findChild<testron::ui::AnswerGroup*>()->ItemIndex(),
+                 testron::ui::AnswerGroup::NoItem);
     }
 };
 

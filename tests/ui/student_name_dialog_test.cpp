@@ -115,9 +115,9 @@ class StudentNameDialogTest : public QObject {
         auto* refusal = dialog.findChild<QLabel*>("Refusal");
         QVERIFY(refusal->isVisible());
         QCOMPARE(refusal->text(), reason);
-        // A reader presents the line as an alert as it appears, and the field says why.
+        // A reader speaks the line as a notification as it appears, and the field says why.
         QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(refusal);
-        QCOMPARE(alert->role(), QAccessible::AlertMessage);
+        QCOMPARE(alert->role(), QAccessible::Notification);
         QCOMPARE(alert->text(QAccessible::Name), reason);
         QCOMPARE(QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Description),
                  reason);

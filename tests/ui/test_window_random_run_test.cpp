@@ -24,6 +24,7 @@ struct Model {
     std::array<bool, QuestionCount> right{};
     bool counterShown = false;
     bool finished = false;
+    bool timedOut = false;
     bool timerOn = true;
     int endAngle = 1;
 
@@ -55,7 +56,10 @@ struct Model {
         selected = saved[current];
         if (selected != -1) AnswerEvent();
     }
-    void Finish() { finished = true; }
+    void Finish() {
+        finished = true;
+        timerOn = false;  // finishing stops the clock
+    }
     void Tick(int seconds) {
         if (!timerOn) return;
         if (seconds <= 360) {
@@ -65,6 +69,7 @@ struct Model {
         timerOn = false;
         endAngle = 360;
         finished = true;
+        timedOut = true;
     }
     int RightCount() const {
         return static_cast<int>(std::count(right.begin(), right.end(), true));
@@ -242,8 +247,10 @@ void TestWindowRandomRunTest::randomRunAgreesWithTheRules() {
                                     .arg(event)
                                     .arg(disagreement, history)));
         }
-        if (model.finished && model.timerOn) ++finishedEarly;
-        if (!model.timerOn) ++timedOut;
+        if (model.timedOut)
+            ++timedOut;
+        else if (model.finished)
+            ++finishedEarly;
     }
     qInfo("%d of %d events on the questions; %d timed out, %d finished early", eventsOnQuestions,
           Sessions * EventsPerSession, timedOut, finishedEarly);

@@ -13,6 +13,7 @@
 #include <QTextLayout>
 
 #include "errors.h"
+#include "key_moment.h"
 #include "results_lines.h"
 #include "stored_forms.h"
 #include "student_name_dialog.h"
@@ -80,13 +81,19 @@ class TestWindowTest : public QObject {
     void enterPressesTheFocusedButton();
     void heldKeyPressesOnce_data();
     void heldKeyPressesOnce();
+    void tapsWithoutTimeStampsPressEachTime();
+    void arrowsOnAButtonMoveNothing_data();
+    void arrowsOnAButtonMoveNothing();
     void screenReaderNames();
     void answersAreRadioButtonsToAScreenReader_data();
     void answersAreRadioButtonsToAScreenReader();
     void clockTellsTheTimeToAScreenReader_data();
     void clockTellsTheTimeToAScreenReader();
-    void clockIsToldEveryFewSeconds();
+    void timeLeftIsSpokenInWords();
+    void movesAndPicksAreSpokenWhereTheFocusStays();
     void resultsTakeTheFocusOnTheirFirstLine();
+    void resultLineShowsAFocusMarkWhenReachedByTab();
+    void keysHeldFromBeforeTheWindowActOnNothing();
     void tabReachesEveryResultLine_data();
     void tabReachesEveryResultLine();
     void longNamesAreShownWhole_data();
@@ -432,12 +439,22 @@ void TestWindowTest::timerIsBoundToTheTick() {
 void TestWindowTest::finishingEarlyThenTimingOutChangesNothing() {
     WindowUnderTest w;
     QVERIFY(w.Open());
+    int ended = 0;
+    connect(w.window.get(), &ui::TestWindow::TestEnded, w.window.get(), [&] { ++ended; });
     w.Run(QStringLiteral("p1 F p2 E"));
+    QVERIFY(!w.Timer()->isActive());  // finishing stops the clock
+    // The user moves on through the results, as a screen reader's user does.
+    w.PressKey(Qt::Key_Tab);
+    w.PressKey(Qt::Key_Tab);
+    QWidget* last = w.Find<QWidget>("Label4");
+    QCOMPARE(QApplication::focusWidget(), last);
     const QImage finished = w.window->grab().toImage();
     const QString answered = w.Find<QLabel>("Label3")->text();
     w.TickAt(200000);
     w.TickAt(361000);
     QVERIFY(!w.Timer()->isActive());
+    QCOMPARE(QApplication::focusWidget(), last);
+    QCOMPARE(ended, 1);
     QCOMPARE(w.Find<QLabel>("Label3")->text(), answered);
     QCOMPARE(w.window->grab().toImage(), finished);
 }
@@ -665,6 +682,59 @@ void TestWindowTest::heldKeyPressesOnce() {
     QCOMPARE(w.Find<QWidget>("Label3")->isVisible(), finished);
 }
 
+// While a screen reader listens, the accessibility bridge re-sends every key event
+// without its time stamp.
+void TestWindowTest::tapsWithoutTimeStampsPressEachTime() {
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    w.Find<QWidget>("Button1")->setFocus(Qt::TabFocusReason);
+    for (int tap = 0; tap < 3; ++tap) {
+        w.SendKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, 0);
+        QTest::qWait(ArrivalRepeatGapMs + 20);  // as fast as a finger goes
+        w.SendKey(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, 0);
+        QTest::qWait(ArrivalRepeatGapMs + 20);
+    }
+    QCOMPARE(w.data.CurrentQuestion, 3);
+    // A held key's release and press come together: one press however long it is held.
+    w.SendKey(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, 0);
+    for (int n = 0; n < 10; ++n) {
+        QTest::qWait(5);
+        w.SendKey(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, 0);
+        w.SendKey(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, 0);
+    }
+    w.SendKey(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, 0);
+    QCOMPARE(w.data.CurrentQuestion, 4);
+}
+
+void TestWindowTest::arrowsOnAButtonMoveNothing_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    for (const char* button : {"Button1", "Button2", "Button3"}) {
+        for (const auto& [name, key] : {std::pair{"Up", Qt::Key_Up},
+                                        {"Left", Qt::Key_Left},
+                                        {"Down", Qt::Key_Down},
+                                        {"Right", Qt::Key_Right}}) {
+            QTest::addRow("%s held on %s", name, button) << button << int(key);
+        }
+    }
+}
+
+void TestWindowTest::arrowsOnAButtonMoveNothing() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    w.Run(QStringLiteral("F p3"));  // question 2 with a pick: both navigation buttons work
+    QWidget* focus = w.window->findChild<QWidget*>(button);
+    focus->setFocus(Qt::TabFocusReason);
+    QTest::keyPress(focus, Qt::Key(key));
+    for (int n = 0; n < 10; ++n) QTest::keyPress(QApplication::focusWidget(), Qt::Key(key));
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(QApplication::focusWidget(), focus);
+    QCOMPARE(w.Group()->ItemIndex(), 3);
+    QCOMPARE(w.data.CurrentQuestion, 1);
+}
+
 void TestWindowTest::screenReaderNames() {
     WindowUnderTest w;
     QVERIFY(w.Open());
@@ -740,18 +810,9 @@ void TestWindowTest::clockTellsTheTimeToAScreenReader_data() {
                                << QStringLiteral("Прошло 6 мин 0 с, осталось 0 мин 0 с");
     QTest::newRow("past the limit") << QList<int>{360000, 400000} << 360
                                     << QStringLiteral("Прошло 6 мин 0 с, осталось 0 мин 0 с");
-    // Told every few seconds, not every second: a reader announces each change.
-    QTest::newRow("four seconds are not told")
-        << QList<int>{1000, 2000, 3000, 4000} << 0
-        << QStringLiteral("Прошло 0 мин 0 с, осталось 6 мин 0 с");
-    QTest::newRow("the fifth is") << QList<int>{1000, 2000, 3000, 4000, 5000} << 5
-                                  << QStringLiteral("Прошло 0 мин 5 с, осталось 5 мин 55 с");
-    QTest::newRow("counted from the last told")
-        << QList<int>{5000, 6000, 9000} << 5
-        << QStringLiteral("Прошло 0 мин 5 с, осталось 5 мин 55 с");
-    QTest::newRow("the end is told at once")
-        << QList<int>{357000, 360000} << 360
-        << QStringLiteral("Прошло 6 мин 0 с, осталось 0 мин 0 с");
+    // Value and words go together, every second.
+    QTest::newRow("each second") << QList<int>{1000, 2000, 3000, 4000} << 4
+                                 << QStringLiteral("Прошло 0 мин 4 с, осталось 5 мин 56 с");
 }
 
 void TestWindowTest::clockTellsTheTimeToAScreenReader() {
@@ -775,21 +836,58 @@ void TestWindowTest::clockTellsTheTimeToAScreenReader() {
     QCOMPARE(reading->currentValue().toInt(), value);
 }
 
-void TestWindowTest::clockIsToldEveryFewSeconds() {
+namespace {
+
+// The lines the window speaks to a screen reader, as they appear: a reader speaks a
+// notification each time it is shown.
+class Heard final : public QObject {
+  public:
+    explicit Heard(const WindowUnderTest& w) : line_(*w.Find<QWidget>("SpokenLine")) {
+        line_.installEventFilter(this);
+    }
+    QStringList Lines() const { return lines_; }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&line_);
+            if (spoken->role() == QAccessible::Notification && !spoken->state().invisible) {
+                lines_ << spoken->text(QAccessible::Name);
+            }
+        }
+        return false;
+    }
+
+  private:
+    QWidget& line_;
+    QStringList lines_;
+};
+
+}  // namespace
+
+void TestWindowTest::timeLeftIsSpokenInWords() {
     WindowUnderTest w;
     QVERIFY(w.Open());
     w.Timer()->stop();
-    // The clock announces each value it takes to assistive technology.
-    QAccessibleValueInterface* reading =
-        QAccessible::queryAccessibleInterface(w.Pie())->valueInterface();
-    int told = 0;
-    for (int second = 1; second <= 60; ++second) {
-        const QVariant before = reading->currentValue();
-        w.TickAt(second * 1000);
-        told += reading->currentValue() != before ? 1 : 0;
-    }
-    QCOMPARE(told, 60 / PieClock::AnnouncedStep);
-    QCOMPARE(w.Pie()->EndAngle(), 60);  // the picture moves every second all the same
+    const Heard heard(w);
+    for (int second = 1; second <= 361; ++second) w.TickAt(second * 1000);
+    QCOMPARE(heard.Lines(),
+             (QStringList{"Осталось 5 минут", "Осталось 4 минуты", "Осталось 3 минуты",
+                          "Осталось 2 минуты", "Осталось 1 минута", "Осталось 45 секунд",
+                          "Осталось 30 секунд", "Осталось 15 секунд", "Время вышло"}));
+}
+
+void TestWindowTest::movesAndPicksAreSpokenWhereTheFocusStays() {
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    QWidget* forward = w.Find<QWidget>("Button1");
+    forward->setFocus(Qt::TabFocusReason);
+    const Heard heard(w);
+    w.PressKey(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), forward);
+    w.Run(QStringLiteral("p2 p3"));  // the count changes with the first pick only
+    w.Run(QStringLiteral("B"));      // the saved pick comes back: the count stays
+    QCOMPARE(heard.Lines(),
+             (QStringList{"Вопрос 2 из 6. " + QuestionText(1), "Отвечено на 1 из 6 вопросов",
+                          "Вопрос 1 из 6. " + QuestionText(0)}));
 }
 
 void TestWindowTest::resultsTakeTheFocusOnTheirFirstLine() {
@@ -803,6 +901,67 @@ void TestWindowTest::resultsTakeTheFocusOnTheirFirstLine() {
     QVERIFY(QAccessible::queryAccessibleInterface(first)->state().focused);
     w.PressKey(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), w.Find<QWidget>("Label3"));
+}
+
+void TestWindowTest::resultLineShowsAFocusMarkWhenReachedByTab() {
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    AddResultsLines(*w.window);
+    w.Run(QStringLiteral("p1 E"));
+    ShowStudentLine(*w.window, QStringLiteral("Иванов Пётр"));
+    QWidget* mark = w.Find<QWidget>("FocusMark");
+    // The focus the results take by themselves shows nothing: the screen stays as it was.
+    QCOMPARE(QApplication::focusWidget(), w.Find<QWidget>("Label2"));
+    QVERIFY(!mark->isVisible());
+    const QImage shown = w.window->grab().toImage();
+    for (const char* line : {"Label3", "Label4", StudentLineName}) {
+        w.PressKey(Qt::Key_Tab);
+        QVERIFY(mark->isVisible());
+        QCOMPARE(mark->geometry(), w.Find<QWidget>(line)->geometry());
+    }
+    w.PressKey(Qt::Key_Backtab);
+    QCOMPARE(mark->geometry(), w.Find<QWidget>("Label4")->geometry());
+    QVERIFY(w.window->grab().toImage() != shown);
+    // The frame is drawn in the line's colour: dots along its top edge.
+    const QImage marked = mark->grab().toImage();
+    const QColor colour = w.Find<QWidget>("Label4")->palette().color(QPalette::WindowText);
+    int dots = 0;
+    for (int x = 0; x < marked.width(); ++x) dots += marked.pixelColor(x, 0) == colour;
+    QVERIFY2(dots > marked.width() / 4, qPrintable(QString::number(dots)));
+}
+
+void TestWindowTest::keysHeldFromBeforeTheWindowActOnNothing() {
+    WindowUnderTest w;
+    QVERIFY(w.Open());
+    // A digit and Space held down on the splash repeat into the window.
+    QWidget* question = QApplication::focusWidget();
+    for (int n = 0; n < 5; ++n) {
+        QTest::simulateEvent(question, true, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"), true);
+    }
+    QTest::simulateEvent(question, false, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"), false);
+    // Repeats as a release and a press together, which Qt leaves unmarked when it gets
+    // the press late.
+    for (int n = 0; n < 5; ++n) {
+        QTest::simulateEvent(question, false, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"),
+                             false);
+        QTest::simulateEvent(question, true, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"), false);
+    }
+    QTest::simulateEvent(question, false, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"), false);
+    w.Find<QWidget>("Button1")->setFocus(Qt::TabFocusReason);
+    w.SendKey(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, 5000, true);
+    w.SendKey(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, 5033, true);
+    QCOMPARE(w.Group()->ItemIndex(), NoPick);
+    QCOMPARE(w.data.CurrentQuestion, 0);
+    // Pressed again in the window, the same keys act.
+    question->setFocus(Qt::TabFocusReason);
+    QTest::qWait(ArrivalRepeatGapMs + 20);
+    QTest::keyClick(question, Qt::Key_2);
+    QCOMPARE(w.Group()->ItemIndex(), 1);
+    QTest::keyClick(question, Qt::Key_3);
+    QCOMPARE(w.Group()->ItemIndex(), 2);
+    w.Find<QWidget>("Button1")->setFocus(Qt::TabFocusReason);
+    w.PressKey(Qt::Key_Space);
+    QCOMPARE(w.data.CurrentQuestion, 1);
 }
 
 void TestWindowTest::tabReachesEveryResultLine_data() {
