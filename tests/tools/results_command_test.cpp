@@ -67,7 +67,7 @@ TEST(Command, StatusSaysWhetherEveryRecordWasReadAndTrusted) {
     EXPECT_EQ(missing.status, 2);
     EXPECT_TRUE(Says(missing, "не найдена"));
     for (const char* wrong :
-         {"--frobnicate", "--marks 5:7", "--since вчера", "--csv --csv-questions"})
+         {"--frobnicate", "--marks 5:7", "--since вчера", "--csv --csv-questions", "--json --csv"})
         EXPECT_EQ(RunTool(std::string(wrong) + " " + Fixture).status, 2) << wrong;
     const ToolRun version = RunTool("--version");
     EXPECT_EQ(version.status, 0);
@@ -75,7 +75,7 @@ TEST(Command, StatusSaysWhetherEveryRecordWasReadAndTrusted) {
 }
 
 TEST(Command, OutputThatCannotBeWrittenFails) {
-    for (const char* how : {"", "--csv ", "--csv-questions ", "--student Иванов "}) {
+    for (const char* how : {"", "--csv ", "--csv-questions ", "--json ", "--student Иванов "}) {
         const ToolRun full = RunTool(std::string(how) + Fixture + "/lying", "", "/dev/full");
         EXPECT_EQ(full.status, 2) << how;
         EXPECT_TRUE(Says(full, "не удалось записать вывод: на устройстве нет места")) << full.out;

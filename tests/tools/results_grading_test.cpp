@@ -2,6 +2,10 @@
 // filters, and what the CSV tables and the page show.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -287,6 +291,39 @@ TEST(Answers, ListEachQuestionWithThePickAndTheKey) {
     EXPECT_NE(text.find("  2. − «Вопрос 2»: ответ «неверно 2»; верный «ключ 2»"),
               std::string::npos);
     EXPECT_NE(text.find("  4. · «Вопрос 4»: нет ответа; верный «ключ 4»"), std::string::npos);
+}
+
+TEST(Json, HoldsEveryFigureAndFlagInTheWordsOfTheText) {
+    test_support::ScratchFolder folder;
+    auto runs = ClassWithAMiskeyedQuestion();
+    runs[0].student = "\"Ученик\"\n\t\\ \x01";
+    Keep(folder, runs);
+    const ClassResults results = ReadResultsFolder(folder.Path());
+    const std::string json = Written(WriteJson, results, Scale("5:6,4:5,3:4"));
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const QJsonObject test = document[u"classes"][0][u"tests"][0].toObject();
+    const QJsonArray runRows = test[u"runs"].toArray();
+    ASSERT_EQ(runRows.size(), 12);
+    bool hostileKept = false;
+    for (const auto row : runRows)
+        hostileKept |= row[u"student"].toString().toStdString() == *runs[0].student;
+    EXPECT_TRUE(hostileKept);
+    EXPECT_EQ(runRows[11][u"questions"][3][u"outcome"].toString(), "not-reached");
+    EXPECT_EQ(test[u"grades"][0][u"grade"].toInt(), 5);
+    const QJsonObject file = test[u"files"][0].toObject();
+    const SheetSummary summary = Summarise(results, 0, std::nullopt).sheets.at(0);
+    ASSERT_TRUE(summary.figures.kr20);
+    EXPECT_NEAR(file["kr20"].toDouble(), *summary.figures.kr20, 1e-4);
+    const QJsonObject first = file[u"items"][0].toObject();
+    EXPECT_EQ(first[u"text"].toString(), "Вопрос 1");
+    EXPECT_NEAR(first[u"discrimination"].toDouble(), -0.8333, 1e-4);
+    EXPECT_NEAR(first[u"rest_correlation"].toDouble(), *summary.items[0].restCorrelation, 1e-4);
+    const std::string flag = first[u"flags"][0][u"text"].toString().toStdString();
+    EXPECT_EQ(first[u"flags"][0][u"flag"].toString(), "stronger-miss-more");
+    EXPECT_NE(Written(WriteText, results, std::nullopt).find("! " + flag), std::string::npos)
+        << flag;
 }
 
 }  // namespace
