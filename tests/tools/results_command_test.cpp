@@ -98,6 +98,25 @@ TEST(Command, AFolderThatCannotBeListedIsAnErrorNotAnEmptyClass) {
     EXPECT_FALSE(Says(run, "Записей: 0, нельзя доверять: 0")) << run.out;
 }
 
+// Records the teacher's account may not read: its permission is missing, not the records'
+// trust, and a folder of nothing else is not a class of no runs.
+TEST(Command, RecordsThatCannotBeReadForWantOfAPermissionBlameThePermission) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another account";
+    test_support::ScratchFolder scratch;
+    const std::string folder = scratch / "results";
+    std::filesystem::create_directory(folder);
+    scratch.CopyIn(Fixture + "/" + Record, "results/" + Record);
+    ::chmod(scratch.Path().c_str(), 0755);
+    ::chmod(folder.c_str(), 0755);
+    ::chmod((folder + "/" + Record).c_str(), 0600);
+    const ToolRun run = RunTool(folder, "setpriv --reuid=65534 --regid=65534 --clear-groups ");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_TRUE(Says(run, "нет права читать записи этой папки")) << run.out;
+    EXPECT_TRUE(Says(run, "войдите в систему заново")) << run.out;
+    EXPECT_FALSE(Says(run, "Записей: 0")) << run.out;
+    EXPECT_FALSE(Says(run, "Нельзя доверять")) << run.out;
+}
+
 TEST(Command, ThePageGoesNeitherIntoTheRecordsFolderNorOverAnotherFile) {
     test_support::ScratchFolder folder;
     const std::string records = folder / "records";
