@@ -45,6 +45,7 @@ ResultRecord Run6(const std::string& student, const std::string& picks,
     }
     r.questionCount = QuestionCount;
     r.leftWindow = LeftWindow{2, 41};
+    r.revision = 12;
     return r;
 }
 
