@@ -132,10 +132,15 @@ TEST(Command, MarksComeFromTheFolderUnlessGivenOnTheCommandLine) {
     folder.Write("testron-results.conf", "marks = 5:6,4:4,3:2\n");
     EXPECT_TRUE(Says(RunTool("--csv " + folder.Path().string()), ";67;4;"));
     EXPECT_TRUE(Says(RunTool("--csv --marks 5:6,4:5,3:3 " + folder.Path().string()), ";67;3;"));
+    // Students can write into the folder: a faulty file there is warned of, never a stop.
     folder.Write("testron-results.conf", "marks = 5:6,4:4,3:2, 2:1\n");
     const ToolRun bad = RunTool(folder.Path().string());
-    EXPECT_EQ(bad.status, 2);
-    EXPECT_TRUE(Says(bad, "testron-results.conf, строка 1"));
+    EXPECT_EQ(bad.status, 0);
+    EXPECT_TRUE(Says(bad, "предупреждение: " + folder / "testron-results.conf, строка 1"));
+    ::chmod((folder / "testron-results.conf").c_str(), 0666);
+    const ToolRun open = RunTool("--csv " + folder.Path().string());
+    EXPECT_TRUE(Says(open, "могут менять другие")) << open.out;
+    EXPECT_FALSE(Says(open, ";67;4;"));  // no scale at all
 }
 
 TEST(Command, InitMakesTheResultsFolderAndItsMarker) {

@@ -60,7 +60,9 @@ void WriteReport(const Options& options, const ClassResults& results,
     }
 }
 
-// The scale typed on the command line, else the folder's; a faulty one stops the run.
+// The scale typed on the command line, else the folder's. A faulty scale typed by the
+// teacher stops the run; the folder's file is only warned of, since students can write
+// there.
 std::optional<MarkScale> Marks(const Options& options, std::string& error) {
     if (options.marks) {
         auto scale = MarkScale::Parse(*options.marks, error);
@@ -68,7 +70,8 @@ std::optional<MarkScale> Marks(const Options& options, std::string& error) {
         return scale;
     }
     FolderSettings settings = ReadFolderSettings(options.folder);
-    error = settings.error;
+    for (const std::string& warning : settings.warnings)
+        std::cerr << Tool << ": предупреждение: " << warning << "\n";
     return settings.marks;
 }
 
