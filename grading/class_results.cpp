@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <numeric>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 
+#include "account_name.h"
 #include "record_checks.h"
 
 namespace testron::results {
@@ -55,7 +58,14 @@ struct ClassBuilder::State {
     std::unordered_map<std::string, std::pair<std::uint32_t, std::uint32_t>> sheetByContent;
     std::unordered_map<std::string, TextPool::Id> shared;  // names and machines, kept once
     std::unordered_multimap<std::size_t, std::uint32_t> runByContent;
+    std::unordered_map<unsigned, TextPool::Id> accounts;
     std::string key;  // reused for every record
+
+    TextPool::Id Account(unsigned uid) {
+        const auto [at, added] = accounts.try_emplace(uid, TextPool::None);
+        if (added) at->second = Shared(AccountName(uid));
+        return at->second;
+    }
 
     bool Wanted(const ResultRecord& r) const {
         const std::string day = r.startedAt.substr(0, 10);
@@ -184,16 +194,20 @@ ClassBuilder::ClassBuilder(std::string folder, RunFilter filter)
 
 ClassBuilder::~ClassBuilder() = default;
 
-void ClassBuilder::Add(const std::string& file, const ResultRecord& record) {
+void ClassBuilder::Add(const std::string& file, const ResultRecord& record,
+                       std::optional<unsigned> owner) {
     if (const auto contradiction = Contradiction(record)) return Refuse(file, *contradiction);
     State& s = *state_;
     if (!s.Wanted(record)) return;
     Run run = s.RowOf(file, record);
+    if (owner) run.account = s.Account(*owner);
     const std::size_t fingerprint = State::Fingerprint(run);
     if (s.CountedBefore(fingerprint, run)) return;
-    s.runByContent.emplace(fingerprint, static_cast<std::uint32_t>(s.results.runs.size()));
+    const auto index = static_cast<std::uint32_t>(s.results.runs.size());
+    s.runByContent.emplace(fingerprint, index);
     s.Count(run);
     s.results.runs.push_back(run);
+    if (auto notes = Notes(record); !notes.empty()) s.results.notes[index] = std::move(notes);
 }
 
 void ClassBuilder::Refuse(const std::string& file, const std::string& reason) {
@@ -292,10 +306,42 @@ void SortRuns(ClassResults& results) {
     }
 }
 
+// The names typed from each account and the accounts each name was typed from: a second
+// account under one name, or two names from one account, is told to the teacher on each
+// run it touches. Runs without a name or a known account say nothing of either.
+void NoteIdentities(const ClassResults& results,
+                    std::unordered_map<std::uint32_t, std::vector<std::string>>& notes) {
+    std::map<TextPool::Id, std::set<TextPool::Id>> accountsOf;
+    std::map<TextPool::Id, std::set<TextPool::Id>> namesOf;
+    for (const Run& run : results.runs) {
+        if (run.student == TextPool::None || run.account == TextPool::None) continue;
+        accountsOf[run.student].insert(run.account);
+        namesOf[run.account].insert(run.student);
+    }
+    const auto listed = [&](const std::set<TextPool::Id>& ids) {
+        std::string list;
+        for (const TextPool::Id id : ids)
+            list += (list.empty() ? "«" : ", «") + std::string(results.Text(id)) + "»";
+        return list;
+    };
+    for (std::uint32_t i = 0; i < results.runs.size(); ++i) {
+        const Run& run = results.runs[i];
+        if (run.student == TextPool::None || run.account == TextPool::None) continue;
+        if (const auto& accounts = accountsOf[run.student]; accounts.size() > 1) {
+            notes[i].push_back("это имя записано с разных учётных записей: " + listed(accounts));
+        }
+        if (const auto& names = namesOf[run.account]; names.size() > 1) {
+            notes[i].push_back("с учётной записи «" + std::string(results.Text(run.account)) +
+                               "» записаны разные имена: " + listed(names));
+        }
+    }
+}
+
 }  // namespace
 
 ClassResults ClassBuilder::Finish() {
     ClassResults& results = state_->results;
+    NoteIdentities(results, results.notes);
     SortTests(results);
     for (std::uint32_t t = 0; t < results.tests.size(); ++t) SortSheets(results, t);
     SortRuns(results);
@@ -307,6 +353,16 @@ ClassResults ClassBuilder::Finish() {
 
 std::string StudentShown(const ClassResults& results, const Run& run) {
     return run.student == TextPool::None ? "—" : std::string(results.Text(run.student));
+}
+
+std::string AccountShown(const ClassResults& results, const Run& run) {
+    return run.account == TextPool::None ? "—" : std::string(results.Text(run.account));
+}
+
+const std::vector<std::string>& NotesOf(const ClassResults& results, const Run& run) {
+    static const std::vector<std::string> None;
+    const auto found = results.notes.find(static_cast<std::uint32_t>(&run - results.runs.data()));
+    return found == results.notes.end() ? None : found->second;
 }
 
 const char* QuestionMark(const Run& run, int question) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "result_record.h"
@@ -68,6 +69,9 @@ struct Run {
     std::uint8_t rightCount = 0;
     bool leftWindowKnown = false;  // records of schema 1 do not say
     LeftWindow leftWindow;
+    // The account that owns the record's file: the one that wrote it, whatever name was
+    // typed. TextPool::None when the file's owner was not known.
+    TextPool::Id account = TextPool::None;
 
     bool Right(int question) const { return (rightMask >> question) & 1U; }
 };
@@ -98,6 +102,8 @@ struct ClassResults {
     std::vector<Test> tests;  // by title
     std::vector<Untrusted> untrusted;
     std::vector<Copy> copies;
+    // What a teacher should know of a run, by its index in `runs`: most runs have none.
+    std::unordered_map<std::uint32_t, std::vector<std::string>> notes;
 
     const Sheet& SheetOf(const Run& run) const { return tests[run.test].sheets[run.sheet]; }
     std::string_view Text(TextPool::Id id) const { return texts.Get(id); }
@@ -121,8 +127,10 @@ class ClassBuilder {
     ClassBuilder(const ClassBuilder&) = delete;
     ClassBuilder& operator=(const ClassBuilder&) = delete;
 
-    // A record that read; it is checked against itself before it counts.
-    void Add(const std::string& file, const ResultRecord& record);
+    // A record that read, from a file that `owner` owns; it is checked against itself
+    // before it counts.
+    void Add(const std::string& file, const ResultRecord& record,
+             std::optional<unsigned> owner = std::nullopt);
     void Refuse(const std::string& file, const std::string& reason);
     void FolderUnreadable(const std::string& reason);
 
@@ -136,6 +144,14 @@ class ClassBuilder {
 
 // The name shown for a run: the student's, or a dash when no name was asked.
 std::string StudentShown(const ClassResults& results, const Run& run);
+
+// The account that wrote a run's record, or a dash when it is not known.
+std::string AccountShown(const ClassResults& results, const Run& run);
+
+// What a teacher should know of a run (a clock that moved, a name typed from two accounts
+// …), in Russian; empty for most runs.
+// `run` is one of results.runs.
+const std::vector<std::string>& NotesOf(const ClassResults& results, const Run& run);
 
 // The mark of one question in the class table: "+" right, "−" wrong, "·" not answered.
 const char* QuestionMark(const Run& run, int question);

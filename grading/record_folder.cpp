@@ -31,14 +31,16 @@ class FileGuard {
 };
 
 // Reads the file `name` of the folder open as `folder` into `buffer`, leaving the reader's
-// padding behind the bytes (opened from the folder, not by its path: the path is not
-// walked again for each of thousands of records). Nothing when it read, else why not.
-std::optional<std::string> ReadFile(int folder, const char* name, std::string& buffer) {
+// padding behind the bytes, and who owns it (opened from the folder, not by its path: the path is
+// not walked again for each of thousands of records). Nothing when it read, else why not.
+std::optional<std::string> ReadFile(int folder, const char* name, std::string& buffer,
+                                    unsigned& owner) {
     const FileGuard file(::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.fd() < 0) return "не читается: " + std::string(std::strerror(errno));
     struct stat info {};
     if (::fstat(file.fd(), &info) != 0) return "не читается: " + std::string(std::strerror(errno));
     if (!S_ISREG(info.st_mode)) return std::string("не файл");
+    owner = info.st_uid;
     if (static_cast<std::size_t>(info.st_size) > RecordSizeLimit)
         return std::string("больше 4 МБ: это не запись");
     const std::size_t size = static_cast<std::size_t>(info.st_size);
@@ -76,7 +78,8 @@ ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filte
         }
         const std::string name = entry->d_name;
         if (!IsRecordName(name)) continue;
-        if (const auto failed = ReadFile(::dirfd(listing), entry->d_name, buffer)) {
+        unsigned owner = 0;
+        if (const auto failed = ReadFile(::dirfd(listing), entry->d_name, buffer, owner)) {
             builder.Refuse(name, *failed);
             continue;
         }
@@ -85,7 +88,7 @@ ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filte
             builder.Refuse(name, *error);
             continue;
         }
-        builder.Add(name, record);
+        builder.Add(name, record, owner);
     }
     ::closedir(listing);
     return builder.Finish();

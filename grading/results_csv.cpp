@@ -65,6 +65,7 @@ std::vector<Value> Row(const ClassResults& results, const Test& test, const Run&
                        const std::optional<MarkScale>& marks) {
     std::vector<Value> fields{test.title,
                               StudentShown(results, run),
+                              AccountShown(results, run),
                               Number(LocalTimeShown(results.Text(run.startedAt))),
                               Number(LocalTimeShown(results.Text(run.endedAt))),
                               Number(std::to_string(run.elapsedSeconds)),
@@ -80,6 +81,10 @@ std::vector<Value> Row(const ClassResults& results, const Test& test, const Run&
     fields.push_back(Number(known ? std::to_string(run.leftWindow.times) : ""));
     fields.push_back(Number(known ? std::to_string(run.leftWindow.seconds) : ""));
     fields.emplace_back(std::string(results.Text(run.file)));
+    std::string notes;
+    for (const std::string& note : NotesOf(results, run))
+        notes += (notes.empty() ? "" : "; ") + note;
+    fields.emplace_back(notes);
     return fields;
 }
 
@@ -113,11 +118,12 @@ std::vector<Value> QuestionRow(const Test& test, const Sheet& sheet, int q,
 void WriteCsv(std::ostream& out, const ClassResults& results,
               const std::optional<MarkScale>& marks) {
     out << ByteOrderMark;
-    std::vector<std::string> header{"Тест", "Ученик", "Начало",   "Конец", "Секунд", "Компьютер",
-                                    "Файл", "Итог",   "Отвечено", "Верно", "Процент"};
+    std::vector<std::string> header{"Тест",  "Ученик",   "Учётная запись", "Начало",
+                                    "Конец", "Секунд",   "Компьютер",      "Файл",
+                                    "Итог",  "Отвечено", "Верно",          "Процент"};
     if (marks) header.push_back("Оценка");
     for (int n = 1; n <= QuestionCount; ++n) header.push_back("Вопрос " + std::to_string(n));
-    header.insert(header.end(), {"Вне окна, раз", "Вне окна, секунд", "Запись"});
+    header.insert(header.end(), {"Вне окна, раз", "Вне окна, секунд", "Запись", "Заметки"});
     WriteLine(out, header);
     for (const Test& test : results.tests) {
         for (const std::uint32_t i : test.runs)

@@ -82,9 +82,25 @@ std::string Figure(int part, int whole) {
            "%)";
 }
 
+// What a teacher should know of the test's runs, under its table.
+void WriteRunNotes(std::ostream& out, const ClassResults& results, const Test& test) {
+    bool any = false;
+    for (const std::uint32_t i : test.runs) {
+        const Run& run = results.runs[i];
+        for (const std::string& note : NotesOf(results, run)) {
+            if (!any) out << "<h3>Заметки</h3>\n<ul>\n";
+            any = true;
+            out << "<li>" << Escaped(StudentShown(results, run)) << " ("
+                << Escaped(std::string(results.Text(run.file))) << "): " << Escaped(note)
+                << "</li>\n";
+        }
+    }
+    if (any) out << "</ul>\n";
+}
+
 void WriteClassTable(std::ostream& out, const ClassResults& results, const Test& test,
                      const std::optional<MarkScale>& marks) {
-    out << "<table>\n<thead><tr><th>Ученик</th><th "
+    out << "<table>\n<thead><tr><th>Ученик</th><th>Учётная запись</th><th "
            "class=\"t\">Начало</th><th>Файл</th><th>Итог</th>"
            "<th class=\"n\">Отв.</th><th class=\"n\">Верно</th><th class=\"n\">%</th>";
     if (marks) out << "<th class=\"n\">Оценка</th>";
@@ -94,7 +110,7 @@ void WriteClassTable(std::ostream& out, const ClassResults& results, const Test&
     out << "</tr></thead>\n";
     for (const std::uint32_t i : test.runs) {
         const Run& run = results.runs[i];
-        out << "<tr>" << Cell(StudentShown(results, run))
+        out << "<tr>" << Cell(StudentShown(results, run)) << Cell(AccountShown(results, run))
             << Cell(LocalTimeShown(results.Text(run.startedAt), false), "t")
             << Cell(results.SheetOf(run).label) << Cell(EndingShown(run.ending))
             << Cell(std::to_string(run.answered), "n") << Cell(std::to_string(run.rightCount), "n")
@@ -106,7 +122,8 @@ void WriteClassTable(std::ostream& out, const ClassResults& results, const Test&
         out << "</tr>\n";
     }
     out << "</table>\n<p>+ верно, − неверно, · нет ответа; вне окна: сколько раз ученик "
-           "уходил из окна теста / секунд всего.</p>\n";
+           "уходил из окна теста / секунд всего; учётная запись: чей это файл записи.</p>\n";
+    WriteRunNotes(out, results, test);
 }
 
 void WriteBar(std::ostream& out, int row, const std::string& label, const std::string& hint,
@@ -190,7 +207,10 @@ void WriteRunAnswers(std::ostream& out, const ClassResults& results, const Run& 
         << Escaped(sheet.label) << ", " << LocalTimeShown(results.Text(run.startedAt), false)
         << ", " << EndingShown(run.ending) << ", верно " << Figure(run.rightCount, QuestionCount);
     if (marks) out << ", оценка " << marks->MarkFor(run.rightCount);
-    out << "</summary>\n<table>\n<tr><th class=\"n\">№</th><th>Вопрос</th><th>Ответ ученика</th>"
+    out << ", учётная запись " << Escaped(AccountShown(results, run)) << "</summary>\n";
+    for (const std::string& note : NotesOf(results, run))
+        out << "<p class=\"wrong\">" << Escaped(note) << "</p>\n";
+    out << "<table>\n<tr><th class=\"n\">№</th><th>Вопрос</th><th>Ответ ученика</th>"
            "<th>Верный ответ</th><th></th></tr>\n";
     for (int q = 0; q < QuestionCount; ++q) {
         const Item& item = sheet.items[q];

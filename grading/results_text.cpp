@@ -21,7 +21,7 @@ constexpr std::size_t AnswerWidth = 30;
 using Row = std::vector<std::string>;
 
 Row Header(const std::optional<MarkScale>& marks) {
-    Row header{"Ученик", "Начало", "Файл", "Итог", "Отвечено", "Верно", "%"};
+    Row header{"Ученик", "Уч. запись", "Начало", "Файл", "Итог", "Отвечено", "Верно", "%"};
     if (marks) header.push_back("Оценка");
     header.insert(header.end(), {"Вне окна", "1 2 3 4 5 6"});
     return header;
@@ -33,6 +33,7 @@ Row RowOf(const ClassResults& results, const Run& run, const std::optional<MarkS
         questions += std::string(q == 0 ? "" : " ") + QuestionMark(run, q);
     }
     Row row{Cell(StudentShown(results, run), NameWidth),
+            Cell(AccountShown(results, run), NameWidth),
             LocalTimeShown(results.Text(run.startedAt), false),
             Cell(results.SheetOf(run).label, FileWidth),
             EndingShown(run.ending),
@@ -67,7 +68,22 @@ void WriteClassTable(std::ostream& out, const ClassResults& results, const Test&
     WriteRow(out, header, widths);
     for (const std::uint32_t i : test.runs)
         WriteRow(out, RowOf(results, results.runs[i], marks), widths);
-    out << "(+ верно, − неверно, · нет ответа; вне окна: сколько раз / секунд всего)\n";
+    out << "(+ верно, − неверно, · нет ответа; вне окна: сколько раз / секунд всего; "
+           "уч. запись: чей это файл записи)\n";
+}
+
+// What a teacher should know of the test's runs, under its table.
+void WriteRunNotes(std::ostream& out, const ClassResults& results, const Test& test) {
+    bool any = false;
+    for (const std::uint32_t i : test.runs) {
+        const Run& run = results.runs[i];
+        for (const std::string& note : NotesOf(results, run)) {
+            if (!any) out << "\nЗаметки\n";
+            any = true;
+            out << Cell(StudentShown(results, run), NameWidth) << " ("
+                << Escaped(results.Text(run.file)) << "): " << Escaped(note) << '\n';
+        }
+    }
 }
 
 void WriteMarks(std::ostream& out, const ClassResults& results, const Test& test,
@@ -155,6 +171,7 @@ void WriteText(std::ostream& out, const ClassResults& results,
         out << "\nТест «" << Cell(test.title, TitleWidth) << "», записей: " << test.runs.size()
             << "\n\n";
         WriteClassTable(out, results, test, marks);
+        WriteRunNotes(out, results, test);
         if (marks) WriteMarks(out, results, test, *marks);
         WriteQuestions(out, results, t);
     }
@@ -175,7 +192,10 @@ void WriteAnswers(std::ostream& out, const ClassResults& results,
                 << EndingShown(run.ending) << ", верно " << int{run.rightCount} << " из "
                 << QuestionCount << " (" << PercentRight(run) << "%)";
             if (marks) out << ", оценка " << marks->MarkFor(run.rightCount);
-            out << ", вне окна " << LeftWindowShown(run) << '\n';
+            out << ", вне окна " << LeftWindowShown(run) << ", учётная запись "
+                << Cell(AccountShown(results, run), NameWidth) << '\n';
+            for (const std::string& note : NotesOf(results, run))
+                out << "  ! " << Escaped(note) << '\n';
             for (int q = 0; q < QuestionCount; ++q) {
                 const Item& item = sheet.items[q];
                 const int picked = run.picked[q];

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "account_name.h"
 #include "item_analysis.h"
 #include "mark_scale.h"
 #include "record_folder.h"
@@ -287,7 +288,9 @@ std::string Written(void (*write)(std::ostream&, const ClassResults&,
 
 TEST(Csv, HasSpreadsheetTimesPercentageAndMark) {
     test_support::ScratchFolder folder;
-    Keep(folder, {Run6("Иванов Пётр", "RRRRW.")});
+    ResultRecord edited = Run6("Иванов Пётр", "RRRRW.");
+    edited.elapsedSeconds = 3;  // five answers in three seconds: noted
+    Keep(folder, {edited});
     const std::string csv =
         Written(WriteCsv, ReadResultsFolder(folder.Path()), Scale("5:6,4:4,3:3"));
     ASSERT_TRUE(csv.starts_with("\xEF\xBB\xBF"));
@@ -296,13 +299,14 @@ TEST(Csv, HasSpreadsheetTimesPercentageAndMark) {
     std::getline(lines, header);
     std::getline(lines, first);
     EXPECT_EQ(header,
-              "Тест;Ученик;Начало;Конец;Секунд;Компьютер;Файл;Итог;Отвечено;Верно;Процент;Оценка;"
-              "Вопрос 1;Вопрос 2;Вопрос 3;Вопрос 4;Вопрос 5;Вопрос 6;Вне окна, раз;"
-              "Вне окна, секунд;Запись\r");
-    EXPECT_EQ(
-        first,
-        "Физика;Иванов Пётр;2026-12-15 10:00:00;2026-12-15 10:05:00;300;lab-01;1.rtf;закончен;"
-        "5;4;67;4;1;1;1;1;0;;2;41;run-1.json\r");
+              "Тест;Ученик;Учётная запись;Начало;Конец;Секунд;Компьютер;Файл;Итог;Отвечено;"
+              "Верно;Процент;Оценка;Вопрос 1;Вопрос 2;Вопрос 3;Вопрос 4;Вопрос 5;Вопрос 6;"
+              "Вне окна, раз;Вне окна, секунд;Запись;Заметки\r");
+    EXPECT_EQ(first, "Физика;Иванов Пётр;" + AccountName(::geteuid()) +
+                         ";2026-12-15 10:00:00;2026-12-15 10:05:00;3;lab-01;1.rtf;закончен;"
+                         "5;4;67;4;1;1;1;1;0;;2;41;run-1.json;\"часы компьютера переведены вперёд "
+                         "во время теста: по ним прошло 300 с, а тест шёл 3 с по счёту программы; "
+                         "ответов 5 за 3 с — быстрее, чем их можно выбрать\"\r");
 }
 
 TEST(Csv, NamesNeverBecomeFormulasOrBreakTheRow) {
