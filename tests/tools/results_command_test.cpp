@@ -10,7 +10,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "mount_point_guard.h"
 #include "results_folder_marker.h"
 #include "scratch_folder.h"
 
@@ -156,6 +158,53 @@ TEST(Command, InitMakesTheResultsFolderAndItsMarker) {
     const ToolRun orphan = RunTool("--init " + scratch / "нет/7б");
     EXPECT_EQ(orphan.status, 1);
     EXPECT_TRUE(Says(orphan, "не подготовить"));
+}
+
+// A share's mount point with nothing mounted on it: --init there would write to the local
+// disk below it.
+TEST(Command, InitRefusesAnEmptyMountPointWithNothingMounted) {
+    test_support::ScratchFolder scratch;
+    const std::string share = scratch / "share dir";
+    std::filesystem::create_directory(share);
+    const std::string fstab = scratch / "fstab";
+    std::ofstream(fstab) << "# <file system> <mount point> <type>\n"
+                         << "//srv/results " << (scratch / "share\\040dir")
+                         << " cifs noauto,user 0 0\n";
+    const std::string env = "TESTRON_FSTAB='" + fstab + "' ";
+    const ToolRun refused = RunTool("--init '" + share + "/7б'", env);
+    EXPECT_EQ(refused.status, 1) << refused.out;
+    EXPECT_TRUE(Says(refused, "ничего не подключено")) << refused.out;
+    EXPECT_FALSE(std::filesystem::exists(share + "/7б"));
+    const ToolRun forced = RunTool("--init --force '" + share + "/7б'", env);
+    EXPECT_EQ(forced.status, 0) << forced.out;
+    EXPECT_EQ(RunTool("--force " + share).status, 2);  // only with --init
+}
+
+TEST(MountPoints, AreTakenFromTheTablesAndCheckedAgainstWhatIsMounted) {
+    test_support::ScratchFolder scratch;
+    const std::string empty = (scratch / "empty");
+    const std::string full = (scratch / "full");
+    std::filesystem::create_directory(empty);
+    std::filesystem::create_directory(full);
+    scratch.Write("full/a", "x");
+    struct Case {
+        const char* name;
+        MountTables tables;
+        std::string folder;
+        bool refused;
+    };
+    const std::string line = "srv:/r " + empty + " nfs defaults 0 0\n";
+    const std::string mounted = "36 35 0:50 / " + empty + " rw - nfs srv:/r rw\n";
+    const std::vector<Case> cases{
+        {"parent_in_fstab", {line, "", ""}, empty + "/7б", true},
+        {"folder_itself_in_fstab", {line, "", ""}, empty, true},
+        {"mounted", {line, "", mounted}, empty + "/7б", false},
+        {"not_empty", {"srv:/r " + full + " nfs defaults 0 0\n", "", ""}, full + "/7б", false},
+        {"commented_out", {"# " + line, "", ""}, empty + "/7б", false},
+        {"automounter", {"", empty + " /etc/auto.results\n", ""}, empty + "/7б", true},
+        {"named_nowhere", {"", "", ""}, empty + "/7б", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(UnmountedMountPoint(c.folder, c.tables).has_value(), c.refused) << c.name;
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // questions to look at and each student's answers; as text, CSV for spreadsheets or an
 // HTML page. It also prepares a results folder for the program (--init).
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
 #include "command_arguments.h"
 #include "file_system.h"
+#include "mount_point_guard.h"
 #include "page_file.h"
 #include "record_folder.h"
 #include "results_command_line.h"
@@ -31,7 +33,25 @@ int CannotWrite(const std::string& reason) {
     return testron::tools::CannotWrite(Tool, reason);
 }
 
-int Init(const std::string& folder) {
+// The fstab is read from TESTRON_FSTAB when it is set: the tests name their own.
+std::optional<std::string> UnmountedShare(const std::string& folder) {
+    const char* fstab = std::getenv("TESTRON_FSTAB");
+    std::error_code ignored;
+    const std::string absolute =
+        std::filesystem::absolute(folder, ignored).lexically_normal().string();
+    return UnmountedMountPoint(absolute, ReadMountTables(fstab ? fstab : "/etc/fstab"));
+}
+
+int Init(const std::string& folder, bool force) {
+    if (const auto mountPoint = UnmountedShare(folder); mountPoint && !force) {
+        std::cerr << Tool << ": папку результатов «" << folder << "» не подготовить: «"
+                  << *mountPoint
+                  << "» — точка подключения общей папки (/etc/fstab или автомонтировщик), "
+                     "но сейчас к ней ничего не подключено, и папка легла бы на диск этого "
+                     "компьютера. Подключите общую папку и повторите; если папка и правда "
+                     "должна быть здесь, добавьте --force.\n";
+        return ExitSomeUntrusted;
+    }
     testron::PosixFileSystem fs;
     const bool marked = testron::IsMarkedResultsFolder(fs, folder);
     if (const testron::FileError error = testron::MarkResultsFolder(fs, folder); !error.empty()) {
@@ -110,7 +130,7 @@ int RunCommand(const Options& options) {
             std::cout << VersionText();
             return ExitAllTrusted;
         case Mode::Init:
-            return Init(options.folder);
+            return Init(options.folder, options.force);
         case Mode::Report:
             break;
     }

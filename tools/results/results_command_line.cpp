@@ -10,8 +10,12 @@ namespace testron::results {
 const char* const HelpText = R"(Использование:
   testron-results [ПАРАМЕТРЫ] ПАПКА   таблица класса, оценки, разбор вопросов и записи,
                                       которым нельзя доверять, — по каждому тесту отдельно
-  testron-results --init ПАПКА        подготовить папку результатов: программа пишет
-                                      записи только в подготовленную папку
+  testron-results --init [--force] ПАПКА
+                                      подготовить папку результатов: программа пишет
+                                      записи только в подготовленную папку; если ПАПКА или
+                                      папка, в которой она лежит, — пустая точка подключения
+                                      из /etc/fstab или автомонтировщика, к которой сейчас
+                                      ничего не подключено, отказывается (--force: всё равно)
   testron-results --help | --version
 
 Параметры:
@@ -108,6 +112,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             options.output = arg == "--csv" ? Output::Csv : Output::QuestionsCsv;
         } else if (arg == "--init") {
             options.mode = Mode::Init;
+        } else if (arg == "--force") {
+            options.force = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return Refused("неизвестный параметр «" + arg + "»");
         } else if (folderGiven) {
@@ -118,6 +124,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (!folderGiven) return Refused("укажите папку результатов");
+    if (options.force && options.mode != Mode::Init)
+        return Refused("--force бывает только с --init");
     if (!options.filter.since.empty() && !options.filter.until.empty() &&
         options.filter.since > options.filter.until) {
         return Refused("--since позже, чем --until: не останется ни одного теста");
