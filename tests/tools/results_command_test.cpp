@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "folder_probe.h"
 #include "mount_point_guard.h"
 #include "results_folder_marker.h"
 #include "scratch_folder.h"
@@ -205,6 +207,24 @@ TEST(MountPoints, AreTakenFromTheTablesAndCheckedAgainstWhatIsMounted) {
         {"named_nowhere", {"", "", ""}, empty + "/7б", false}};
     for (const Case& c : cases)
         EXPECT_EQ(UnmountedMountPoint(c.folder, c.tables).has_value(), c.refused) << c.name;
+}
+
+// A share that hangs holds the one who looks: the look is a child's, abandoned at the bound.
+TEST(FolderProbes, SayWhatIsThereOrThatNothingAnswered) {
+    test_support::ScratchFolder scratch;
+    scratch.Write("file", "x");
+    using Outcome = FolderProbe::Outcome;
+    EXPECT_EQ(ProbeFolder(scratch.Path().string()).outcome, Outcome::Folder);
+    EXPECT_EQ(ProbeFolder(scratch / "file").outcome, Outcome::NotAFolder);
+    EXPECT_EQ(ProbeFolder(scratch / "none").outcome, Outcome::Missing);
+    const auto start = std::chrono::steady_clock::now();
+    const auto hung = ProbeFolder(scratch.Path().string(), std::chrono::milliseconds(300),
+                                  [](const std::string&) {
+                                      while (true) ::pause();
+                                      return Outcome::Folder;
+                                  });
+    EXPECT_EQ(hung.outcome, Outcome::NoAnswer);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "command_arguments.h"
 #include "file_system.h"
+#include "folder_probe.h"
 #include "mount_point_guard.h"
 #include "page_file.h"
 #include "record_folder.h"
@@ -43,6 +44,12 @@ std::optional<std::string> UnmountedShare(const std::string& folder) {
 }
 
 int Init(const std::string& folder, bool force) {
+    const std::string parent = std::filesystem::path(folder).parent_path().string();
+    if (ProbeFolder(parent.empty() ? "." : parent).outcome == FolderProbe::Outcome::NoAnswer) {
+        std::cerr << Tool << ": папка «" << parent << "» не отвечает " << ProbeBound.count()
+                  << " с: общая папка недоступна? Папка результатов не подготовлена.\n";
+        return ExitSomeUntrusted;
+    }
     if (const auto mountPoint = UnmountedShare(folder); mountPoint && !force) {
         std::cerr << Tool << ": папку результатов «" << folder << "» не подготовить: «"
                   << *mountPoint
@@ -96,9 +103,16 @@ std::optional<MarkScale> Marks(const Options& options, std::string& error) {
 }
 
 int Report(const Options& options) {
-    std::error_code ignored;
-    if (!std::filesystem::is_directory(options.folder, ignored)) {
-        return UsageError("папка «" + options.folder + "» не найдена");
+    switch (ProbeFolder(options.folder).outcome) {
+        case FolderProbe::Outcome::Folder:
+            break;
+        case FolderProbe::Outcome::NoAnswer:
+            std::cerr << Tool << ": папка «" << options.folder << "» не отвечает "
+                      << ProbeBound.count() << " с: общая папка недоступна? Записи не прочитаны.\n";
+            return ExitSomeUntrusted;
+        case FolderProbe::Outcome::NotAFolder:
+        case FolderProbe::Outcome::Missing:
+            return UsageError("папка «" + options.folder + "» не найдена");
     }
     std::string error;
     const std::optional<MarkScale> marks = Marks(options, error);
