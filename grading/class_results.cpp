@@ -207,7 +207,7 @@ void ClassBuilder::Add(const std::string& file, const ResultRecord& record,
     s.runByContent.emplace(fingerprint, index);
     s.Count(run);
     s.results.runs.push_back(run);
-    if (auto notes = Notes(record); !notes.empty()) s.results.notes[index] = std::move(notes);
+    if (auto notes = Notes(record); !notes.empty()) s.results.recordNotes[index] = std::move(notes);
 }
 
 void ClassBuilder::Refuse(const std::string& file, const std::string& reason) {
@@ -306,11 +306,9 @@ void SortRuns(ClassResults& results) {
     }
 }
 
-// The names typed from each account and the accounts each name was typed from: a second
-// account under one name, or two names from one account, is told to the teacher on each
-// run it touches. Runs without a name or a known account say nothing of either.
-void NoteIdentities(const ClassResults& results,
-                    std::unordered_map<std::uint32_t, std::vector<std::string>>& notes) {
+// The names typed from each account and the accounts each name was typed from; only those
+// with more than one are kept.
+void FindIdentities(ClassResults& results) {
     std::map<TextPool::Id, std::set<TextPool::Id>> accountsOf;
     std::map<TextPool::Id, std::set<TextPool::Id>> namesOf;
     for (const Run& run : results.runs) {
@@ -318,30 +316,43 @@ void NoteIdentities(const ClassResults& results,
         accountsOf[run.student].insert(run.account);
         namesOf[run.account].insert(run.student);
     }
-    const auto listed = [&](const std::set<TextPool::Id>& ids) {
-        std::string list;
-        for (const TextPool::Id id : ids)
-            list += (list.empty() ? "«" : ", «") + std::string(results.Text(id)) + "»";
-        return list;
+    const auto keep = [](const auto& from, auto& into) {
+        for (const auto& [id, others] : from) {
+            if (others.size() > 1) into[id].assign(others.begin(), others.end());
+        }
     };
-    for (std::uint32_t i = 0; i < results.runs.size(); ++i) {
-        const Run& run = results.runs[i];
-        if (run.student == TextPool::None || run.account == TextPool::None) continue;
-        if (const auto& accounts = accountsOf[run.student]; accounts.size() > 1) {
-            notes[i].push_back("это имя записано с разных учётных записей: " + listed(accounts));
-        }
-        if (const auto& names = namesOf[run.account]; names.size() > 1) {
-            notes[i].push_back("с учётной записи «" + std::string(results.Text(run.account)) +
-                               "» записаны разные имена: " + listed(names));
-        }
-    }
+    keep(accountsOf, results.accountsOfName);
+    keep(namesOf, results.namesOfAccount);
+}
+
+// «a», «b», «c» и ещё 4: a long list cut, so that a class sharing one account gives short
+// notes.
+std::string Listed(const ClassResults& results, const std::vector<TextPool::Id>& ids) {
+    constexpr std::size_t Shown = 5;
+    std::string list;
+    for (std::size_t i = 0; i < ids.size() && i < Shown; ++i)
+        list += (i == 0 ? "«" : ", «") + std::string(results.Text(ids[i])) + "»";
+    if (ids.size() > Shown) list += " и ещё " + std::to_string(ids.size() - Shown);
+    return list;
+}
+
+std::string NameNote(const ClassResults& results, TextPool::Id name,
+                     const std::vector<TextPool::Id>& accounts) {
+    return "имя «" + std::string(results.Text(name)) +
+           "» записано с разных учётных записей: " + Listed(results, accounts);
+}
+
+std::string AccountNote(const ClassResults& results, TextPool::Id account,
+                        const std::vector<TextPool::Id>& names) {
+    return "с учётной записи «" + std::string(results.Text(account)) + "» записаны разные имена (" +
+           std::to_string(names.size()) + "): " + Listed(results, names);
 }
 
 }  // namespace
 
 ClassResults ClassBuilder::Finish() {
     ClassResults& results = state_->results;
-    NoteIdentities(results, results.notes);
+    FindIdentities(results);
     SortTests(results);
     for (std::uint32_t t = 0; t < results.tests.size(); ++t) SortSheets(results, t);
     SortRuns(results);
@@ -359,10 +370,33 @@ std::string AccountShown(const ClassResults& results, const Run& run) {
     return run.account == TextPool::None ? "—" : std::string(results.Text(run.account));
 }
 
-const std::vector<std::string>& NotesOf(const ClassResults& results, const Run& run) {
+const std::vector<std::string>& RecordNotesOf(const ClassResults& results, const Run& run) {
     static const std::vector<std::string> None;
-    const auto found = results.notes.find(static_cast<std::uint32_t>(&run - results.runs.data()));
-    return found == results.notes.end() ? None : found->second;
+    const auto index = static_cast<std::uint32_t>(&run - results.runs.data());
+    const auto found = results.recordNotes.find(index);
+    return found == results.recordNotes.end() ? None : found->second;
+}
+
+std::vector<std::string> NotesOf(const ClassResults& results, const Run& run) {
+    std::vector<std::string> notes = RecordNotesOf(results, run);
+    if (const auto name = results.accountsOfName.find(run.student);
+        name != results.accountsOfName.end()) {
+        notes.push_back(NameNote(results, name->first, name->second));
+    }
+    if (const auto account = results.namesOfAccount.find(run.account);
+        account != results.namesOfAccount.end()) {
+        notes.push_back(AccountNote(results, account->first, account->second));
+    }
+    return notes;
+}
+
+std::vector<std::string> IdentityNotes(const ClassResults& results) {
+    std::vector<std::string> notes;
+    for (const auto& [name, accounts] : results.accountsOfName)
+        notes.push_back(NameNote(results, name, accounts));
+    for (const auto& [account, names] : results.namesOfAccount)
+        notes.push_back(AccountNote(results, account, names));
+    return notes;
 }
 
 const char* QuestionMark(const Run& run, int question) {

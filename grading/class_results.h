@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,8 +103,14 @@ struct ClassResults {
     std::vector<Test> tests;  // by title
     std::vector<Untrusted> untrusted;
     std::vector<Copy> copies;
-    // What a teacher should know of a run, by its index in `runs`: most runs have none.
-    std::unordered_map<std::uint32_t, std::vector<std::string>> notes;
+    // What a record shows of a hand or a clock, by the run's index in `runs`: most runs
+    // have none.
+    std::unordered_map<std::uint32_t, std::vector<std::string>> recordNotes;
+    // Names typed from more than one account, with those accounts; accounts that typed more
+    // than one name, with those names, in the order first met; runs without a name or a known
+    // account are in neither.
+    std::map<TextPool::Id, std::vector<TextPool::Id>> accountsOfName;
+    std::map<TextPool::Id, std::vector<TextPool::Id>> namesOfAccount;
 
     const Sheet& SheetOf(const Run& run) const { return tests[run.test].sheets[run.sheet]; }
     std::string_view Text(TextPool::Id id) const { return texts.Get(id); }
@@ -148,10 +155,14 @@ std::string StudentShown(const ClassResults& results, const Run& run);
 // The account that wrote a run's record, or a dash when it is not known.
 std::string AccountShown(const ClassResults& results, const Run& run);
 
-// What a teacher should know of a run (a clock that moved, a name typed from two accounts
-// …), in Russian; empty for most runs.
-// `run` is one of results.runs.
-const std::vector<std::string>& NotesOf(const ClassResults& results, const Run& run);
+// What a teacher should know of a run, in Russian; empty for most runs. `run` is one of
+// results.runs. RecordNotesOf: what its record shows of a hand or a clock; NotesOf: that
+// and whether its name or its account wrote under another too.
+const std::vector<std::string>& RecordNotesOf(const ClassResults& results, const Run& run);
+std::vector<std::string> NotesOf(const ClassResults& results, const Run& run);
+
+// Each name typed from several accounts and each account that typed several names, once.
+std::vector<std::string> IdentityNotes(const ClassResults& results);
 
 // The mark of one question in the class table: "+" right, "−" wrong, "·" not answered.
 const char* QuestionMark(const Run& run, int question);

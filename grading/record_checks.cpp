@@ -89,8 +89,13 @@ std::string Seconds(long long seconds) {
 void NoteTimes(const ResultRecord& r, std::vector<std::string>& notes) {
     const auto startFault = TimeFault(r.startedAt);
     const auto endFault = TimeFault(r.endedAt);
-    if (startFault) notes.push_back("время начала «" + r.startedAt + "»: " + *startFault);
-    if (endFault) notes.push_back("время конца «" + r.endedAt + "»: " + *endFault);
+    // The time is quoted only when it has the shape of one, and so is short.
+    const auto noted = [&](const char* which, const std::string& time, const std::string& fault) {
+        const bool shaped = Split(time).has_value();
+        notes.push_back(std::string(which) + (shaped ? " «" + time + "»: " : " ") + fault);
+    };
+    if (startFault) noted("время начала", r.startedAt, *startFault);
+    if (endFault) noted("время конца", r.endedAt, *endFault);
     if (startFault || endFault) return;
     const long long byClock = *EpochSeconds(r.endedAt) - *EpochSeconds(r.startedAt);
     const std::string counted = "тест шёл " + Seconds(r.elapsedSeconds) + " по счёту программы";

@@ -87,7 +87,7 @@ void WriteRunNotes(std::ostream& out, const ClassResults& results, const Test& t
     bool any = false;
     for (const std::uint32_t i : test.runs) {
         const Run& run = results.runs[i];
-        for (const std::string& note : NotesOf(results, run)) {
+        for (const std::string& note : RecordNotesOf(results, run)) {
             if (!any) out << "<h3>Заметки</h3>\n<ul>\n";
             any = true;
             out << "<li>" << Escaped(StudentShown(results, run)) << " ("
@@ -239,6 +239,11 @@ void WriteTest(std::ostream& out, const ClassResults& results, std::uint32_t t,
 }
 
 void WriteTrouble(std::ostream& out, const ClassResults& results) {
+    if (const auto identities = IdentityNotes(results); !identities.empty()) {
+        out << "<h2>Имена и учётные записи (чей файл записи)</h2>\n<ul>\n";
+        for (const std::string& note : identities) out << "<li>" << Escaped(note) << "</li>\n";
+        out << "</ul>\n";
+    }
     if (!results.untrusted.empty()) {
         out << "<h2>Нельзя доверять (не посчитаны)</h2>\n<ul>\n";
         for (const Untrusted& bad : results.untrusted)

@@ -77,7 +77,7 @@ void WriteRunNotes(std::ostream& out, const ClassResults& results, const Test& t
     bool any = false;
     for (const std::uint32_t i : test.runs) {
         const Run& run = results.runs[i];
-        for (const std::string& note : NotesOf(results, run)) {
+        for (const std::string& note : RecordNotesOf(results, run)) {
             if (!any) out << "\nЗаметки\n";
             any = true;
             out << Cell(StudentShown(results, run), NameWidth) << " ("
@@ -128,6 +128,10 @@ void WriteQuestions(std::ostream& out, const ClassResults& results, std::uint32_
 }
 
 void WriteTrouble(std::ostream& out, const ClassResults& results) {
+    if (const auto identities = IdentityNotes(results); !identities.empty()) {
+        out << "\nИмена и учётные записи (чей файл записи)\n";
+        for (const std::string& note : identities) out << Escaped(note) << '\n';
+    }
     if (!results.untrusted.empty()) {
         out << "\nНельзя доверять (не посчитаны)\n";
         for (const Untrusted& bad : results.untrusted)

@@ -68,8 +68,8 @@ TEST(Trust, RecordsThatLieAreNotCountedAndCopiesCountOnce) {
         results.runs.begin(), results.runs.end(),
         [&](const results::Run& r) { return results.Text(r.file) == "clock-set-back.json"; });
     ASSERT_NE(setBack, results.runs.end());
-    ASSERT_EQ(NotesOf(results, *setBack).size(), 1u);
-    EXPECT_NE(NotesOf(results, *setBack)[0].find("переведены назад"), std::string::npos);
+    ASSERT_EQ(RecordNotesOf(results, *setBack).size(), 1u);
+    EXPECT_NE(RecordNotesOf(results, *setBack)[0].find("переведены назад"), std::string::npos);
     ASSERT_EQ(results.copies.size(), 1u);
     EXPECT_EQ(results.copies[0].file, "b-copy-of-truthful.json");
     EXPECT_EQ(results.copies[0].original, "a-truthful.json");
@@ -174,7 +174,7 @@ TEST_P(RunNotes, SayWhatARecordShowsOfAHandOrAClock) {
     const ClassResults results = builder.Finish();
     ASSERT_EQ(results.runs.size(), 1u)
         << (results.untrusted.empty() ? "" : results.untrusted[0].reason);
-    const std::vector<std::string>& notes = NotesOf(results, results.runs[0]);
+    const std::vector<std::string> notes = NotesOf(results, results.runs[0]);
     ASSERT_EQ(notes.size(), GetParam().notes.size());
     for (std::size_t i = 0; i < notes.size(); ++i)
         EXPECT_NE(notes[i].find(GetParam().notes[i]), std::string::npos) << notes[i];
@@ -252,13 +252,14 @@ TEST(RunNotes, NameANameTypedFromTwoAccountsAndAnAccountThatTypedTwoNames) {
     EXPECT_EQ(AccountShown(results, results.runs[0]), "root");
     EXPECT_EQ(AccountShown(results, results.runs[1]), "4000000000");
     EXPECT_EQ(notes(0),
-              "это имя записано с разных учётных записей: «root», «4000000000»|"
-              "с учётной записи «root» записаны разные имена: «Иванов Пётр», "
-              "«Сидоров Олег»|");
-    EXPECT_NE(notes(1).find("записаны разные имена: «Иванов Пётр», «Петров Иван»"),
+              "имя «Иванов Пётр» записано с разных учётных записей: «root», "
+              "«4000000000»|с учётной записи «root» записаны разные имена (2): "
+              "«Иванов Пётр», «Сидоров Олег»|");
+    EXPECT_NE(notes(1).find("записаны разные имена (2): «Иванов Пётр», «Петров Иван»"),
               std::string::npos)
         << notes(1);
-    EXPECT_EQ(notes(2).find("это имя"), std::string::npos) << notes(2);
+    EXPECT_EQ(notes(2).find("имя «"), std::string::npos) << notes(2);
+    EXPECT_EQ(IdentityNotes(results).size(), 3u);  // one name, two accounts
 }
 
 struct Shown {
