@@ -86,30 +86,35 @@ std::string Seconds(long long seconds) {
     return std::to_string(seconds) + " с";
 }
 
-void NoteTimes(const ResultRecord& r, std::vector<std::string>& notes) {
-    const auto startFault = TimeFault(r.startedAt);
-    const auto endFault = TimeFault(r.endedAt);
+void NoteTimeFaults(const ResultRecord& r, std::vector<std::string>& notes) {
     // The time is quoted only when it has the shape of one, and so is short.
-    const auto noted = [&](const char* which, const std::string& time, const std::string& fault) {
+    const auto noted = [&](const char* which, const std::string& time) {
+        const auto fault = TimeFault(time);
+        if (!fault) return;
         const bool shaped = Split(time).has_value();
-        notes.push_back(std::string(which) + (shaped ? " «" + time + "»: " : " ") + fault);
+        notes.push_back(std::string(which) + (shaped ? " «" + time + "»: " : " ") + *fault);
     };
-    if (startFault) noted("время начала", r.startedAt, *startFault);
-    if (endFault) noted("время конца", r.endedAt, *endFault);
-    if (startFault || endFault) return;
-    const long long byClock = *EpochSeconds(r.endedAt) - *EpochSeconds(r.startedAt);
+    noted("время начала", r.startedAt);
+    noted("время конца", r.endedAt);
+}
+
+void NoteTimes(const ResultRecord& r, std::vector<std::string>& notes) {
+    const auto started = EpochSeconds(r.startedAt);
+    const auto ended = EpochSeconds(r.endedAt);
+    if (!started || !ended) return NoteTimeFaults(r, notes);
+    const long long byClock = *ended - *started;
+    const bool setBack = byClock < r.elapsedSeconds - ClockSlackSeconds;
+    const bool setForward = byClock > r.elapsedSeconds + ClockSlackSeconds;
+    if (!setBack && !setForward) return;
     const std::string counted = "тест шёл " + Seconds(r.elapsedSeconds) + " по счёту программы";
     if (byClock < 0) {
         notes.push_back(
             "часы компьютера переведены назад во время теста: по ним тест кончился "
             "раньше, чем начался; " +
             counted);
-    } else if (byClock > r.elapsedSeconds + ClockSlackSeconds) {
-        notes.push_back("часы компьютера переведены вперёд во время теста: по ним прошло " +
-                        Seconds(byClock) + ", а " + counted);
-    } else if (byClock < r.elapsedSeconds - ClockSlackSeconds) {
-        notes.push_back("часы компьютера переведены назад во время теста: по ним прошло " +
-                        Seconds(byClock) + ", а " + counted);
+    } else {
+        notes.push_back("часы компьютера переведены " + std::string(setBack ? "назад" : "вперёд") +
+                        " во время теста: по ним прошло " + Seconds(byClock) + ", а " + counted);
     }
 }
 
