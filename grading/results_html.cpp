@@ -110,9 +110,24 @@ std::string Figure(int part, int whole) {
            std::to_string(Percent(part, whole)) + "%)";
 }
 
+// What a teacher should know of the test's runs, under its table.
+void WriteRunNotes(std::ostream& out, const ClassResults& results, const TestSummary& summary) {
+    bool any = false;
+    for (const RunRow& row : summary.rows) {
+        const Run& run = results.runs[row.run];
+        for (const std::string& note : RecordNotesOf(results, run)) {
+            if (!any) out << "<h3>Заметки</h3>\n<ul>\n";
+            any = true;
+            out << "<li>" << Isolated(StudentShown(results, run)) << " ("
+                << Isolated(results.Text(run.file)) << "): " << Escaped(note) << "</li>\n";
+        }
+    }
+    if (any) out << "</ul>\n";
+}
+
 void WriteClassTable(std::ostream& out, const ClassResults& results, const TestSummary& summary,
                      bool graded) {
-    out << "<table>\n<thead><tr><th>Ученик</th><th "
+    out << "<table>\n<thead><tr><th>Ученик</th><th>Учётная запись</th><th "
            "class=\"t\">Начало</th><th>Файл</th><th>Итог</th>"
            "<th class=\"n\">Отв.</th><th class=\"n\">Верно</th><th class=\"n\">%</th>";
     if (graded) out << "<th class=\"n\">Оценка</th>";
@@ -122,7 +137,7 @@ void WriteClassTable(std::ostream& out, const ClassResults& results, const TestS
     out << "</tr></thead>\n";
     for (const RunRow& row : summary.rows) {
         const Run& run = results.runs[row.run];
-        out << "<tr>" << Cell(StudentShown(results, run))
+        out << "<tr>" << Cell(StudentShown(results, run)) << Cell(AccountShown(results, run))
             << Cell(LocalTimeShown(results.Text(run.startedAt), false), "t")
             << Cell(results.SheetOf(run).label) << Cell(EndingShown(run.ending))
             << Cell(std::to_string(run.answered), "n") << Cell(std::to_string(run.rightCount), "n")
@@ -136,7 +151,8 @@ void WriteClassTable(std::ostream& out, const ClassResults& results, const TestS
         out << "</tr>\n";
     }
     out << "</table>\n<p>+ верно, − неверно, · нет ответа; вне окна: сколько раз ученик "
-           "уходил из окна теста / секунд всего.</p>\n";
+           "уходил из окна теста / секунд всего; учётная запись: чей это файл записи.</p>\n";
+    WriteRunNotes(out, results, summary);
 }
 
 void WriteBar(std::ostream& out, int row, const std::string& label, const std::string& hint,
@@ -245,7 +261,10 @@ void WriteRunAnswers(std::ostream& out, const ClassResults& results, const RunRo
         << LocalTimeShown(results.Text(run.startedAt), false) << ", " << EndingShown(run.ending)
         << ", верно " << Figure(run.rightCount, QuestionCount);
     if (row.grade) out << ", оценка " << *row.grade;
-    out << "</summary>\n<table>\n<tr><th class=\"n\">№</th><th>Вопрос</th><th>Ответ ученика</th>"
+    out << ", учётная запись " << Isolated(AccountShown(results, run)) << "</summary>\n";
+    for (const std::string& note : NotesOf(results, run))
+        out << "<p class=\"wrong\">" << Escaped(note) << "</p>\n";
+    out << "<table>\n<tr><th class=\"n\">№</th><th>Вопрос</th><th>Ответ ученика</th>"
            "<th>Верный ответ</th><th></th></tr>\n";
     for (int q = 0; q < QuestionCount; ++q) {
         const Item& item = sheet.items[q];
@@ -284,6 +303,11 @@ void WriteTest(std::ostream& out, const ClassResults& results, std::uint32_t t,
 }
 
 void WriteTrouble(std::ostream& out, const ClassResults& results) {
+    if (const auto identities = IdentityNotes(results); !identities.empty()) {
+        out << "<h2>Имена и учётные записи (чей файл записи)</h2>\n<ul>\n";
+        for (const std::string& note : identities) out << "<li>" << Escaped(note) << "</li>\n";
+        out << "</ul>\n";
+    }
     if (!results.untrusted.empty()) {
         out << "<h2>Нельзя доверять (не посчитаны)</h2>\n<ul>\n";
         for (const Untrusted& bad : results.untrusted)

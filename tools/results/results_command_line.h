@@ -26,6 +26,7 @@ struct Options {
     std::string folder;
     std::optional<std::string> html;
     std::optional<std::string> marks;  // as typed; checked by GradeScale
+    bool force = false;                // --init even below a mount point with nothing on it
     RunFilter filter;
 };
 
