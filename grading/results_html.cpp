@@ -23,7 +23,7 @@ table { border-collapse: collapse; margin: 0.5em 0; }
 th, td { border: 1px solid #888; padding: 0.2em 0.5em; text-align: left; vertical-align: top; }
 td.t, th.t { white-space: nowrap; }
 th { background: #e8e8e8; }
-td.n, th.n { text-align: right; } td.m { text-align: center; font-weight: bold; }
+td.n, th.n { text-align: right; } td.sign { text-align: center; font-weight: bold; }
 .right { color: #146c2e; } .wrong { color: #b00020; } .none { color: #666; }
 td.note { color: #b00020; } td.picks { min-width: 16em; }
 td, th, li, p, summary, h1, h2, h3 { overflow-wrap: anywhere; }
@@ -91,14 +91,14 @@ struct Sign {
 Sign SignOf(Outcome outcome) {
     switch (outcome) {
         case Outcome::Right:
-            return {"+", "m right"};
+            return {"+", "sign right"};
         case Outcome::Wrong:
-            return {"−", "m wrong"};
+            return {"−", "sign wrong"};
         case Outcome::Unanswered:
         case Outcome::NotReached:
             break;
     }
-    return {"·", "m none"};
+    return {"·", "sign none"};
 }
 
 const char* OutcomeClass(Outcome outcome) {

@@ -1,6 +1,6 @@
-// testron-results: turns a folder of result records into the class's table, marks, the
+// testron-results: turns a folder of result records into the class's table, grades, the
 // questions to look at and each student's answers; as text, CSV for spreadsheets or an
-// HTML page. It also prepares a results folder for the program (--init).
+// HTML page, or JSON for scripts. It also prepares a results folder for the program (--init).
 
 #include <cstdlib>
 #include <filesystem>
@@ -74,25 +74,25 @@ int Init(const std::string& folder, bool force) {
 }
 
 void WriteReport(const Options& options, const ClassResults& results,
-                 const std::optional<GradeScale>& marks) {
+                 const std::optional<GradeScale>& scale) {
     switch (options.output) {
         case Output::Text:
-            return WriteText(std::cout, results, marks);
+            return WriteText(std::cout, results, scale);
         case Output::Answers:
-            return WriteAnswers(std::cout, results, marks);
+            return WriteAnswers(std::cout, results, scale);
         case Output::Csv:
-            return WriteCsv(std::cout, results, marks);
+            return WriteCsv(std::cout, results, scale);
         case Output::QuestionsCsv:
             return WriteQuestionsCsv(std::cout, results);
         case Output::Json:
-            return WriteJson(std::cout, results, marks);
+            return WriteJson(std::cout, results, scale);
     }
 }
 
 // The scale typed on the command line, else the folder's. A faulty scale typed by the
 // teacher stops the run; the folder's file is only warned of, since students can write
 // there.
-std::optional<GradeScale> Marks(const Options& options, std::string& error) {
+std::optional<GradeScale> ScaleOf(const Options& options, std::string& error) {
     if (options.marks) {
         auto scale = GradeScale::Parse(*options.marks, error);
         if (!scale) error = "--marks: " + error;
@@ -117,7 +117,7 @@ int Report(const Options& options) {
             return UsageError("папка «" + options.folder + "» не найдена");
     }
     std::string error;
-    const std::optional<GradeScale> marks = Marks(options, error);
+    const std::optional<GradeScale> scale = ScaleOf(options, error);
     if (!error.empty()) return UsageError(error);
     if (options.html) {
         if (const auto refusal = PageRefusal(*options.html, options.folder))
@@ -126,10 +126,10 @@ int Report(const Options& options) {
     const ClassResults results = ReadResultsFolder(options.folder, options.filter);
     if (options.html) {
         const auto failure =
-            WritePage(*options.html, [&](std::ostream& out) { WriteHtml(out, results, marks); });
+            WritePage(*options.html, [&](std::ostream& out) { WriteHtml(out, results, scale); });
         if (failure) return CannotWrite(*failure);
     }
-    WriteReport(options, results, marks);
+    WriteReport(options, results, scale);
     if (results.folderError) {
         std::cerr << "testron-results: папку «" << options.folder
                   << "» не прочитать: " << *results.folderError << "\n";
