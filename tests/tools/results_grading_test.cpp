@@ -365,6 +365,8 @@ TEST(Html, ShowsMarksEachStudentsAnswersAndNoScript) {
     EXPECT_NE(page.find("проверьте ключ"), std::string::npos);
     EXPECT_NE(page.find("2 / 41 с"), std::string::npos);
     EXPECT_NE(page.find("@page { size: A4"), std::string::npos);
+    EXPECT_NE(page.find("<title>Результаты теста: \u2068Физика\u2069</title>"), std::string::npos);
+    EXPECT_NE(page.find("<h1>Результаты теста: <bdi>Физика</bdi></h1>"), std::string::npos);
     // Every run's answers, the pick beside the key.
     std::size_t details = 0;
     for (auto at = page.find("<details open class=\"student\">"); at != std::string::npos;
