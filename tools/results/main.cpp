@@ -74,7 +74,7 @@ int Init(const std::string& folder, bool force) {
 }
 
 void WriteReport(const Options& options, const ClassResults& results,
-                 const std::optional<MarkScale>& marks) {
+                 const std::optional<GradeScale>& marks) {
     switch (options.output) {
         case Output::Text:
             return WriteText(std::cout, results, marks);
@@ -84,22 +84,24 @@ void WriteReport(const Options& options, const ClassResults& results,
             return WriteCsv(std::cout, results, marks);
         case Output::QuestionsCsv:
             return WriteQuestionsCsv(std::cout, results);
+        case Output::Json:
+            return WriteJson(std::cout, results, marks);
     }
 }
 
 // The scale typed on the command line, else the folder's. A faulty scale typed by the
 // teacher stops the run; the folder's file is only warned of, since students can write
 // there.
-std::optional<MarkScale> Marks(const Options& options, std::string& error) {
+std::optional<GradeScale> Marks(const Options& options, std::string& error) {
     if (options.marks) {
-        auto scale = MarkScale::Parse(*options.marks, error);
+        auto scale = GradeScale::Parse(*options.marks, error);
         if (!scale) error = "--marks: " + error;
         return scale;
     }
     FolderSettings settings = ReadFolderSettings(options.folder);
     for (const std::string& warning : settings.warnings)
         std::cerr << Tool << ": предупреждение: " << warning << "\n";
-    return settings.marks;
+    return settings.scale;
 }
 
 int Report(const Options& options) {
@@ -115,7 +117,7 @@ int Report(const Options& options) {
             return UsageError("папка «" + options.folder + "» не найдена");
     }
     std::string error;
-    const std::optional<MarkScale> marks = Marks(options, error);
+    const std::optional<GradeScale> marks = Marks(options, error);
     if (!error.empty()) return UsageError(error);
     if (options.html) {
         if (const auto refusal = PageRefusal(*options.html, options.folder))
