@@ -329,7 +329,7 @@ void WriteHtml(std::ostream& out, const ClassResults& results,
                const std::optional<GradeScale>& scale) {
     const bool oneTest = results.tests.size() == 1 && !results.tests[0].title.empty();
     const std::string title = oneTest ? "Результаты теста: " : "Результаты тестов";
-    const std::string_view testTitle = oneTest ? results.tests[0].title : "";
+    const std::string testTitle = oneTest ? results.tests[0].title : std::string();
     out << "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
         << PageSignature << "\n<title>" << title << (oneTest ? IsolatedPlain(testTitle) : "")
         << "</title>\n<style>" << Style << "</style>\n</head>\n<body>\n<h1>" << title
