@@ -71,8 +71,8 @@ struct ClassBuilder::State {
     std::unordered_map<std::string, std::pair<std::uint32_t, std::uint32_t>> sheetByContent;
     std::unordered_map<std::string, TextPool::Id> shared;  // names and machines, kept once
     std::unordered_multimap<std::size_t, std::uint32_t> runByContent;
-    std::unordered_map<unsigned, TextPool::Id> accounts;
     std::vector<std::vector<std::array<FileOrderClue, QuestionCount>>> clues;  // [test][sheet]
+    std::unordered_map<unsigned, TextPool::Id> accounts;
     std::string key;  // reused for every record
 
     TextPool::Id Account(unsigned uid) {
@@ -425,6 +425,10 @@ ClassResults ClassBuilder::Finish() {
     std::sort(results.untrusted.begin(), results.untrusted.end(), byFile);
     std::sort(results.copies.begin(), results.copies.end(), byFile);
     return std::move(results);
+}
+
+std::string AccountShown(const ClassResults& results, const Run& run) {
+    return run.account == TextPool::None ? "—" : std::string(results.Text(run.account));
 }
 
 const std::vector<std::string>& RecordNotesOf(const ClassResults& results, const Run& run) {

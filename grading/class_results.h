@@ -161,6 +161,9 @@ class ClassBuilder {
 // What each question of a record (one that agrees with itself) came to.
 std::array<Outcome, QuestionCount> OutcomesOf(const ResultRecord& record);
 
+// The account that wrote a run's record, or a dash when it is not known.
+std::string AccountShown(const ClassResults& results, const Run& run);
+
 // What a teacher should know of a run, in Russian; empty for most runs. `run` is one of
 // results.runs. RecordNotesOf: what its record shows of a hand or a clock; NotesOf: that
 // and whether its name or its account wrote under another too.

@@ -125,8 +125,8 @@ FolderSettings ParseFolderSettings(std::string_view text, const std::string& pat
             equals == std::string::npos ? std::string() : Trimmed(line.text.substr(equals + 1));
         if (equals != std::string::npos && key == "marks") {
             std::string error;
-            settings.scale = GradeScale::Parse(value, error);
-            if (!settings.scale)
+            settings.marks = GradeScale::Parse(value, error);
+            if (!settings.marks)
                 settings.warnings.push_back(where + error + "; шкала не действует");
         } else if (equals != std::string::npos && key == "class_list" && !value.empty()) {
             settings.classList = value;

@@ -37,7 +37,7 @@ class GradeScale {
 
 // What a results folder's testron-results.conf says; no file: nothing, no warning.
 struct FolderSettings {
-    std::optional<GradeScale> scale;
+    std::optional<GradeScale> marks;
     std::optional<std::string> classList;  // "class_list = FILE": the file as written
     std::vector<std::string> warnings;     // in Russian: what was ignored and why
 };

@@ -70,16 +70,6 @@ Reliability ReliabilityOf(double kr20) {
     return kr20 >= 0.5 ? Reliability::Acceptable : Reliability::Low;
 }
 
-std::vector<const Run*> RunsOfSheet(const ClassResults& results, std::uint32_t test,
-                                    std::uint32_t sheet) {
-    std::vector<const Run*> runs;
-    for (const std::uint32_t index : results.tests[test].runs) {
-        const Run& run = results.runs[index];
-        if (run.sheet == sheet) runs.push_back(&run);
-    }
-    return runs;
-}
-
 std::array<ItemAnalysis, QuestionCount> AnalyseItems(const Sheet& sheet,
                                                      const std::vector<const Run*>& runs) {
     const int count = static_cast<int>(runs.size());

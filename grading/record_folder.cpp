@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <cstring>
 #include <optional>
 
+#include "account_name.h"
 #include "record_reader.h"
 #include "record_store.h"
 
@@ -32,12 +32,7 @@ class FileGuard {
     int fd_;
 };
 
-// The account this tool runs as, and the group of `info`'s file, by name where known.
-std::string AccountName() {
-    const passwd* account = ::getpwuid(::geteuid());
-    return account != nullptr ? account->pw_name : std::to_string(::geteuid());
-}
-
+// A group's name, its number when the system knows no name for it.
 std::string GroupName(gid_t id) {
     const group* named = ::getgrgid(id);
     return named != nullptr ? named->gr_name : std::to_string(id);
@@ -47,8 +42,8 @@ std::string GroupName(gid_t id) {
 // Usually the account was just added to the folder's group, which counts only from the
 // next login.
 std::string MissingPermission(const std::string& what, gid_t group) {
-    return "у учётной записи «" + AccountName() + "» нет права читать " + what + " (группа — «" +
-           GroupName(group) +
+    return "у учётной записи «" + AccountName(::geteuid()) + "» нет права читать " + what +
+           " (группа — «" + GroupName(group) +
            "»): войдите в систему заново после того, как учётную запись добавят в эту группу";
 }
 
@@ -67,8 +62,8 @@ struct Refusal {
 
 // Reads the file `name` of the folder open as `folder` into `buffer`, leaving the reader's
 // padding behind the bytes, and who owns it (opened from the folder, not by its path: the
-// path is not walked again for each of thousands of records). Nothing when it read, else why
-// not.
+// path is not walked again for each of thousands of records). Nothing when it read, else
+// why not.
 std::optional<Refusal> ReadFile(int folder, const char* name, std::string& buffer,
                                 unsigned& owner) {
     const FileGuard file(::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));

@@ -9,10 +9,6 @@ std::string StudentShown(const ClassResults& results, const Run& run) {
     return run.student == TextPool::None ? "—" : std::string(results.Text(run.student));
 }
 
-std::string AccountShown(const ClassResults& results, const Run& run) {
-    return run.account == TextPool::None ? "—" : std::string(results.Text(run.account));
-}
-
 std::string LocalTimeShown(std::string_view recorded, bool seconds) {
     std::string shown(recorded.substr(0, seconds ? 19 : 16));
     if (shown.size() > 10 && shown[10] == 'T') shown[10] = ' ';

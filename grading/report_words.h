@@ -13,9 +13,6 @@ namespace testron::results {
 // The name shown for a run: the student's, or a dash when no name was asked.
 std::string StudentShown(const ClassResults& results, const Run& run);
 
-// The account that wrote a run's record, or a dash when it is not known.
-std::string AccountShown(const ClassResults& results, const Run& run);
-
 // A record's time as a spreadsheet and a reader want it: "2026-12-15 13:24:07", the local
 // time of the machine that wrote it. `seconds` false: to the minute.
 std::string LocalTimeShown(std::string_view recorded, bool seconds = true);

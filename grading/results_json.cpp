@@ -164,7 +164,7 @@ void WriteFile(std::ostream& out, const Sheet& sheet, const SheetSummary& summar
         << ",\"mean\":" << Number(f.mean) << ",\"median\":" << Number(f.median) << ",\"totals\":";
     List(out, f.totals.size(), [&](std::size_t t) { out << f.totals[t]; });
     out << ",\"kr20\":" << Number(f.kr20) << ",\"reliability\":"
-        << (f.kr20 ? "\"" + std::string(ReliabilityName(ReliabilityOf(*f.kr20))) + "\"" : "null")
+        << (f.kr20 ? Quoted(ReliabilityName(ReliabilityOf(*f.kr20))) : "null")
         << ",\"reliability_shown\":"
         << (f.kr20 ? Quoted(ReliabilityShown(ReliabilityOf(*f.kr20))) : "null") << ",\"items\":";
     List(out, QuestionCount, [&](std::size_t q) {

@@ -119,7 +119,7 @@ TEST(FolderSettings, AreReadInEveryEncodingWithCommentsAndFaultyLinesWarnedOf) {
     };
     for (const Case& c : cases) {
         const FolderSettings read = ParseFolderSettings(c.text, "f.conf");
-        EXPECT_EQ(read.scale ? read.scale->GradeFor(3) : 0, c.markForThree) << c.name;
+        EXPECT_EQ(read.marks ? read.marks->GradeFor(3) : 0, c.markForThree) << c.name;
         const std::string warnings = read.warnings.empty() ? "" : read.warnings[0];
         if (*c.warning == '\0')
             EXPECT_EQ(warnings, "") << c.name;
@@ -194,7 +194,7 @@ TEST(FolderSettings, HostileFilesAreIgnoredWithoutWaitingOrReading) {
             continue;
         }
         const FolderSettings read = ReadFolderSettings(folder.Path());
-        EXPECT_FALSE(read.scale) << kind;
+        EXPECT_FALSE(read.marks) << kind;
         ASSERT_EQ(read.warnings.size(), 1u) << kind;
         EXPECT_NE(read.warnings[0].find(reason), std::string::npos)
             << kind << ": " << read.warnings[0];
@@ -450,6 +450,8 @@ TEST(Json, HoldsEveryFigureAndFlagInTheWordsOfTheText) {
         EXPECT_TRUE(row[u"notes"][0].toString().contains(u"записаны разные имена (12)"));
     }
     EXPECT_EQ(runRows[11][u"questions"][3][u"outcome"].toString(), "not-reached");
+    EXPECT_EQ(runRows[0][u"account"].toString().toStdString(), AccountName(::geteuid()));
+    EXPECT_TRUE(runRows[0][u"notes"].isArray());
     EXPECT_EQ(test[u"grades"][0][u"grade"].toInt(), 5);
     const QJsonObject file = test[u"files"][0].toObject();
     const SheetSummary summary = Summarise(results, 0, std::nullopt).sheets.at(0);

@@ -101,7 +101,7 @@ std::optional<GradeScale> Marks(const Options& options, std::string& error) {
     FolderSettings settings = ReadFolderSettings(options.folder);
     for (const std::string& warning : settings.warnings)
         std::cerr << Tool << ": предупреждение: " << warning << "\n";
-    return settings.scale;
+    return settings.marks;
 }
 
 int Report(const Options& options) {
