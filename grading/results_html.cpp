@@ -119,7 +119,7 @@ void WriteRunNotes(std::ostream& out, const ClassResults& results, const TestSum
             if (!any) out << "<h3>Заметки</h3>\n<ul>\n";
             any = true;
             out << "<li>" << Isolated(StudentShown(results, run)) << " ("
-                << Isolated(results.Text(run.file)) << "): " << Escaped(note) << "</li>\n";
+                << Isolated(results.Text(run.file)) << "): " << Isolated(note) << "</li>\n";
         }
     }
     if (any) out << "</ul>\n";
@@ -263,7 +263,7 @@ void WriteRunAnswers(std::ostream& out, const ClassResults& results, const RunRo
     if (row.grade) out << ", оценка " << *row.grade;
     out << ", учётная запись " << Isolated(AccountShown(results, run)) << "</summary>\n";
     for (const std::string& note : NotesOf(results, run))
-        out << "<p class=\"wrong\">" << Escaped(note) << "</p>\n";
+        out << "<p class=\"wrong\">" << Isolated(note) << "</p>\n";
     out << "<table>\n<tr><th class=\"n\">№</th><th>Вопрос</th><th>Ответ ученика</th>"
            "<th>Верный ответ</th><th></th></tr>\n";
     for (int q = 0; q < QuestionCount; ++q) {
@@ -305,7 +305,7 @@ void WriteTest(std::ostream& out, const ClassResults& results, std::uint32_t t,
 void WriteTrouble(std::ostream& out, const ClassResults& results) {
     if (const auto identities = IdentityNotes(results); !identities.empty()) {
         out << "<h2>Имена и учётные записи (чей файл записи)</h2>\n<ul>\n";
-        for (const std::string& note : identities) out << "<li>" << Escaped(note) << "</li>\n";
+        for (const std::string& note : identities) out << "<li>" << Isolated(note) << "</li>\n";
         out << "</ul>\n";
     }
     if (!results.untrusted.empty()) {
@@ -329,7 +329,7 @@ void WriteHtml(std::ostream& out, const ClassResults& results,
                const std::optional<GradeScale>& scale) {
     const bool oneTest = results.tests.size() == 1 && !results.tests[0].title.empty();
     const std::string title = oneTest ? "Результаты теста: " : "Результаты тестов";
-    const std::string_view testTitle = oneTest ? std::string_view(results.tests[0].title) : "";
+    const std::string testTitle = oneTest ? results.tests[0].title : std::string();
     out << "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
         << PageSignature << "\n<title>" << title << (oneTest ? IsolatedPlain(testTitle) : "")
         << "</title>\n<style>" << Style << "</style>\n</head>\n<body>\n<h1>" << title

@@ -445,6 +445,12 @@ TEST(Json, HoldsEveryFigureAndFlagInTheWordsOfTheText) {
     for (const auto row : runRows)
         hostileKept |= row[u"student"].toString().toStdString() == *runs[0].student;
     EXPECT_TRUE(hostileKept);
+    // Every record here is the running account's, under twelve names: a note on each run.
+    const QString account = QString::fromStdString(AccountName(::geteuid()));
+    for (const auto row : runRows) {
+        EXPECT_EQ(row[u"account"].toString(), account);
+        EXPECT_TRUE(row[u"notes"][0].toString().contains(u"записаны разные имена (12)"));
+    }
     EXPECT_EQ(runRows[11][u"questions"][3][u"outcome"].toString(), "not-reached");
     EXPECT_EQ(runRows[0][u"account"].toString().toStdString(), AccountName(::geteuid()));
     EXPECT_TRUE(runRows[0][u"notes"].isArray());
