@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <numeric>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 
+#include "account_name.h"
+#include "file_order.h"
 #include "record_checks.h"
 
 namespace testron::results {
@@ -46,6 +50,18 @@ int AnswerIndex(const Item& item, const std::string& answer) {
     return static_cast<int>(at - item.answers.begin());
 }
 
+// Where each answer a record showed stands in the order first seen; most records of a
+// class show a question as the first one did, or nearly so, so each answer is looked for
+// at its own place first.
+ShownOrder ShownAs(const Item& item, const RecordedQuestion& q) {
+    ShownOrder shown;
+    for (int j = 0; j < AnswersPerQuestion; ++j) {
+        shown[j] = static_cast<std::int8_t>(
+            q.answers[j] == item.answers[j] ? j : AnswerIndex(item, q.answers[j]));
+    }
+    return shown;
+}
+
 }  // namespace
 
 struct ClassBuilder::State {
@@ -55,7 +71,15 @@ struct ClassBuilder::State {
     std::unordered_map<std::string, std::pair<std::uint32_t, std::uint32_t>> sheetByContent;
     std::unordered_map<std::string, TextPool::Id> shared;  // names and machines, kept once
     std::unordered_multimap<std::size_t, std::uint32_t> runByContent;
+    std::vector<std::vector<std::array<FileOrderClue, QuestionCount>>> clues;  // [test][sheet]
+    std::unordered_map<unsigned, TextPool::Id> accounts;
     std::string key;  // reused for every record
+
+    TextPool::Id Account(unsigned uid) {
+        const auto [at, added] = accounts.try_emplace(uid, TextPool::None);
+        if (added) at->second = Shared(AccountName(uid));
+        return at->second;
+    }
 
     bool Wanted(const ResultRecord& r) const {
         const std::string day = r.startedAt.substr(0, 10);
@@ -84,16 +108,25 @@ struct ClassBuilder::State {
         const auto found = sheetByContent.find(key);
         if (found != sheetByContent.end()) return found->second;
         const auto [title, newTest] = testByTitle.try_emplace(r.title, results.tests.size());
-        if (newTest) results.tests.push_back({r.title, {}, {}});
+        if (newTest) {
+            results.tests.push_back({r.title, {}, {}});
+            clues.emplace_back();
+        }
         Test& test = results.tests[title->second];
         Sheet sheet{r.questionFile, r.questionFile, {}};
+        std::array<FileOrderClue, QuestionCount> sheetClues;
         for (std::size_t i = 0; i < sheet.items.size(); ++i) {
             Item& item = sheet.items[i];
             item.text = r.questions[i].text;
             item.answers = r.questions[i].answers;
             item.rightAnswer = AnswerIndex(item, r.questions[i].rightAnswer);
+            auto sorted = item.answers;
+            std::sort(sorted.begin(), sorted.end());
+            sheetClues[i] =
+                FileOrderClue(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
         }
         test.sheets.push_back(std::move(sheet));
+        clues[title->second].push_back(sheetClues);
         const std::pair<std::uint32_t, std::uint32_t> place{
             title->second, static_cast<std::uint32_t>(test.sheets.size() - 1)};
         sheetByContent.emplace(key, place);
@@ -115,10 +148,18 @@ struct ClassBuilder::State {
         run.ending = r.ending;
         for (std::size_t i = 0; i < QuestionCount; ++i) {
             const RecordedQuestion& q = r.questions[i];
-            run.picked[i] = static_cast<std::int8_t>(
-                q.picked == NoPick ? NoPick : AnswerIndex(sheet.items[i], q.answers[q.picked]));
-            run.rightMask |= static_cast<std::uint8_t>(q.right ? 1U << i : 0U);
+            const Item& item = sheet.items[i];
+            FileOrderClue& clue = clues[run.test][run.sheet][i];
+            if (clue.Settled()) {
+                run.picked[i] = static_cast<std::int8_t>(
+                    q.picked == NoPick ? NoPick : AnswerIndex(item, q.answers[q.picked]));
+                continue;
+            }
+            const ShownOrder shown = ShownAs(item, q);
+            clue.Narrow(shown);
+            run.picked[i] = q.picked == NoPick ? std::int8_t{NoPick} : shown[q.picked];
         }
+        run.outcomes = OutcomesOf(r);
         run.answered = static_cast<std::uint8_t>(r.answered);
         run.rightCount = static_cast<std::uint8_t>(r.rightCount);
         run.leftWindowKnown = r.leftWindow.has_value();
@@ -129,9 +170,9 @@ struct ClassBuilder::State {
     bool SameRun(const Run& a, const Run& b) const {
         const ClassResults& c = results;
         return std::tie(a.test, a.sheet, a.student, a.machine, a.elapsedSeconds, a.ending, a.picked,
-                        a.rightMask, a.leftWindowKnown, a.leftWindow.times, a.leftWindow.seconds) ==
+                        a.outcomes, a.leftWindowKnown, a.leftWindow.times, a.leftWindow.seconds) ==
                    std::tie(b.test, b.sheet, b.student, b.machine, b.elapsedSeconds, b.ending,
-                            b.picked, b.rightMask, b.leftWindowKnown, b.leftWindow.times,
+                            b.picked, b.outcomes, b.leftWindowKnown, b.leftWindow.times,
                             b.leftWindow.seconds) &&
                c.Text(a.startedAt) == c.Text(b.startedAt) && c.Text(a.endedAt) == c.Text(b.endedAt);
     }
@@ -161,14 +202,47 @@ struct ClassBuilder::State {
         return false;
     }
 
+    // Puts every question's answers, its counts and the runs' picks into the file's order.
+    void PutAnswersInFileOrder() {
+        using Places = std::array<std::array<std::int8_t, AnswersPerQuestion>, QuestionCount>;
+        std::vector<std::vector<Places>> placeOf(results.tests.size());
+        for (std::size_t t = 0; t < results.tests.size(); ++t) {
+            std::vector<Sheet>& sheets = results.tests[t].sheets;
+            placeOf[t].resize(sheets.size());
+            for (std::size_t s = 0; s < sheets.size(); ++s) {
+                for (int q = 0; q < QuestionCount; ++q) {
+                    Item& item = sheets[s].items[q];
+                    const auto order = clues[t][s][q].FileOrder(item.answers);
+                    const Item seen = item;
+                    for (int k = 0; k < AnswersPerQuestion; ++k) {
+                        item.answers[k] = seen.answers[order[k]];
+                        item.picks[k] = seen.picks[order[k]];
+                        placeOf[t][s][q][order[k]] = static_cast<std::int8_t>(k);
+                    }
+                    if (item.rightAnswer < AnswersPerQuestion)
+                        item.rightAnswer = placeOf[t][s][q][seen.rightAnswer];
+                }
+            }
+        }
+        for (Run& run : results.runs) {
+            for (int q = 0; q < QuestionCount; ++q) {
+                std::int8_t& picked = run.picked[q];
+                if (picked >= 0 && picked < AnswersPerQuestion)
+                    picked = placeOf[run.test][run.sheet][q][picked];
+            }
+        }
+    }
+
     void Count(const Run& run) {
         Sheet& sheet = results.tests[run.test].sheets[run.sheet];
         for (int i = 0; i < QuestionCount; ++i) {
             Item& item = sheet.items[i];
             ++item.asked;
             item.right += run.Right(i);
-            if (run.picked[i] == NoPick) {
+            if (run.outcomes[i] == Outcome::Unanswered) {
                 ++item.unanswered;
+            } else if (run.outcomes[i] == Outcome::NotReached) {
+                ++item.notReached;
             } else if (run.picked[i] < AnswersPerQuestion) {
                 ++item.picks[run.picked[i]];
             }
@@ -184,16 +258,20 @@ ClassBuilder::ClassBuilder(std::string folder, RunFilter filter)
 
 ClassBuilder::~ClassBuilder() = default;
 
-void ClassBuilder::Add(const std::string& file, const ResultRecord& record) {
+void ClassBuilder::Add(const std::string& file, const ResultRecord& record,
+                       std::optional<unsigned> owner) {
     if (const auto contradiction = Contradiction(record)) return Refuse(file, *contradiction);
     State& s = *state_;
     if (!s.Wanted(record)) return;
     Run run = s.RowOf(file, record);
+    if (owner) run.account = s.Account(*owner);
     const std::size_t fingerprint = State::Fingerprint(run);
     if (s.CountedBefore(fingerprint, run)) return;
-    s.runByContent.emplace(fingerprint, static_cast<std::uint32_t>(s.results.runs.size()));
+    const auto index = static_cast<std::uint32_t>(s.results.runs.size());
+    s.runByContent.emplace(fingerprint, index);
     s.Count(run);
     s.results.runs.push_back(run);
+    if (auto notes = Notes(record); !notes.empty()) s.results.recordNotes[index] = std::move(notes);
 }
 
 void ClassBuilder::Refuse(const std::string& file, const std::string& reason) {
@@ -292,10 +370,54 @@ void SortRuns(ClassResults& results) {
     }
 }
 
+// The names typed from each account and the accounts each name was typed from; only those
+// with more than one are kept.
+void FindIdentities(ClassResults& results) {
+    std::map<TextPool::Id, std::set<TextPool::Id>> accountsOf;
+    std::map<TextPool::Id, std::set<TextPool::Id>> namesOf;
+    for (const Run& run : results.runs) {
+        if (run.student == TextPool::None || run.account == TextPool::None) continue;
+        accountsOf[run.student].insert(run.account);
+        namesOf[run.account].insert(run.student);
+    }
+    const auto keep = [](const auto& from, auto& into) {
+        for (const auto& [id, others] : from) {
+            if (others.size() > 1) into[id].assign(others.begin(), others.end());
+        }
+    };
+    keep(accountsOf, results.accountsOfName);
+    keep(namesOf, results.namesOfAccount);
+}
+
+// «a», «b», «c» и ещё 4: a long list cut, so that a class sharing one account gives short
+// notes.
+std::string Listed(const ClassResults& results, const std::vector<TextPool::Id>& ids) {
+    constexpr std::size_t Shown = 5;
+    std::string list;
+    for (std::size_t i = 0; i < ids.size() && i < Shown; ++i)
+        list += (i == 0 ? "«" : ", «") + std::string(results.Text(ids[i])) + "»";
+    if (ids.size() > Shown) list += " и ещё " + std::to_string(ids.size() - Shown);
+    return list;
+}
+
+std::string NameNote(const ClassResults& results, TextPool::Id name,
+                     const std::vector<TextPool::Id>& accounts) {
+    return "имя «" + std::string(results.Text(name)) +
+           "» записано с разных учётных записей: " + Listed(results, accounts);
+}
+
+std::string AccountNote(const ClassResults& results, TextPool::Id account,
+                        const std::vector<TextPool::Id>& names) {
+    return "с учётной записи «" + std::string(results.Text(account)) + "» записаны разные имена (" +
+           std::to_string(names.size()) + "): " + Listed(results, names);
+}
+
 }  // namespace
 
 ClassResults ClassBuilder::Finish() {
+    state_->PutAnswersInFileOrder();
     ClassResults& results = state_->results;
+    FindIdentities(results);
     SortTests(results);
     for (std::uint32_t t = 0; t < results.tests.size(); ++t) SortSheets(results, t);
     SortRuns(results);
@@ -305,37 +427,56 @@ ClassResults ClassBuilder::Finish() {
     return std::move(results);
 }
 
-std::string StudentShown(const ClassResults& results, const Run& run) {
-    return run.student == TextPool::None ? "—" : std::string(results.Text(run.student));
+std::string AccountShown(const ClassResults& results, const Run& run) {
+    return run.account == TextPool::None ? "—" : std::string(results.Text(run.account));
 }
 
-const char* QuestionMark(const Run& run, int question) {
-    if (run.Right(question)) return "+";
-    return run.picked[question] == NoPick ? "·" : "−";
+const std::vector<std::string>& RecordNotesOf(const ClassResults& results, const Run& run) {
+    static const std::vector<std::string> None;
+    const auto index = static_cast<std::uint32_t>(&run - results.runs.data());
+    const auto found = results.recordNotes.find(index);
+    return found == results.recordNotes.end() ? None : found->second;
 }
 
-std::string LocalTimeShown(std::string_view recorded, bool seconds) {
-    std::string shown(recorded.substr(0, seconds ? 19 : 16));
-    if (shown.size() > 10 && shown[10] == 'T') shown[10] = ' ';
-    return shown;
-}
-
-std::string EndingShown(RunEnding ending) {
-    switch (ending) {
-        case RunEnding::Finished:
-            return "закончен";
-        case RunEnding::TimeLimit:
-            return "время вышло";
-        case RunEnding::ClosedUnfinished:
-            return "не закончен";
-        case RunEnding::Interrupted:
-            return "прерван";
+std::vector<std::string> NotesOf(const ClassResults& results, const Run& run) {
+    std::vector<std::string> notes = RecordNotesOf(results, run);
+    if (const auto name = results.accountsOfName.find(run.student);
+        name != results.accountsOfName.end()) {
+        notes.push_back(NameNote(results, name->first, name->second));
     }
-    return {};
+    if (const auto account = results.namesOfAccount.find(run.account);
+        account != results.namesOfAccount.end()) {
+        notes.push_back(AccountNote(results, account->first, account->second));
+    }
+    return notes;
 }
 
-int PercentRight(const Run& run) {
-    return (run.rightCount * 100 + QuestionCount / 2) / QuestionCount;
+std::vector<std::string> IdentityNotes(const ClassResults& results) {
+    std::vector<std::string> notes;
+    for (const auto& [name, accounts] : results.accountsOfName)
+        notes.push_back(NameNote(results, name, accounts));
+    for (const auto& [account, names] : results.namesOfAccount)
+        notes.push_back(AccountNote(results, account, names));
+    return notes;
+}
+
+std::array<Outcome, QuestionCount> OutcomesOf(const ResultRecord& record) {
+    int lastAnswered = 0;
+    for (int i = 0; i < QuestionCount; ++i) {
+        if (record.questions[i].picked != NoPick) lastAnswered = i;
+    }
+    std::array<Outcome, QuestionCount> outcomes{};
+    for (int i = 0; i < QuestionCount; ++i) {
+        const RecordedQuestion& q = record.questions[i];
+        if (q.right) {
+            outcomes[i] = Outcome::Right;
+        } else if (q.picked != NoPick) {
+            outcomes[i] = Outcome::Wrong;
+        } else {
+            outcomes[i] = i > lastAnswered ? Outcome::NotReached : Outcome::Unanswered;
+        }
+    }
+    return outcomes;
 }
 
 }  // namespace testron::results

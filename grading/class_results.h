@@ -8,10 +8,12 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "result_record.h"
@@ -32,13 +34,20 @@ class TextPool {
     std::vector<std::uint64_t> entries_;  // offset << 24 | length
 };
 
+// What became of one question of a run, decided once, when the record is read. A run moves
+// through its questions one at a time and a record does not say how far it went, so a
+// question left without an answer after the last answered one counts as never reached; the
+// first question is always shown.
+enum class Outcome : std::uint8_t { Right, Wrong, Unanswered, NotReached };
+
 // One question of one question file, and how the runs that showed it were answered.
 struct Item {
     std::string text;
-    std::array<std::string, AnswersPerQuestion> answers;  // in the order first seen
+    std::array<std::string, AnswersPerQuestion> answers;  // in the file's order (file_order.h)
     int rightAnswer = 0;                                  // index into `answers`
     std::array<int, AnswersPerQuestion> picks{};          // runs that picked each answer
-    int unanswered = 0;
+    int unanswered = 0;                                   // shown, left without an answer
+    int notReached = 0;
     int asked = 0;
     int right = 0;
 };
@@ -62,14 +71,19 @@ struct Run {
     std::uint32_t test = 0;
     std::uint32_t sheet = 0;
     RunEnding ending = RunEnding::Finished;
-    std::array<std::int8_t, QuestionCount> picked{};  // index into the item's answers, or NoPick
-    std::uint8_t rightMask = 0;                       // bit n: question n+1 right
+    // Index into the item's answers (the file's order once the builder is finished; the
+    // order first seen while it reads), or NoPick.
+    std::array<std::int8_t, QuestionCount> picked{};
+    std::array<Outcome, QuestionCount> outcomes{};
     std::uint8_t answered = 0;
     std::uint8_t rightCount = 0;
     bool leftWindowKnown = false;  // records of schema 1 do not say
     LeftWindow leftWindow;
+    // The account that owns the record's file: the one that wrote it, whatever name was
+    // typed. TextPool::None when the file's owner was not known.
+    TextPool::Id account = TextPool::None;
 
-    bool Right(int question) const { return (rightMask >> question) & 1U; }
+    bool Right(int question) const { return outcomes[question] == Outcome::Right; }
 };
 
 struct Test {
@@ -98,6 +112,14 @@ struct ClassResults {
     std::vector<Test> tests;  // by title
     std::vector<Untrusted> untrusted;
     std::vector<Copy> copies;
+    // What a record shows of a hand or a clock, by the run's index in `runs`: most runs
+    // have none.
+    std::unordered_map<std::uint32_t, std::vector<std::string>> recordNotes;
+    // Names typed from more than one account, with those accounts; accounts that typed more
+    // than one name, with those names, in the order first met; runs without a name or a known
+    // account are in neither.
+    std::map<TextPool::Id, std::vector<TextPool::Id>> accountsOfName;
+    std::map<TextPool::Id, std::vector<TextPool::Id>> namesOfAccount;
 
     const Sheet& SheetOf(const Run& run) const { return tests[run.test].sheets[run.sheet]; }
     std::string_view Text(TextPool::Id id) const { return texts.Get(id); }
@@ -121,8 +143,10 @@ class ClassBuilder {
     ClassBuilder(const ClassBuilder&) = delete;
     ClassBuilder& operator=(const ClassBuilder&) = delete;
 
-    // A record that read; it is checked against itself before it counts.
-    void Add(const std::string& file, const ResultRecord& record);
+    // A record that read, from a file that `owner` owns; it is checked against itself
+    // before it counts.
+    void Add(const std::string& file, const ResultRecord& record,
+             std::optional<unsigned> owner = std::nullopt);
     void Refuse(const std::string& file, const std::string& reason);
     void FolderUnreadable(const std::string& reason);
 
@@ -134,20 +158,19 @@ class ClassBuilder {
     std::unique_ptr<State> state_;
 };
 
-// The name shown for a run: the student's, or a dash when no name was asked.
-std::string StudentShown(const ClassResults& results, const Run& run);
+// What each question of a record (one that agrees with itself) came to.
+std::array<Outcome, QuestionCount> OutcomesOf(const ResultRecord& record);
 
-// The mark of one question in the class table: "+" right, "−" wrong, "·" not answered.
-const char* QuestionMark(const Run& run, int question);
+// The account that wrote a run's record, or a dash when it is not known.
+std::string AccountShown(const ClassResults& results, const Run& run);
 
-// A record's time as a spreadsheet and a reader want it: "2026-12-15 13:24:07", the local
-// time of the machine that wrote it. `seconds` false: to the minute.
-std::string LocalTimeShown(std::string_view recorded, bool seconds = true);
+// What a teacher should know of a run, in Russian; empty for most runs. `run` is one of
+// results.runs. RecordNotesOf: what its record shows of a hand or a clock; NotesOf: that
+// and whether its name or its account wrote under another too.
+const std::vector<std::string>& RecordNotesOf(const ClassResults& results, const Run& run);
+std::vector<std::string> NotesOf(const ClassResults& results, const Run& run);
 
-// How the run ended, in a word or two of Russian.
-std::string EndingShown(RunEnding ending);
-
-// Right answers as a share of the questions, rounded: 0 … 100.
-int PercentRight(const Run& run);
+// Each name typed from several accounts and each account that typed several names, once.
+std::vector<std::string> IdentityNotes(const ClassResults& results);
 
 }  // namespace testron::results

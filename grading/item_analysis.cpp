@@ -2,74 +2,135 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace testron::results {
 
 namespace {
 
-constexpr double GroupShare = 0.27;
-
-std::vector<const Run*> RunsOf(const ClassResults& results, std::uint32_t test,
-                               std::uint32_t sheet) {
-    std::vector<const Run*> runs;
-    for (const std::uint32_t index : results.tests[test].runs) {
-        const Run& run = results.runs[index];
-        if (run.sheet == sheet) runs.push_back(&run);
-    }
-    // Strongest first; equal totals keep the class order.
-    std::stable_sort(runs.begin(), runs.end(),
-                     [](const Run* a, const Run* b) { return a->rightCount > b->rightCount; });
-    return runs;
+int Total(const Run& run) {
+    return static_cast<int>(std::count(run.outcomes.begin(), run.outcomes.end(), Outcome::Right));
 }
 
-double ShareRight(const std::vector<const Run*>& group, int question) {
-    int right = 0;
-    for (const Run* run : group) right += run->Right(question);
-    return static_cast<double>(right) / static_cast<double>(group.size());
+using ByRest = std::array<double, QuestionCount>;  // a figure for each rest score, 0 … 5
+
+// Each rest score's share of a run in a group of `places` runs taken from the top (the
+// bottom when `fromTop` is false), given how many runs have each rest score. Runs tied on
+// the group's edge share the places left equally.
+ByRest GroupWeights(const std::array<int, QuestionCount>& runsWith, bool fromTop, double places) {
+    ByRest weights{};
+    double before = 0;
+    for (int i = 0; i < QuestionCount; ++i) {
+        const int score = fromTop ? QuestionCount - 1 - i : i;
+        const double tied = runsWith[score];
+        if (tied == 0) continue;
+        weights[score] = std::clamp(places - before, 0.0, tied) / tied;
+        before += tied;
+    }
+    return weights;
 }
 
-void NoteKey(const Item& item, ItemAnalysis& analysis) {
-    if (*analysis.discrimination < 0) {
-        analysis.notes.push_back("сильные ошибаются чаще слабых — проверьте ключ");
+double WeightedShare(const ByRest& weights, const std::vector<int>& right,
+                     const std::vector<int>& rest, double places) {
+    double sum = 0;
+    for (std::size_t i = 0; i < right.size(); ++i) sum += weights[rest[i]] * right[i];
+    return sum / places;
+}
+
+// Pearson's correlation of two series with n in every denominator; none when either is
+// constant.
+std::optional<double> Correlation(const std::vector<int>& x, const std::vector<int>& y) {
+    const double n = static_cast<double>(x.size());
+    const double meanX = std::accumulate(x.begin(), x.end(), 0.0) / n;
+    const double meanY = std::accumulate(y.begin(), y.end(), 0.0) / n;
+    double xy = 0, xx = 0, yy = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        xy += (x[i] - meanX) * (y[i] - meanY);
+        xx += (x[i] - meanX) * (x[i] - meanX);
+        yy += (y[i] - meanY) * (y[i] - meanY);
     }
-    const int rightPicks = analysis.upperPicks[item.rightAnswer];
+    if (xx <= 0 || yy <= 0) return std::nullopt;
+    return xy / std::sqrt(xx * yy);
+}
+
+void NoteKey(const Item& item, int runs, ItemAnalysis& analysis) {
+    if (runs < KeyCheckRuns) return;
     for (int a = 0; a < AnswersPerQuestion; ++a) {
-        if (a != item.rightAnswer && analysis.upperPicks[a] > rightPicks) {
-            analysis.notes.push_back("сильные чаще выбирают «" + item.answers[a] +
-                                     "», чем верный ответ — проверьте ключ");
-        }
+        if (a != item.rightAnswer && item.picks[a] > item.picks[item.rightAnswer])
+            analysis.notes.push_back({ItemFlag::KeyOutpicked, a});
     }
+    if (runs >= RunsForGroups && analysis.discrimination && *analysis.discrimination < 0)
+        analysis.notes.push_back({ItemFlag::StrongerMissMore});
 }
 
 }  // namespace
 
-std::array<ItemAnalysis, QuestionCount> AnalyseSheet(const ClassResults& results,
-                                                     std::uint32_t test, std::uint32_t sheet) {
-    const Sheet& shown = results.tests[test].sheets[sheet];
-    const std::vector<const Run*> runs = RunsOf(results, test, sheet);
-    const std::size_t groupSize =
-        static_cast<std::size_t>(std::lround(GroupShare * static_cast<double>(runs.size())));
-    const std::vector<const Run*> upper(runs.begin(), runs.begin() + groupSize);
-    const std::vector<const Run*> lower(runs.end() - groupSize, runs.end());
+Reliability ReliabilityOf(double kr20) {
+    if (kr20 >= 0.7) return Reliability::Good;
+    return kr20 >= 0.5 ? Reliability::Acceptable : Reliability::Low;
+}
+
+std::array<ItemAnalysis, QuestionCount> AnalyseItems(const Sheet& sheet,
+                                                     const std::vector<const Run*>& runs) {
+    const int count = static_cast<int>(runs.size());
+    const double places = std::max(1.0, std::round(GroupShare * static_cast<double>(runs.size())));
+    std::vector<int> right(runs.size());
+    std::vector<int> rest(runs.size());
     std::array<ItemAnalysis, QuestionCount> analyses;
     for (int q = 0; q < QuestionCount; ++q) {
-        const Item& item = shown.items[q];
+        const Item& item = sheet.items[q];
         ItemAnalysis& analysis = analyses[q];
         if (item.asked == 0) continue;
         analysis.facility = static_cast<double>(item.right) / item.asked;
-        for (const Run* run : upper) {
-            if (run->picked[q] >= 0 && run->picked[q] < AnswersPerQuestion)
-                ++analysis.upperPicks[run->picked[q]];
+        analysis.facilityPercent = (item.right * 100 + item.asked / 2) / item.asked;
+        if (count >= KeyCheckRuns) {
+            std::array<int, QuestionCount> runsWith{};
+            for (std::size_t i = 0; i < runs.size(); ++i) {
+                right[i] = runs[i]->Right(q);
+                rest[i] = Total(*runs[i]) - right[i];
+                ++runsWith[rest[i]];
+            }
+            const ByRest upper = GroupWeights(runsWith, true, places);
+            const ByRest lower = GroupWeights(runsWith, false, places);
+            analysis.discrimination = WeightedShare(upper, right, rest, places) -
+                                      WeightedShare(lower, right, rest, places);
+            analysis.restCorrelation = Correlation(right, rest);
         }
-        if (runs.size() >= RunsForGroups) {
-            analysis.discrimination = ShareRight(upper, q) - ShareRight(lower, q);
-            NoteKey(item, analysis);
-        }
+        NoteKey(item, count, analysis);
         if (item.asked >= 2 && item.right == item.asked)
-            analysis.notes.push_back("все ответили верно");
-        if (item.asked >= 2 && item.right == 0) analysis.notes.push_back("никто не ответил верно");
+            analysis.notes.push_back({ItemFlag::AllRight});
+        if (item.asked >= 2 && item.right == 0) analysis.notes.push_back({ItemFlag::NoneRight});
     }
     return analyses;
+}
+
+FileFigures FileFiguresOf(const std::vector<const Run*>& runs) {
+    FileFigures figures;
+    figures.runs = static_cast<int>(runs.size());
+    if (runs.empty()) return figures;
+    std::vector<int> totals;
+    std::array<int, QuestionCount> rightOn{};
+    for (const Run* run : runs) {
+        totals.push_back(Total(*run));
+        ++figures.totals[totals.back()];
+        for (int q = 0; q < QuestionCount; ++q) rightOn[q] += run->Right(q);
+    }
+    const double n = static_cast<double>(runs.size());
+    figures.mean = std::accumulate(totals.begin(), totals.end(), 0.0) / n;
+    std::sort(totals.begin(), totals.end());
+    const std::size_t middle = totals.size() / 2;
+    figures.median =
+        totals.size() % 2 == 1 ? totals[middle] : (totals[middle - 1] + totals[middle]) / 2.0;
+    if (figures.runs < ReliabilityRuns) return figures;
+    double variance = 0;
+    for (const int total : totals) variance += (total - figures.mean) * (total - figures.mean);
+    variance /= n;
+    if (variance <= 0) return figures;
+    double itemVariances = 0;
+    for (const int r : rightOn) itemVariances += (r / n) * (1 - r / n);
+    const double k = QuestionCount;
+    figures.kr20 = k / (k - 1) * (1 - itemVariances / variance);
+    return figures;
 }
 
 }  // namespace testron::results

@@ -1,7 +1,5 @@
-#include <map>
 #include <string>
 
-#include "item_analysis.h"
 #include "results_output.h"
 
 namespace testron::results {
@@ -25,9 +23,10 @@ table { border-collapse: collapse; margin: 0.5em 0; }
 th, td { border: 1px solid #888; padding: 0.2em 0.5em; text-align: left; vertical-align: top; }
 td.t, th.t { white-space: nowrap; }
 th { background: #e8e8e8; }
-td.n, th.n { text-align: right; } td.m { text-align: center; font-weight: bold; }
+td.n, th.n { text-align: right; } td.sign { text-align: center; font-weight: bold; }
 .right { color: #146c2e; } .wrong { color: #b00020; } .none { color: #666; }
 td.note { color: #b00020; } td.picks { min-width: 16em; }
+td, th, li, p, summary, h1, h2, h3 { overflow-wrap: anywhere; }
 .bar { fill: #3b6fb6; } .rest { fill: #e4e9f2; } svg text { font-size: 13px; }
 svg { max-width: 100%; height: auto; }
 details { margin: 0.3em 0; } summary { cursor: pointer; }
@@ -36,6 +35,7 @@ details { margin: 0.3em 0; } summary { cursor: pointer; }
   body { margin: 0; font-size: 9pt; }
   table { width: 100%; }
   h2 { break-before: page; } h2.first { break-before: auto; }
+  details.student { break-before: page; }
   th, .bar, .rest { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
   tr, svg, details { break-inside: avoid; }
   h3, svg, thead { break-after: avoid; }
@@ -66,53 +66,99 @@ std::string Escaped(std::string_view text) {
     return out;
 }
 
+// A text from a record inside a line of ours: isolated, so a right-to-left override in a
+// name cannot turn the rest of the line round.
+std::string Isolated(std::string_view text) {
+    return "<bdi>" + Escaped(text) + "</bdi>";
+}
+
+// The same where no element may stand (an SVG title): Unicode's first-strong isolate.
+std::string IsolatedPlain(std::string_view text) {
+    return "\u2068" + Escaped(text) + "\u2069";
+}
+
 std::string Cell(std::string_view text, const char* cssClass = nullptr) {
     const std::string attribute = cssClass ? std::string(" class=\"") + cssClass + "\"" : "";
     return "<td" + attribute + ">" + Escaped(text) + "</td>";
 }
 
-const char* MarkClass(const Run& run, int q) {
-    if (run.Right(q)) return "m right";
-    return run.picked[q] == NoPick ? "m none" : "m wrong";
+// A question's sign in the class table and its CSS class.
+struct Sign {
+    const char* text;
+    const char* cssClass;
+};
+
+Sign SignOf(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Right:
+            return {"+", "sign right"};
+        case Outcome::Wrong:
+            return {"−", "sign wrong"};
+        case Outcome::Unanswered:
+        case Outcome::NotReached:
+            break;
+    }
+    return {"·", "sign none"};
+}
+
+const char* OutcomeClass(Outcome outcome) {
+    return outcome == Outcome::Right ? "right" : outcome == Outcome::Wrong ? "wrong" : "none";
 }
 
 std::string Figure(int part, int whole) {
-    const int percent = whole == 0 ? 0 : (part * 100 + whole / 2) / whole;
-    return std::to_string(part) + " из " + std::to_string(whole) + " (" + std::to_string(percent) +
-           "%)";
+    return std::to_string(part) + " из " + std::to_string(whole) + " (" +
+           std::to_string(Percent(part, whole)) + "%)";
 }
 
-void WriteClassTable(std::ostream& out, const ClassResults& results, const Test& test,
-                     const std::optional<MarkScale>& marks) {
-    out << "<table>\n<thead><tr><th>Ученик</th><th "
+// What a teacher should know of the test's runs, under its table.
+void WriteRunNotes(std::ostream& out, const ClassResults& results, const TestSummary& summary) {
+    bool any = false;
+    for (const RunRow& row : summary.rows) {
+        const Run& run = results.runs[row.run];
+        for (const std::string& note : RecordNotesOf(results, run)) {
+            if (!any) out << "<h3>Заметки</h3>\n<ul>\n";
+            any = true;
+            out << "<li>" << Isolated(StudentShown(results, run)) << " ("
+                << Isolated(results.Text(run.file)) << "): " << Isolated(note) << "</li>\n";
+        }
+    }
+    if (any) out << "</ul>\n";
+}
+
+void WriteClassTable(std::ostream& out, const ClassResults& results, const TestSummary& summary,
+                     bool graded) {
+    out << "<table>\n<thead><tr><th>Ученик</th><th>Учётная запись</th><th "
            "class=\"t\">Начало</th><th>Файл</th><th>Итог</th>"
            "<th class=\"n\">Отв.</th><th class=\"n\">Верно</th><th class=\"n\">%</th>";
-    if (marks) out << "<th class=\"n\">Оценка</th>";
+    if (graded) out << "<th class=\"n\">Оценка</th>";
     out << "<th class=\"t\">Вне окна</th>";
     for (int n = 1; n <= QuestionCount; ++n) out << "<th>" << n << "</th>";
     // A header of its own, so a printed table that runs on repeats it on every page.
     out << "</tr></thead>\n";
-    for (const std::uint32_t i : test.runs) {
-        const Run& run = results.runs[i];
-        out << "<tr>" << Cell(StudentShown(results, run))
+    for (const RunRow& row : summary.rows) {
+        const Run& run = results.runs[row.run];
+        out << "<tr>" << Cell(StudentShown(results, run)) << Cell(AccountShown(results, run))
             << Cell(LocalTimeShown(results.Text(run.startedAt), false), "t")
             << Cell(results.SheetOf(run).label) << Cell(EndingShown(run.ending))
             << Cell(std::to_string(run.answered), "n") << Cell(std::to_string(run.rightCount), "n")
-            << Cell(std::to_string(PercentRight(run)), "n");
-        if (marks) out << Cell(std::to_string(marks->MarkFor(run.rightCount)), "n");
+            << Cell(std::to_string(row.percent), "n");
+        if (row.grade) out << Cell(std::to_string(*row.grade), "n");
         out << Cell(LeftWindowShown(run), "t");
-        for (int q = 0; q < QuestionCount; ++q)
-            out << Cell(QuestionMark(run, q), MarkClass(run, q));
+        for (int q = 0; q < QuestionCount; ++q) {
+            const Sign sign = SignOf(run.outcomes[q]);
+            out << Cell(sign.text, sign.cssClass);
+        }
         out << "</tr>\n";
     }
     out << "</table>\n<p>+ верно, − неверно, · нет ответа; вне окна: сколько раз ученик "
-           "уходил из окна теста / секунд всего.</p>\n";
+           "уходил из окна теста / секунд всего; учётная запись: чей это файл записи.</p>\n";
+    WriteRunNotes(out, results, summary);
 }
 
 void WriteBar(std::ostream& out, int row, const std::string& label, const std::string& hint,
               double share, const std::string& figure) {
     const int y = ChartTop + row * RowHeight;
-    out << "<g><title>" << Escaped(hint) << "</title><text x=\"0\" y=\"" << y + 14 << "\">"
+    out << "<g><title>" << IsolatedPlain(hint) << "</title><text x=\"0\" y=\"" << y + 14 << "\">"
         << Escaped(label) << "</text><rect class=\"rest\" x=\"" << LabelWidth << "\" y=\"" << y
         << "\" width=\"" << BarSpace << "\" height=\"" << BarHeight
         << "\"/><rect class=\"bar\" x=\"" << LabelWidth << "\" y=\"" << y << "\" width=\""
@@ -129,18 +175,15 @@ void OpenChart(std::ostream& out, int rows, const char* name, const char* left, 
         << "</text><text x=\"" << LabelWidth << "\" y=\"14\">" << right << "</text>\n";
 }
 
-void WriteMarks(std::ostream& out, const ClassResults& results, const Test& test,
-                const MarkScale& marks) {
-    std::map<int, int> counts;
-    for (const std::uint32_t i : test.runs) ++counts[marks.MarkFor(results.runs[i].rightCount)];
-    const std::vector<int> shown = marks.Marks();
+void WriteGrades(std::ostream& out, const TestSummary& summary) {
     out << "<h3>Оценки</h3>\n";
-    OpenChart(out, static_cast<int>(shown.size()), "Распределение оценок", "Оценка", "Учеников");
-    const int whole = static_cast<int>(test.runs.size());
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const int count = counts[shown[i]];
-        WriteBar(out, static_cast<int>(i), "«" + std::to_string(shown[i]) + "»",
-                 "Оценка " + std::to_string(shown[i]),
+    OpenChart(out, static_cast<int>(summary.gradeRuns.size()), "Распределение оценок", "Оценка",
+              "Учеников");
+    const int whole = static_cast<int>(summary.rows.size());
+    for (std::size_t i = 0; i < summary.gradeRuns.size(); ++i) {
+        const auto [grade, count] = summary.gradeRuns[i];
+        WriteBar(out, static_cast<int>(i), "«" + std::to_string(grade) + "»",
+                 "Оценка " + std::to_string(grade),
                  whole == 0 ? 0.0 : static_cast<double>(count) / whole, Figure(count, whole));
     }
     out << "</svg>\n";
@@ -151,16 +194,42 @@ std::string AnswerList(const Item& item) {
     for (int a = 0; a < AnswersPerQuestion; ++a) {
         const bool right = a == item.rightAnswer;
         list += std::string(right ? "<b class=\"right\">" : "<span>") + "«" +
-                Escaped(item.answers[a]) + "» " + std::to_string(item.picks[a]) +
+                Isolated(item.answers[a]) + "» " + std::to_string(item.picks[a]) +
                 (right ? " ✓</b>" : "</span>") + "<br>";
     }
-    return list + "<span class=\"none\">без ответа " + std::to_string(item.unanswered) + "</span>";
+    return list + "<span class=\"none\">без ответа " + std::to_string(item.unanswered) +
+           "<br>не дошли " + std::to_string(item.notReached) + "</span>";
 }
 
-void WriteSheet(std::ostream& out, const ClassResults& results, std::uint32_t t, std::uint32_t s) {
-    const Sheet& sheet = results.tests[t].sheets[s];
-    const auto analyses = AnalyseSheet(results, t, s);
-    out << "<h3>Вопросы файла " << Escaped(sheet.label) << "</h3>\n";
+std::string Optional(const std::optional<double>& value) {
+    return value ? Decimal(*value, 2) : "—";
+}
+
+// The file's figures in a line and its runs by total, as a chart.
+void WriteFileFigures(std::ostream& out, const Sheet& sheet, const FileFigures& f) {
+    if (f.runs == 0) return;
+    out << "<p>Файл " << Isolated(sheet.label) << ": записей " << f.runs << "; " << MeanName << " "
+        << Decimal(f.mean, 1) << " из " << QuestionCount << ", " << MedianName << " "
+        << Decimal(f.median, 1) << "; " << ReliabilityName << " ";
+    if (f.kr20) {
+        out << Decimal(*f.kr20, 2) << " — " << ReliabilityShown(ReliabilityOf(*f.kr20));
+    } else {
+        out << "— (нужно не меньше " << ReliabilityRuns << " записей с разными итогами)";
+    }
+    out << ".</p>\n";
+    OpenChart(out, QuestionCount + 1, "Распределение итогов", "Верных", "Записей");
+    for (int total = QuestionCount; total >= 0; --total) {
+        const int count = f.totals[total];
+        WriteBar(out, QuestionCount - total, std::to_string(total),
+                 std::to_string(total) + " верных из " + std::to_string(QuestionCount),
+                 static_cast<double>(count) / f.runs, Figure(count, f.runs));
+    }
+    out << "</svg>\n";
+}
+
+void WriteSheet(std::ostream& out, const Sheet& sheet, const SheetSummary& summary) {
+    const auto& analyses = summary.items;
+    out << "<h3>Вопросы файла " << Isolated(sheet.label) << "</h3>\n";
     OpenChart(out, QuestionCount, "Верные ответы по вопросам", "Вопрос", "Доля верных ответов");
     for (int q = 0; q < QuestionCount; ++q) {
         const Item& item = sheet.items[q];
@@ -168,67 +237,87 @@ void WriteSheet(std::ostream& out, const ClassResults& results, std::uint32_t t,
                  Figure(item.right, item.asked));
     }
     out << "</svg>\n<table>\n<tr><th class=\"n\">№</th><th>Вопрос</th><th class=\"n\">Верно</th>"
-           "<th class=\"n\">Различение</th><th>Выбрали</th><th>Замечания</th></tr>\n";
+           "<th class=\"n\">Различение</th><th class=\"n\">Связь с остальными</th>"
+           "<th>Выбрали</th><th>Замечания</th></tr>\n";
     for (int q = 0; q < QuestionCount; ++q) {
         const Item& item = sheet.items[q];
         const ItemAnalysis& a = analyses[q];
-        std::string notes;
-        for (const std::string& note : a.notes) notes += (notes.empty() ? "" : "; ") + note;
         out << "<tr>" << Cell(std::to_string(q + 1), "n") << Cell(item.text)
-            << Cell(Figure(item.right, item.asked), "n t")
-            << Cell(a.discrimination ? Decimal(*a.discrimination, 2) : "—", "n")
-            << "<td class=\"picks\">" << AnswerList(item) << "</td>" << Cell(notes, "note")
-            << "</tr>\n";
+            << Cell(Figure(item.right, item.asked), "n t") << Cell(Optional(a.discrimination), "n")
+            << Cell(Optional(a.restCorrelation), "n") << "<td class=\"picks\">" << AnswerList(item)
+            << "</td>" << Cell(NotesShown(item, a), "note") << "</tr>\n";
     }
     out << "</table>\n";
+    WriteFileFigures(out, sheet, summary.figures);
 }
 
-void WriteRunAnswers(std::ostream& out, const ClassResults& results, const Run& run,
-                     const std::optional<MarkScale>& marks) {
+// Each student's answers start a printed page of their own.
+void WriteRunAnswers(std::ostream& out, const ClassResults& results, const RunRow& row,
+                     bool firstOfStudent) {
+    const Run& run = results.runs[row.run];
     const Sheet& sheet = results.SheetOf(run);
-    out << "<details open><summary>" << Escaped(StudentShown(results, run)) << " — "
-        << Escaped(sheet.label) << ", " << LocalTimeShown(results.Text(run.startedAt), false)
-        << ", " << EndingShown(run.ending) << ", верно " << Figure(run.rightCount, QuestionCount);
-    if (marks) out << ", оценка " << marks->MarkFor(run.rightCount);
-    out << "</summary>\n<table>\n<tr><th class=\"n\">№</th><th>Вопрос</th><th>Ответ ученика</th>"
+    out << "<details open" << (firstOfStudent ? " class=\"student\"" : "") << "><summary>"
+        << Isolated(StudentShown(results, run)) << " — " << Isolated(sheet.label) << ", "
+        << LocalTimeShown(results.Text(run.startedAt), false) << ", " << EndingShown(run.ending)
+        << ", верно " << Figure(run.rightCount, QuestionCount);
+    if (row.grade) out << ", оценка " << *row.grade;
+    out << ", учётная запись " << Isolated(AccountShown(results, run)) << "</summary>\n";
+    for (const std::string& note : NotesOf(results, run))
+        out << "<p class=\"wrong\">" << Isolated(note) << "</p>\n";
+    out << "<table>\n<tr><th class=\"n\">№</th><th>Вопрос</th><th>Ответ ученика</th>"
            "<th>Верный ответ</th><th></th></tr>\n";
     for (int q = 0; q < QuestionCount; ++q) {
         const Item& item = sheet.items[q];
         const int picked = run.picked[q];
+        const Outcome outcome = run.outcomes[q];
+        const bool answered = outcome == Outcome::Right || outcome == Outcome::Wrong;
         out << "<tr>" << Cell(std::to_string(q + 1), "n") << Cell(item.text)
-            << (picked == NoPick ? Cell("нет ответа", "none")
-                                 : Cell(item.answers[picked], run.Right(q) ? "right" : "wrong"))
+            << (answered ? Cell(item.answers[picked], OutcomeClass(outcome))
+                         : Cell(OutcomeShown(outcome), "none"))
             << Cell(item.answers[item.rightAnswer])
-            << Cell(run.Right(q) ? "верно" : (picked == NoPick ? "—" : "неверно"),
-                    run.Right(q) ? "right" : "wrong")
+            << Cell(answered ? OutcomeShown(outcome) : "—",
+                    answered ? OutcomeClass(outcome) : "wrong")
             << "</tr>\n";
     }
     out << "</table></details>\n";
 }
 
 void WriteTest(std::ostream& out, const ClassResults& results, std::uint32_t t,
-               const std::optional<MarkScale>& marks) {
+               const std::optional<GradeScale>& scale) {
     const Test& test = results.tests[t];
-    out << "<h2" << (t == 0 ? " class=\"first\"" : "") << ">Тест: " << Escaped(test.title)
+    const TestSummary summary = Summarise(results, t, scale);
+    out << "<h2" << (t == 0 ? " class=\"first\"" : "") << ">Тест: " << Isolated(test.title)
         << "</h2>\n<p>Записей: " << test.runs.size() << ".</p>\n";
-    WriteClassTable(out, results, test, marks);
-    if (marks) WriteMarks(out, results, test, *marks);
-    for (std::uint32_t s = 0; s < test.sheets.size(); ++s) WriteSheet(out, results, t, s);
+    WriteClassTable(out, results, summary, scale.has_value());
+    if (scale) WriteGrades(out, summary);
+    for (const SheetSummary& sheet : summary.sheets)
+        WriteSheet(out, test.sheets[sheet.sheet], sheet);
     out << "<h3>Ответы учеников</h3>\n";
-    for (const std::uint32_t i : test.runs) WriteRunAnswers(out, results, results.runs[i], marks);
+    TextPool::Id student = TextPool::None;
+    for (std::size_t i = 0; i < summary.rows.size(); ++i) {
+        const Run& run = results.runs[summary.rows[i].run];
+        WriteRunAnswers(out, results, summary.rows[i],
+                        i == 0 || run.student != student || run.student == TextPool::None);
+        student = run.student;
+    }
 }
 
 void WriteTrouble(std::ostream& out, const ClassResults& results) {
+    if (const auto identities = IdentityNotes(results); !identities.empty()) {
+        out << "<h2>Имена и учётные записи (чей файл записи)</h2>\n<ul>\n";
+        for (const std::string& note : identities) out << "<li>" << Isolated(note) << "</li>\n";
+        out << "</ul>\n";
+    }
     if (!results.untrusted.empty()) {
         out << "<h2>Нельзя доверять (не посчитаны)</h2>\n<ul>\n";
         for (const Untrusted& bad : results.untrusted)
-            out << "<li>" << Escaped(bad.file) << ": " << Escaped(bad.reason) << "</li>\n";
+            out << "<li>" << Isolated(bad.file) << ": " << Escaped(bad.reason) << "</li>\n";
         out << "</ul>\n";
     }
     if (!results.copies.empty()) {
         out << "<h3>Копии (посчитаны один раз)</h3>\n<ul>\n";
         for (const Copy& copy : results.copies)
-            out << "<li>" << Escaped(copy.file) << " — копия " << Escaped(copy.original)
+            out << "<li>" << Isolated(copy.file) << " — копия " << Isolated(copy.original)
                 << "</li>\n";
         out << "</ul>\n";
     }
@@ -237,20 +326,20 @@ void WriteTrouble(std::ostream& out, const ClassResults& results) {
 }  // namespace
 
 void WriteHtml(std::ostream& out, const ClassResults& results,
-               const std::optional<MarkScale>& marks) {
-    const std::string title = results.tests.size() == 1 && !results.tests[0].title.empty()
-                                  ? "Результаты теста: " + results.tests[0].title
-                                  : "Результаты тестов";
+               const std::optional<GradeScale>& scale) {
+    const bool oneTest = results.tests.size() == 1 && !results.tests[0].title.empty();
+    const std::string title = oneTest ? "Результаты теста: " : "Результаты тестов";
+    const std::string testTitle = oneTest ? results.tests[0].title : std::string();
     out << "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
-        << PageSignature << "\n<title>" << Escaped(title) << "</title>\n<style>" << Style
-        << "</style>\n</head>\n<body>\n<h1>" << Escaped(title)
-        << "</h1>\n<p>Папка: " << Escaped(results.folder) << ". Записей: " << results.runs.size()
-        << ", нельзя доверять: " << results.untrusted.size() << ", копий: " << results.copies.size()
-        << ".</p>\n";
+        << PageSignature << "\n<title>" << title << (oneTest ? IsolatedPlain(testTitle) : "")
+        << "</title>\n<style>" << Style << "</style>\n</head>\n<body>\n<h1>" << title
+        << (oneTest ? Isolated(testTitle) : "") << "</h1>\n<p>Папка: " << Isolated(results.folder)
+        << ". Записей: " << results.runs.size() << ", нельзя доверять: " << results.untrusted.size()
+        << ", копий: " << results.copies.size() << ".</p>\n";
     if (results.folderError)
         out << "<p class=\"wrong\">Папку не прочитать: " << Escaped(*results.folderError)
             << "</p>\n";
-    for (std::uint32_t t = 0; t < results.tests.size(); ++t) WriteTest(out, results, t, marks);
+    for (std::uint32_t t = 0; t < results.tests.size(); ++t) WriteTest(out, results, t, scale);
     WriteTrouble(out, results);
     out << "</body>\n</html>\n";
 }

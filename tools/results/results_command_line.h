@@ -17,6 +17,7 @@ enum class Output {
     Answers,       // each matching student's answers (--student)
     Csv,           // --csv
     QuestionsCsv,  // --csv-questions
+    Json,          // --json: the whole report for scripts
 };
 
 struct Options {
@@ -24,7 +25,8 @@ struct Options {
     Output output = Output::Text;
     std::string folder;
     std::optional<std::string> html;
-    std::optional<std::string> marks;  // as typed; checked by MarkScale
+    std::optional<std::string> marks;  // as typed; checked by GradeScale
+    bool force = false;                // --init even below a mount point with nothing on it
     RunFilter filter;
 };
 
