@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 
+#include "record_cache.h"
 #include "record_reader.h"
 #include "record_store.h"
 
@@ -57,8 +58,10 @@ std::optional<std::string> ReadFile(int folder, const char* name, std::string& b
 
 }  // namespace
 
-ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filter) {
+ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filter,
+                               const std::optional<std::string>& cacheFolder) {
     ClassBuilder builder(folder, filter);
+    RecordCache cache(cacheFolder, folder);
     DIR* listing = ::opendir(folder.c_str());
     if (listing == nullptr) {
         builder.FolderUnreadable(std::strerror(errno));
@@ -76,18 +79,24 @@ ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filte
         }
         const std::string name = entry->d_name;
         if (!IsRecordName(name)) continue;
-        if (const auto failed = ReadFile(::dirfd(listing), entry->d_name, buffer)) {
-            builder.Refuse(name, *failed);
-            continue;
+        const auto cached =
+            cache.Find(::dirfd(listing), entry->d_name, buffer, RecordReader::Padding);
+        if (!cached.found) {
+            if (const auto failed = ReadFile(::dirfd(listing), entry->d_name, buffer)) {
+                builder.Refuse(name, *failed);
+                continue;
+            }
         }
         const std::size_t size = buffer.size() - RecordReader::Padding;
         if (const auto error = reader.ReadPadded(buffer.data(), size, buffer.size(), record)) {
             builder.Refuse(name, *error);
             continue;
         }
+        if (!cached.found) cache.Offer(name, cached.key, record.ending, {buffer.data(), size});
         builder.Add(name, record);
     }
     ::closedir(listing);
+    cache.Finish();
     return builder.Finish();
 }
 

@@ -3,14 +3,20 @@
 // one reused reader, into the class builder. Memory stays the same whatever the number of
 // records, apart from one row per run.
 
+#include <optional>
 #include <string>
 
 #include "class_results.h"
+#include "record_cache.h"
 
 namespace testron::results {
 
 // Every record file of `folder` (see IsRecordName) that `filter` wants. A folder that cannot
-// be listed is said so in ClassResults::folderError, never taken for an empty one.
-ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filter = {});
+// be listed is said so in ClassResults::folderError, never taken for an empty one. Records
+// that can change no more are kept in the cache in `cacheFolder` (record_cache.h) and read
+// from there the next time; nothing reads every record from the folder.
+ClassResults ReadResultsFolder(
+    const std::string& folder, const RunFilter& filter = {},
+    const std::optional<std::string>& cacheFolder = DefaultRecordCacheFolder());
 
 }  // namespace testron::results

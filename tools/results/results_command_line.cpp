@@ -27,6 +27,11 @@ const char* const HelpText = R"(Использование:
   --since ДАТА          только тесты, начатые в этот день или позже (2026-12-15 или 15.12.2026)
   --until ДАТА          только тесты, начатые в этот день или раньше
   --title ТЕКСТ         только тесты, в названии которых есть ТЕКСТ
+  --no-cache            прочитать все записи из ПАПКИ, не заглядывая в кэш
+
+Законченные записи, которым больше 7 минут, запоминаются в кэше учителя
+($XDG_CACHE_HOME/testron, обычно ~/.cache/testron): в следующий раз из ПАПКИ
+читается только её список и новые записи, что важно для папки на сервере.
 
 Записи только читаются. Точная копия записи считается один раз.
 Код выхода: 0 — все записи прочитаны и им можно доверять; 1 — папку не прочитать,
@@ -106,6 +111,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (options.output == Output::Csv || options.output == Output::QuestionsCsv)
                 return Refused("--csv и --csv-questions — выберите одно");
             options.output = arg == "--csv" ? Output::Csv : Output::QuestionsCsv;
+        } else if (arg == "--no-cache") {
+            options.useCache = false;
         } else if (arg == "--init") {
             options.mode = Mode::Init;
         } else if (arg.size() > 1 && arg[0] == '-') {

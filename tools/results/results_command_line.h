@@ -26,6 +26,7 @@ struct Options {
     std::optional<std::string> html;
     std::optional<std::string> marks;  // as typed; checked by MarkScale
     RunFilter filter;
+    bool useCache = true;  // --no-cache: read every record from the folder
 };
 
 struct ParsedCommandLine {

@@ -1,0 +1,87 @@
+#pragma once
+// A cache of the records read from a results folder, so that reopening a year of records on
+// a file server costs a listing instead of a read of every record. It lives in the teacher's
+// own account ($XDG_CACHE_HOME/testron, the folder 0700 and each file 0600: records hold
+// students' names), one file per results folder, named by a hash of the folder's canonical
+// path.
+//
+// It keeps a record's own bytes, compressed, never what was made of them: a record found
+// here is parsed exactly as one read from the folder, so the report is the same either way.
+// Only records that can no longer change are kept: a run's final copy, older than the time
+// a copy kept while the student works may still have a writer (record_store.h); new records
+// and those that may still grow are read from the folder every time. A record is found here
+// by the name, size, modification time and inode that the listing gives, without opening it.
+//
+// Nothing here ever fails a reading: a cache that is missing, damaged or of another version
+// or folder is rebuilt, and one that cannot be written is not written. The new cache is
+// written as the folder is read, under a temporary name, and renamed over the old one at
+// the end only when something changed.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "record_cache_format.h"
+#include "result_record.h"
+
+namespace testron::results {
+
+// $XDG_CACHE_HOME/testron, or ~/.cache/testron; nothing when neither is known.
+std::optional<std::string> DefaultRecordCacheFolder();
+
+// Whether a record read with this ending and modification time, at `nowNs`, can change no more.
+bool MayCacheRecord(RunEnding ending, std::int64_t modifiedNs, std::int64_t nowNs);
+
+class RecordCache {
+  public:
+    // The cache of the results folder `folder` in `cacheFolder`; none at all when
+    // `cacheFolder` is nothing.
+    RecordCache(const std::optional<std::string>& cacheFolder, const std::string& folder);
+    ~RecordCache();
+    RecordCache(const RecordCache&) = delete;
+    RecordCache& operator=(const RecordCache&) = delete;
+
+    struct Lookup {
+        bool found = false;
+        std::optional<RecordFileKey> key;  // nothing for what is not a regular file
+    };
+
+    // Looks `name` up in the folder open as `folderFd`. When found, its bytes are in
+    // `buffer`, followed by `padding` more bytes.
+    Lookup Find(int folderFd, const char* name, std::string& buffer, std::size_t padding);
+
+    // Offers a record just read from the folder, which Find did not find, for the next
+    // reading; it is kept only when it can no longer change and `bytes` are the whole file
+    // the listing gave `key` for.
+    void Offer(const std::string& name, const std::optional<RecordFileKey>& key, RunEnding ending,
+               std::string_view bytes);
+
+    // Replaces the cache file with what this reading found, when that differs.
+    void Finish();
+
+  private:
+    void Write(std::string_view name, const RecordFileKey& key, std::string_view compressed);
+    bool StartWriting();
+    bool Flush();
+    void Abandon();
+
+    std::string folder_;  // canonical
+    std::string cacheFolder_;
+    std::string path_;
+    std::int64_t nowNs_ = 0;
+    int old_ = -1;
+    CacheIndex oldIndex_;
+    std::string compressed_;
+    // The new cache file, written as the folder is read.
+    int new_ = -1;
+    bool writable_ = false;
+    std::string newPath_;
+    std::string pending_;  // written out in blocks
+    std::uint64_t written_ = 0;
+    std::string newIndex_;
+    std::uint32_t newCount_ = 0;
+    std::uint32_t reused_ = 0;
+};
+
+}  // namespace testron::results

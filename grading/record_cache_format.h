@@ -1,0 +1,70 @@
+#pragma once
+// The layout of a record cache file, apart from any file: what the cache keeps of each
+// record, and how its bytes are checked before any of them is believed. A cache file may be
+// cut short by a full disk, left by another version or damaged: whatever it holds, reading
+// it takes bounded memory and either gives a consistent index or nothing.
+//
+//   header   magic, format version, the results folder's canonical path
+//   data     each record's bytes, compressed (zlib), one after another
+//   index    per record: its file name, size, modification time (ns), inode, and where its
+//            compressed bytes lie in the data
+//   footer   where the index lies and how many entries it has, and the magic again
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace testron::results {
+
+// What the folder's listing says of a record file; a cached record is used only while all
+// three are the same. A record is replaced by renaming a new file over it, which gives a
+// new inode, and written in place only by a run still under way, which moves the time.
+struct RecordFileKey {
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::uint64_t inode = 0;
+
+    bool operator==(const RecordFileKey&) const = default;
+};
+
+struct CachedRecord {
+    RecordFileKey key;
+    std::uint64_t offset = 0;  // of its compressed bytes, from the start of the file
+    std::uint32_t length = 0;  // of its compressed bytes
+};
+
+using CacheIndex = std::unordered_map<std::string, CachedRecord>;
+
+// Raised whenever the layout changes; a file of another version is rebuilt.
+inline constexpr std::uint32_t CacheFormatVersion = 1;
+inline constexpr std::uint32_t MaxCachedRecords = 1'000'000;
+inline constexpr std::uint64_t MaxIndexBytes = 64ULL * 1024 * 1024;
+inline constexpr std::size_t FooterBytes = 24;
+
+// The longest compressed form of a record of at most RecordSizeLimit bytes.
+std::uint32_t MaxCompressedLength();
+
+std::string EncodeHeader(std::string_view folder);
+// One index entry, appended to `index`.
+void AppendEntry(std::string& index, std::string_view name, const CachedRecord& record);
+std::string EncodeFooter(std::uint64_t indexOffset, std::uint64_t indexLength, std::uint32_t count);
+
+// Reads the bytes [offset, offset + length) of the cache file into `out`: false when they
+// cannot be read whole.
+using ReadAt = std::function<bool(std::uint64_t offset, std::size_t length, std::string& out)>;
+
+// The index of a cache file of `fileSize` bytes made for the results folder `folder`, or
+// nothing when the file is not one whole cache of this version for that folder.
+std::optional<CacheIndex> ReadCacheIndex(const ReadAt& read, std::uint64_t fileSize,
+                                         std::string_view folder);
+
+// A record's bytes compressed for the cache.
+std::string CompressRecord(std::string_view bytes);
+// Puts the `size` bytes that `compressed` holds into `out` from its start: false when they
+// are not exactly `size` bytes of a well-formed compressed stream.
+bool UncompressRecord(std::string_view compressed, std::uint64_t size, char* out);
+
+}  // namespace testron::results
