@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -301,6 +302,31 @@ TEST(RecordCache, OneThatCannotBeWrittenNeverFailsTheReport) {
         EXPECT_EQ(Report(folder.records.Path(), cache), fresh) << cache;
     }
     EXPECT_FALSE(fs::exists(folder.cache));
+}
+
+// What testron-results prints of `folder` with XDG_CACHE_HOME at `cacheHome`.
+std::string ToolReport(const std::string& arguments, const fs::path& cacheHome) {
+    const std::string command =
+        "XDG_CACHE_HOME='" + cacheHome.string() + "' " + TESTRON_RESULTS + " " + arguments;
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[4096];
+    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, got);
+    ::pclose(pipe);
+    return out;
+}
+
+TEST(RecordCache, TheToolUsesItUnlessToldNotTo) {
+    const ClassFolder folder;
+    const std::string where = "'" + folder.records.Path().string() + "'";
+    const std::string bypassed = ToolReport("--no-cache " + where, folder.home.Path());
+    EXPECT_NE(bypassed.find("Ученик 4"), std::string::npos);
+    EXPECT_TRUE(folder.CacheFiles().empty());
+    EXPECT_EQ(ToolReport(where, folder.home.Path()), bypassed);
+    EXPECT_EQ(folder.CacheFiles().size(), 1U);
+    EXPECT_EQ(ToolReport(where, folder.home.Path()), bypassed);
 }
 
 TEST(RecordCache, ADefaultFolderFollowsTheXdgRules) {
