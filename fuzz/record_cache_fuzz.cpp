@@ -26,13 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto index = ReadCacheIndex(read, file.size(), "/tmp/class7");
     if (!index) return 0;
     std::string record;
+    RecordCodec codec;
     for (const auto& [name, entry] : *index) {
         Require(!name.empty() && testron::IsRecordName(name), "entries are record names");
         Require(entry.key.size <= testron::RecordSizeLimit, "no entry larger than a record");
         Require(entry.offset <= file.size() && file.size() - entry.offset >= entry.length,
                 "each entry's bytes lie in the file");
         record.assign(entry.key.size, '\0');
-        UncompressRecord(file.substr(entry.offset, entry.length), entry.key.size, record.data());
+        codec.Uncompress(file.substr(entry.offset, entry.length), entry.key.size, record.data());
     }
     return 0;
 }

@@ -142,27 +142,30 @@ RecordCache::Lookup RecordCache::Find(int folderFd, const char* name, std::strin
     if (!ReadWhole(old_, record.offset, record.length, compressed_)) return {false, key};
     buffer.resize(key.size + padding);
     // A damaged entry is read from the folder instead, and replaced.
-    if (!UncompressRecord(compressed_, key.size, buffer.data())) return {false, key};
+    if (!codec_.Uncompress(compressed_, key.size, buffer.data())) return {false, key};
     ++reused_;
-    Write(kept->first, key, compressed_);
+    if (new_ >= 0) {
+        Append(kept->first, key, compressed_);
+    } else {
+        found_.push_back(&*kept);
+    }
     return {true, key};
 }
 
 void RecordCache::Offer(const std::string& name, const std::optional<RecordFileKey>& key,
                         RunEnding ending, std::string_view bytes) {
     if (!writable_ || !key || bytes.size() != key->size ||
-        !MayCacheRecord(ending, key->modifiedNs, nowNs_))
+        !MayCacheRecord(ending, key->modifiedNs, nowNs_) || !codec_.Compress(bytes, compressed_))
         return;
-    const std::string compressed = CompressRecord(bytes);
-    if (!compressed.empty()) Write(name, *key, compressed);
+    ++added_;
+    if (Writing()) Append(name, *key, compressed_);
 }
 
-void RecordCache::Write(std::string_view name, const RecordFileKey& key,
-                        std::string_view compressed) {
-    if (!writable_ || newCount_ >= MaxCachedRecords ||
+void RecordCache::Append(std::string_view name, const RecordFileKey& key,
+                         std::string_view compressed) {
+    if (new_ < 0 || newCount_ >= MaxCachedRecords ||
         newIndex_.size() + name.size() + 64 > MaxIndexBytes)
         return;
-    if (new_ < 0 && !StartWriting()) return;
     AppendEntry(newIndex_, name,
                 {key, written_ + pending_.size(), static_cast<std::uint32_t>(compressed.size())});
     ++newCount_;
@@ -170,7 +173,10 @@ void RecordCache::Write(std::string_view name, const RecordFileKey& key,
     if (pending_.size() >= WriteBlock && !Flush()) Abandon();
 }
 
-bool RecordCache::StartWriting() {
+// Begins the new cache file when it is not begun yet, with the entries found so far.
+bool RecordCache::Writing() {
+    if (new_ >= 0) return true;
+    if (!writable_) return false;
     static std::atomic<unsigned> serial{0};
     const std::filesystem::path parent = std::filesystem::path(cacheFolder_).parent_path();
     if ((!parent.empty() && !std::filesystem::exists(parent) && !PrivateFolder(parent)) ||
@@ -187,7 +193,16 @@ bool RecordCache::StartWriting() {
     }
     pending_ = EncodeHeader(folder_);
     written_ = 0;
-    return true;
+    std::string copied;
+    for (const CacheIndex::value_type* entry : found_) {
+        if (!ReadWhole(old_, entry->second.offset, entry->second.length, copied)) {
+            Abandon();
+            return false;
+        }
+        Append(entry->first, entry->second.key, copied);
+    }
+    found_ = {};
+    return new_ >= 0;
 }
 
 bool RecordCache::Flush() {
@@ -206,14 +221,13 @@ void RecordCache::Abandon() {
 }
 
 void RecordCache::Finish() {
-    if (!writable_) return;
-    const bool changed = newCount_ != reused_ || reused_ != oldIndex_.size();
-    if (!changed) return Abandon();
-    if (new_ < 0) {
+    if (!writable_ || (added_ == 0 && reused_ == oldIndex_.size())) return;
+    if (added_ == 0 && reused_ == 0) {
         // Nothing of this folder can be kept any more: no cache is the right cache.
         ::unlink(path_.c_str());
         return;
     }
+    if (!Writing()) return;
     const std::uint64_t indexOffset = written_ + pending_.size();
     pending_ += newIndex_;
     pending_ += EncodeFooter(indexOffset, newIndex_.size(), newCount_);

@@ -13,14 +13,15 @@
 // by the name, size, modification time and inode that the listing gives, without opening it.
 //
 // Nothing here ever fails a reading: a cache that is missing, damaged or of another version
-// or folder is rebuilt, and one that cannot be written is not written. The new cache is
-// written as the folder is read, under a temporary name, and renamed over the old one at
-// the end only when something changed.
+// or folder is rebuilt, and one that cannot be written is not written. A new cache is
+// written only when something changed, as the folder is read, under a temporary name, and
+// renamed over the old one at the end.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "record_cache_format.h"
 #include "result_record.h"
@@ -61,8 +62,8 @@ class RecordCache {
     void Finish();
 
   private:
-    void Write(std::string_view name, const RecordFileKey& key, std::string_view compressed);
-    bool StartWriting();
+    bool Writing();
+    void Append(std::string_view name, const RecordFileKey& key, std::string_view compressed);
     bool Flush();
     void Abandon();
 
@@ -70,18 +71,22 @@ class RecordCache {
     std::string cacheFolder_;
     std::string path_;
     std::int64_t nowNs_ = 0;
+    RecordCodec codec_;
     int old_ = -1;
     CacheIndex oldIndex_;
     std::string compressed_;
-    // The new cache file, written as the folder is read.
-    int new_ = -1;
+    std::uint32_t reused_ = 0;
+    std::uint32_t added_ = 0;
+    // The new cache file is begun only when something changed; the entries found before
+    // then are copied into it at that moment.
+    std::vector<const CacheIndex::value_type*> found_;
     bool writable_ = false;
+    int new_ = -1;
     std::string newPath_;
     std::string pending_;  // written out in blocks
     std::uint64_t written_ = 0;
     std::string newIndex_;
     std::uint32_t newCount_ = 0;
-    std::uint32_t reused_ = 0;
 };
 
 }  // namespace testron::results

@@ -1,6 +1,6 @@
 #include "record_cache_format.h"
 
-#include <zlib.h>
+#include <zstd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -128,7 +128,7 @@ std::optional<CacheIndex> ParseIndex(std::string_view bytes, const Footer& foote
 }  // namespace
 
 std::uint32_t MaxCompressedLength() {
-    return static_cast<std::uint32_t>(::compressBound(RecordSizeLimit));
+    return static_cast<std::uint32_t>(ZSTD_COMPRESSBOUND(RecordSizeLimit));
 }
 
 std::string EncodeHeader(std::string_view folder) {
@@ -170,23 +170,42 @@ std::optional<CacheIndex> ReadCacheIndex(const ReadAt& read, std::uint64_t fileS
     return ParseIndex(bytes, *footer, *dataBegin);
 }
 
-std::string CompressRecord(std::string_view bytes) {
-    uLongf length = ::compressBound(bytes.size());
-    std::string out(length, '\0');
-    // The fastest level: records are small and alike, and a cold read must stay quick.
-    if (::compress2(reinterpret_cast<Bytef*>(out.data()), &length,
-                    reinterpret_cast<const Bytef*>(bytes.data()), bytes.size(), 1) != Z_OK)
-        return {};
-    out.resize(length);
-    return out;
+struct RecordCodec::State {
+    ZSTD_CCtx* compress = ZSTD_createCCtx();
+    ZSTD_DCtx* uncompress = ZSTD_createDCtx();
+};
+
+RecordCodec::RecordCodec() : state_(new State) {
+    if (state_->compress != nullptr) {
+        ZSTD_CCtx_setParameter(state_->compress, ZSTD_c_compressionLevel, 1);
+        ZSTD_CCtx_setParameter(state_->compress, ZSTD_c_checksumFlag, 1);
+    }
 }
 
-bool UncompressRecord(std::string_view compressed, std::uint64_t size, char* out) {
-    uLongf length = size;
-    uLong used = compressed.size();
-    const int status = ::uncompress2(reinterpret_cast<Bytef*>(out), &length,
-                                     reinterpret_cast<const Bytef*>(compressed.data()), &used);
-    return status == Z_OK && length == size && used == compressed.size();
+RecordCodec::~RecordCodec() {
+    ZSTD_freeCCtx(state_->compress);
+    ZSTD_freeDCtx(state_->uncompress);
+    delete state_;
+}
+
+bool RecordCodec::Compress(std::string_view bytes, std::string& out) {
+    if (state_->compress == nullptr) return false;
+    out.resize(ZSTD_compressBound(bytes.size()));
+    const std::size_t length =
+        ZSTD_compress2(state_->compress, out.data(), out.size(), bytes.data(), bytes.size());
+    if (ZSTD_isError(length)) return false;
+    out.resize(length);
+    return true;
+}
+
+bool RecordCodec::Uncompress(std::string_view compressed, std::uint64_t size, char* out) {
+    if (state_->uncompress == nullptr ||
+        ZSTD_getFrameContentSize(compressed.data(), compressed.size()) != size ||
+        ZSTD_findFrameCompressedSize(compressed.data(), compressed.size()) != compressed.size())
+        return false;
+    const std::size_t length =
+        ZSTD_decompressDCtx(state_->uncompress, out, size, compressed.data(), compressed.size());
+    return !ZSTD_isError(length) && length == size;
 }
 
 }  // namespace testron::results

@@ -5,7 +5,7 @@
 // it takes bounded memory and either gives a consistent index or nothing.
 //
 //   header   magic, format version, the results folder's canonical path
-//   data     each record's bytes, compressed (zlib), one after another
+//   data     each record's bytes, compressed (zstd), one after another
 //   index    per record: its file name, size, modification time (ns), inode, and where its
 //            compressed bytes lie in the data
 //   footer   where the index lies and how many entries it has, and the magic again
@@ -61,10 +61,25 @@ using ReadAt = std::function<bool(std::uint64_t offset, std::size_t length, std:
 std::optional<CacheIndex> ReadCacheIndex(const ReadAt& read, std::uint64_t fileSize,
                                          std::string_view folder);
 
-// A record's bytes compressed for the cache.
-std::string CompressRecord(std::string_view bytes);
-// Puts the `size` bytes that `compressed` holds into `out` from its start: false when they
-// are not exactly `size` bytes of a well-formed compressed stream.
-bool UncompressRecord(std::string_view compressed, std::uint64_t size, char* out);
+// Compresses records for the cache and back (zstd at its fastest level, with a checksum, so
+// a damaged entry is refused instead of read as another record), reusing its state between
+// records.
+class RecordCodec {
+  public:
+    RecordCodec();
+    ~RecordCodec();
+    RecordCodec(const RecordCodec&) = delete;
+    RecordCodec& operator=(const RecordCodec&) = delete;
+
+    // `bytes` compressed into `out`: false when they could not be.
+    bool Compress(std::string_view bytes, std::string& out);
+    // Puts the `size` bytes that `compressed` holds into `out`: false when `compressed` is
+    // not one whole, undamaged frame of exactly `size` bytes.
+    bool Uncompress(std::string_view compressed, std::uint64_t size, char* out);
+
+  private:
+    struct State;
+    State* state_;
+};
 
 }  // namespace testron::results
