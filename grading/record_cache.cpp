@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -19,6 +21,7 @@ namespace testron::results {
 namespace {
 
 constexpr std::size_t WriteBlock = 1 << 16;
+constexpr unsigned long ZfsMagic = 0x2FC12FC1;  // not in linux/magic.h
 
 // FNV-1a: a short, stable file name for a folder's path. The path itself is in the file
 // and checked, so two folders that shared a name would only rebuild each other's cache.
@@ -107,8 +110,27 @@ bool MayCacheRecord(RunEnding ending, std::int64_t modifiedNs, std::int64_t nowN
     return ending != RunEnding::Interrupted && modifiedNs <= nowNs - quietNs;
 }
 
-RecordCache::RecordCache(const std::optional<std::string>& cacheFolder, const std::string& folder) {
-    if (!cacheFolder || cacheFolder->empty()) return;
+bool OnLocalDisk(const std::string& folder) {
+    struct statfs info {};
+    if (::statfs(folder.c_str(), &info) != 0) return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+        case EXT4_SUPER_MAGIC:  // ext2, ext3 and ext4 alike
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+        case F2FS_SUPER_MAGIC:
+        case ZfsMagic:
+        case TMPFS_MAGIC:
+        case RAMFS_MAGIC:
+        case OVERLAYFS_SUPER_MAGIC:
+            return true;
+        default:
+            return false;
+    }
+}
+
+RecordCache::RecordCache(const RecordCacheUse& use, const std::string& folder) {
+    const std::optional<std::string>& cacheFolder = use.folder;
+    if (!cacheFolder || cacheFolder->empty() || (!use.localToo && OnLocalDisk(folder))) return;
     const auto canonical = CanonicalPath(folder);
     if (!canonical) return;
     folder_ = *canonical;

@@ -31,14 +31,25 @@ namespace testron::results {
 // $XDG_CACHE_HOME/testron, or ~/.cache/testron; nothing when neither is known.
 std::optional<std::string> DefaultRecordCacheFolder();
 
+// Where records read are cached, and for which results folders. A folder on a local disk is
+// read faster from the disk than from any cache (its files are in memory after the first
+// reading), so only folders on a file server, a FUSE mount, a USB stick and the like are
+// cached, unless `localToo`.
+struct RecordCacheUse {
+    std::optional<std::string> folder = DefaultRecordCacheFolder();  // nothing: no cache
+    bool localToo = false;
+};
+
+// Whether the file system of `folder` is a local disk's (or memory's).
+bool OnLocalDisk(const std::string& folder);
+
 // Whether a record read with this ending and modification time, at `nowNs`, can change no more.
 bool MayCacheRecord(RunEnding ending, std::int64_t modifiedNs, std::int64_t nowNs);
 
 class RecordCache {
   public:
-    // The cache of the results folder `folder` in `cacheFolder`; none at all when
-    // `cacheFolder` is nothing.
-    RecordCache(const std::optional<std::string>& cacheFolder, const std::string& folder);
+    // The cache of the results folder `folder`, as `use` says.
+    RecordCache(const RecordCacheUse& use, const std::string& folder);
     ~RecordCache();
     RecordCache(const RecordCache&) = delete;
     RecordCache& operator=(const RecordCache&) = delete;

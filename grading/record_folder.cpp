@@ -59,9 +59,9 @@ std::optional<std::string> ReadFile(int folder, const char* name, std::string& b
 }  // namespace
 
 ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filter,
-                               const std::optional<std::string>& cacheFolder) {
+                               const RecordCacheUse& cacheUse) {
     ClassBuilder builder(folder, filter);
-    RecordCache cache(cacheFolder, folder);
+    RecordCache cache(cacheUse, folder);
     DIR* listing = ::opendir(folder.c_str());
     if (listing == nullptr) {
         builder.FolderUnreadable(std::strerror(errno));

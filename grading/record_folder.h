@@ -3,7 +3,6 @@
 // one reused reader, into the class builder. Memory stays the same whatever the number of
 // records, apart from one row per run.
 
-#include <optional>
 #include <string>
 
 #include "class_results.h"
@@ -13,10 +12,9 @@ namespace testron::results {
 
 // Every record file of `folder` (see IsRecordName) that `filter` wants. A folder that cannot
 // be listed is said so in ClassResults::folderError, never taken for an empty one. Records
-// that can change no more are kept in the cache in `cacheFolder` (record_cache.h) and read
-// from there the next time; nothing reads every record from the folder.
-ClassResults ReadResultsFolder(
-    const std::string& folder, const RunFilter& filter = {},
-    const std::optional<std::string>& cacheFolder = DefaultRecordCacheFolder());
+// that can change no more are kept in the cache that `cache` names (record_cache.h) and
+// read from there the next time.
+ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filter = {},
+                               const RecordCacheUse& cache = {});
 
 }  // namespace testron::results

@@ -93,7 +93,7 @@ std::string Contents(const std::string& path) {
 
 // Everything testron-results writes of a folder.
 std::string Report(const fs::path& folder, const std::optional<std::string>& cache) {
-    const ClassResults results = ReadResultsFolder(folder.string(), {}, cache);
+    const ClassResults results = ReadResultsFolder(folder.string(), {}, {cache, true});
     std::ostringstream out;
     WriteText(out, results, std::nullopt);
     WriteAnswers(out, results, std::nullopt);
@@ -318,15 +318,21 @@ std::string ToolReport(const std::string& arguments, const fs::path& cacheHome) 
     return out;
 }
 
-TEST(RecordCache, TheToolUsesItUnlessToldNotTo) {
+// A folder on a local disk is read faster from the disk itself. (The tool on a slow share:
+// results_cache_share_test.sh.)
+TEST(RecordCache, NotForAFolderOnALocalDisk) {
     const ClassFolder folder;
+    if (!OnLocalDisk(folder.records.Path().string())) GTEST_SKIP() << "scratch not on a local disk";
+    const std::string fresh = Report(folder.records.Path(), std::nullopt);
+    const ClassResults results =
+        ReadResultsFolder(folder.records.Path().string(), {}, {folder.cache});
+    std::ostringstream out;
+    WriteText(out, results, std::nullopt);
+    EXPECT_EQ(fresh.substr(0, out.str().size()), out.str());
     const std::string where = "'" + folder.records.Path().string() + "'";
-    const std::string bypassed = ToolReport("--no-cache " + where, folder.home.Path());
-    EXPECT_NE(bypassed.find("Ученик 4"), std::string::npos);
+    EXPECT_EQ(ToolReport(where, folder.home.Path()),
+              ToolReport("--no-cache " + where, folder.home.Path()));
     EXPECT_TRUE(folder.CacheFiles().empty());
-    EXPECT_EQ(ToolReport(where, folder.home.Path()), bypassed);
-    EXPECT_EQ(folder.CacheFiles().size(), 1U);
-    EXPECT_EQ(ToolReport(where, folder.home.Path()), bypassed);
 }
 
 TEST(RecordCache, ADefaultFolderFollowsTheXdgRules) {

@@ -86,7 +86,7 @@ int Report(const Options& options) {
     }
     const ClassResults results =
         ReadResultsFolder(options.folder, options.filter,
-                          options.useCache ? DefaultRecordCacheFolder() : std::nullopt);
+                          {options.useCache ? DefaultRecordCacheFolder() : std::nullopt});
     if (options.html) {
         const auto failure =
             WritePage(*options.html, [&](std::ostream& out) { WriteHtml(out, results, marks); });
