@@ -74,7 +74,11 @@ ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filte
         errno = 0;
         const dirent* entry = ::readdir(listing);
         if (entry == nullptr) {
-            if (errno != 0) builder.FolderUnreadable(std::strerror(errno));
+            if (errno != 0) {
+                builder.FolderUnreadable(std::strerror(errno));
+                ::closedir(listing);
+                return builder.Finish();  // the cache is kept as it was: the listing was cut
+            }
             break;
         }
         const std::string name = entry->d_name;
