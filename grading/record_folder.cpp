@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "account_name.h"
+#include "record_cache.h"
 #include "record_reader.h"
 #include "record_store.h"
 
@@ -96,8 +97,10 @@ std::optional<Refusal> ReadFile(int folder, const char* name, std::string& buffe
 
 }  // namespace
 
-ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filter) {
+ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filter,
+                               const RecordCacheUse& cacheUse) {
     ClassBuilder builder(folder, filter);
+    RecordCache cache(cacheUse, folder);
     DIR* listing = ::opendir(folder.c_str());
     if (listing == nullptr) {
         struct stat info {};
@@ -116,27 +119,37 @@ ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filte
         errno = 0;
         const dirent* entry = ::readdir(listing);
         if (entry == nullptr) {
-            if (errno != 0) builder.FolderUnreadable(std::strerror(errno));
+            if (errno != 0) {
+                builder.FolderUnreadable(std::strerror(errno));
+                ::closedir(listing);
+                return builder.Finish();  // the cache is kept as it was: the listing was cut
+            }
             break;
         }
         const std::string name = entry->d_name;
         if (!IsRecordName(name)) continue;
         ++records;
-        unsigned owner = 0;
-        if (const auto failed = ReadFile(::dirfd(listing), entry->d_name, buffer, owner)) {
-            forbidden += failed->forbidden;
-            if (failed->forbidden) forbiddenGroup = failed->group;
-            builder.Refuse(name, failed->reason);
-            continue;
+        const auto cached =
+            cache.Find(::dirfd(listing), entry->d_name, buffer, RecordReader::Padding);
+        unsigned owner = cached.found ? cached.key->owner : 0;
+        if (!cached.found) {
+            if (const auto failed = ReadFile(::dirfd(listing), entry->d_name, buffer, owner)) {
+                forbidden += failed->forbidden;
+                if (failed->forbidden) forbiddenGroup = failed->group;
+                builder.Refuse(name, failed->reason);
+                continue;
+            }
         }
         const std::size_t size = buffer.size() - RecordReader::Padding;
         if (const auto error = reader.ReadPadded(buffer.data(), size, buffer.size(), record)) {
             builder.Refuse(name, *error);
             continue;
         }
+        if (!cached.found) cache.Offer(name, cached.key, record.ending, {buffer.data(), size});
         builder.Add(name, record, owner);
     }
     ::closedir(listing);
+    cache.Finish();
     // Not one record could be read for want of a permission: the class did sit the test, so
     // the folder is reported unreadable, never as a class of no runs.
     if (records > 0 && forbidden == records)

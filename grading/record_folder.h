@@ -6,11 +6,15 @@
 #include <string>
 
 #include "class_results.h"
+#include "record_cache.h"
 
 namespace testron::results {
 
 // Every record file of `folder` (see IsRecordName) that `filter` wants. A folder that cannot
-// be listed is said so in ClassResults::folderError, never taken for an empty one.
-ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filter = {});
+// be listed is said so in ClassResults::folderError, never taken for an empty one. Records
+// that can change no more are kept in the cache that `cache` names (record_cache.h) and
+// read from there the next time.
+ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filter = {},
+                               const RecordCacheUse& cache = {});
 
 }  // namespace testron::results

@@ -20,7 +20,8 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-  targets=(rtf_reader_fuzz plain_text_fuzz layout_fuzz text_lines_fuzz record_reader_fuzz)
+  targets=(rtf_reader_fuzz plain_text_fuzz layout_fuzz text_lines_fuzz record_reader_fuzz
+           record_cache_fuzz)
 fi
 
 ./scripts/install-deps.sh
@@ -34,6 +35,7 @@ seeds_of() {
   case $1 in
     layout_fuzz) echo "$root/fuzz/corpus/layout" ;;
     record_reader_fuzz) echo "$root/tests/fixtures/results" ;;
+    record_cache_fuzz) echo "$root/fuzz/corpus/record_cache" ;;
     *) echo "${file_seeds[@]}" ;;
   esac
 }

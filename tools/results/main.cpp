@@ -123,7 +123,9 @@ int Report(const Options& options) {
         if (const auto refusal = PageRefusal(*options.html, options.folder))
             return CannotWrite(*refusal);
     }
-    const ClassResults results = ReadResultsFolder(options.folder, options.filter);
+    const ClassResults results =
+        ReadResultsFolder(options.folder, options.filter,
+                          {options.useCache ? DefaultRecordCacheFolder() : std::nullopt});
     if (options.html) {
         const auto failure =
             WritePage(*options.html, [&](std::ostream& out) { WriteHtml(out, results, scale); });

@@ -36,6 +36,11 @@ const char* const HelpText = R"(Использование:
   --since ДАТА          только тесты, начатые в этот день или позже (2026-12-15 или 15.12.2026)
   --until ДАТА          только тесты, начатые в этот день или раньше
   --title ТЕКСТ         только тесты, в названии которых есть ТЕКСТ
+  --no-cache            прочитать все записи из ПАПКИ, не заглядывая в кэш
+
+Если ПАПКА не на локальном диске (на сервере, флешке), законченные записи старше
+7 минут запоминаются в кэше учителя ($XDG_CACHE_HOME/testron, обычно ~/.cache/testron):
+в следующий раз из ПАПКИ читаются только её список и новые записи.
 
 Записи только читаются. Точная копия записи считается один раз. У каждой записи
 видна учётная запись, с которой её записали (владелец файла); заметки говорят о том,
@@ -121,6 +126,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (options.output != Output::Text && options.output != Output::Answers)
                 return Refused("--csv, --csv-questions и --json — выберите одно");
             options.output = table->second;
+        } else if (arg == "--no-cache") {
+            options.useCache = false;
         } else if (arg == "--init") {
             options.mode = Mode::Init;
         } else if (arg == "--force") {

@@ -28,6 +28,7 @@ struct Options {
     std::optional<std::string> marks;  // as typed; checked by GradeScale
     bool force = false;                // --init even below a mount point with nothing on it
     RunFilter filter;
+    bool useCache = true;  // --no-cache: read every record from the folder
 };
 
 struct ParsedCommandLine {
