@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <numeric>
 #include <tuple>
@@ -178,6 +179,7 @@ struct ClassBuilder::State {
 
 ClassBuilder::ClassBuilder(std::string folder, RunFilter filter)
     : state_(std::make_unique<State>()) {
+    state_->results.classes.push_back(ClassNameOf(folder));
     state_->results.folder = std::move(folder);
     state_->filter = std::move(filter);
 }
@@ -303,6 +305,17 @@ ClassResults ClassBuilder::Finish() {
     std::sort(results.untrusted.begin(), results.untrusted.end(), byFile);
     std::sort(results.copies.begin(), results.copies.end(), byFile);
     return std::move(results);
+}
+
+std::string ClassNameOf(const std::string& folder) {
+    std::filesystem::path path(folder);
+    while (path.has_relative_path() && path.filename().empty()) path = path.parent_path();
+    if (path.filename().empty() || path.filename() == "." || path.filename() == "..") {
+        std::error_code error;
+        const std::filesystem::path whole = std::filesystem::weakly_canonical(path, error);
+        if (!error && !whole.filename().empty()) return whole.filename().string();
+    }
+    return path.filename().string();
 }
 
 std::string StudentShown(const ClassResults& results, const Run& run) {

@@ -61,6 +61,7 @@ struct Run {
     std::int32_t elapsedSeconds = 0;
     std::uint32_t test = 0;
     std::uint32_t sheet = 0;
+    std::uint16_t group = 0;  // the class: index into ClassResults::classes
     RunEnding ending = RunEnding::Finished;
     std::array<std::int8_t, QuestionCount> picked{};  // index into the item's answers, or NoPick
     std::uint8_t rightMask = 0;                       // bit n: question n+1 right
@@ -92,6 +93,7 @@ struct Copy {
 
 struct ClassResults {
     std::string folder;
+    std::vector<std::string> classes;        // each results folder's name, in the order given
     std::optional<std::string> folderError;  // the folder could not be listed: why
     TextPool texts;
     std::vector<Run> runs;
@@ -101,6 +103,7 @@ struct ClassResults {
 
     const Sheet& SheetOf(const Run& run) const { return tests[run.test].sheets[run.sheet]; }
     std::string_view Text(TextPool::Id id) const { return texts.Get(id); }
+    std::string_view ClassOf(const Run& run) const { return classes[run.group]; }
     bool Trustworthy() const { return !folderError && untrusted.empty(); }
 };
 
@@ -133,6 +136,9 @@ class ClassBuilder {
     struct State;
     std::unique_ptr<State> state_;
 };
+
+// A class is named by its results folder: "results/9А/" is «9А».
+std::string ClassNameOf(const std::string& folder);
 
 // The name shown for a run: the student's, or a dash when no name was asked.
 std::string StudentShown(const ClassResults& results, const Run& run);

@@ -12,7 +12,9 @@
 #include "results_command_line.h"
 #include "results_folder_marker.h"
 #include "results_output.h"
+#include "results_xlsx.h"
 #include "tool_main.h"
+#include "workbook_file.h"
 
 namespace {
 
@@ -84,11 +86,19 @@ int Report(const Options& options) {
         if (const auto refusal = PageRefusal(*options.html, options.folder))
             return CannotWrite(*refusal);
     }
+    if (options.xlsx) {
+        if (const auto refusal = WorkbookRefusal(*options.xlsx, options.folder))
+            return CannotWrite(*refusal);
+    }
     const ClassResults results = ReadResultsFolder(options.folder, options.filter);
     if (options.html) {
         const auto failure =
             WritePage(*options.html, [&](std::ostream& out) { WriteHtml(out, results, marks); });
         if (failure) return CannotWrite(*failure);
+    }
+    if (options.xlsx) {
+        if (const auto failure = WriteWorkbook(*options.xlsx, results, marks))
+            return CannotWrite(*failure);
     }
     WriteReport(options, results, marks);
     if (results.folderError) {

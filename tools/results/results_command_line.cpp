@@ -70,6 +70,8 @@ std::optional<std::string> TakeValue(Options& o, const std::string& option,
                                      const std::string& value) {
     if (option == "--html") {
         o.html = value;
+    } else if (option == "--xlsx") {
+        o.xlsx = value;
     } else if (option == "--marks") {
         o.marks = value;
     } else if (option == "--title") {
@@ -91,8 +93,9 @@ std::optional<std::string> TakeValue(Options& o, const std::string& option,
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     static const std::map<std::string, const char*> Valued{
-        {"--html", "имя файла"}, {"--marks", "шкала оценок"}, {"--title", "текст"},
-        {"--student", "текст"},  {"--since", "дата"},         {"--until", "дата"}};
+        {"--html", "имя файла"}, {"--xlsx", "имя файла"}, {"--marks", "шкала оценок"},
+        {"--title", "текст"},    {"--student", "текст"},  {"--since", "дата"},
+        {"--until", "дата"}};
     Options options;
     bool folderGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {

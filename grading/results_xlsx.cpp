@@ -1,0 +1,272 @@
+#include "results_xlsx.h"
+
+#include <xlsxwriter.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "item_analysis.h"
+#include "unicode.h"
+#include "workbook_file.h"
+
+namespace testron::results {
+
+namespace {
+
+// A cell holds at most this many characters.
+constexpr std::size_t MostCellChars = 32767;
+constexpr lxw_row_t MostRows = 1048576;
+
+struct Formats {
+    lxw_format* header;
+    lxw_format* time;
+    lxw_format* percent;
+    lxw_format* decimal;
+    lxw_format* text;
+};
+
+Formats MakeFormats(lxw_workbook* book) {
+    Formats f{};
+    f.header = workbook_add_format(book);
+    format_set_bold(f.header);
+    format_set_text_wrap(f.header);
+    f.time = workbook_add_format(book);
+    format_set_num_format(f.time, "dd.mm.yyyy hh:mm:ss");
+    f.percent = workbook_add_format(book);
+    format_set_num_format(f.percent, "0%");
+    f.decimal = workbook_add_format(book);
+    format_set_num_format(f.decimal, "0.00");
+    f.text = workbook_add_format(book);
+    format_set_num_format(f.text, "@");  // typed into by hand later, it stays text too
+    return f;
+}
+
+// One sheet written a row at a time, left to right. A row past the sheet's last is dropped
+// and counted: the caller says so.
+class SheetWriter {
+  public:
+    SheetWriter(lxw_workbook* book, const char* name, const Formats& formats)
+        : sheet_(workbook_add_worksheet(book, name)), f_(formats) {}
+
+    void Header(const std::vector<std::string>& names) {
+        for (const std::string& name : names) Text(name, f_.header);
+        worksheet_freeze_panes(sheet_, 1, 0);
+        NextRow();
+    }
+
+    bool Full() const { return row_ >= MostRows; }
+    bool Cut() const { return cut_; }
+
+    void NextRow() {
+        ++row_;
+        column_ = 0;
+    }
+
+    void Text(std::string_view text, lxw_format* format = nullptr) {
+        cut_ |= Full();
+        if (!Full()) {
+            const std::string cell = CellText(text);
+            worksheet_write_string(sheet_, row_, column_, cell.c_str(), format ? format : f_.text);
+        }
+        ++column_;
+    }
+
+    void Number(double value, lxw_format* format = nullptr) {
+        cut_ |= Full();
+        if (!Full()) worksheet_write_number(sheet_, row_, column_, value, format);
+        ++column_;
+    }
+
+    void Percent(double share) { Number(share, f_.percent); }
+    void Decimal(std::optional<double> value) { value ? Number(*value, f_.decimal) : Blank(); }
+    void Blank() { ++column_; }
+
+    // A record's time, "2026-12-15T13:24:07+03:00", as the local date and time it names.
+    void Time(std::string_view recorded) {
+        lxw_datetime time{};
+        int seconds = 0;
+        const std::string text(recorded.substr(0, 19));
+        if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &time.year, &time.month, &time.day,
+                        &time.hour, &time.min, &seconds) == 6 &&
+            time.year >= 1900 && !Full()) {
+            time.sec = seconds;
+            worksheet_write_datetime(sheet_, row_, column_, &time, f_.time);
+            ++column_;
+        } else {
+            Text(recorded);
+        }
+    }
+
+    void Widths(const std::vector<double>& widths) {
+        for (std::size_t c = 0; c < widths.size(); ++c) {
+            const auto column = static_cast<lxw_col_t>(c);
+            worksheet_set_column(sheet_, column, column, widths[c], nullptr);
+        }
+    }
+
+  private:
+    // Valid UTF-8 cut to a cell's length at a character's edge.
+    static std::string CellText(std::string_view text) {
+        std::u32string chars = DecodeUtf8(text);
+        if (chars.size() > MostCellChars) chars.resize(MostCellChars);
+        return ToUtf8(chars);
+    }
+
+    lxw_worksheet* sheet_;
+    const Formats& f_;
+    lxw_row_t row_ = 0;
+    lxw_col_t column_ = 0;
+    bool cut_ = false;
+};
+
+// 1 right, 0 wrong, empty when not answered.
+void QuestionCell(SheetWriter& sheet, const Run& run, int question) {
+    if (run.Right(question)) return sheet.Number(1);
+    if (run.picked[question] == NoPick) return sheet.Blank();
+    sheet.Number(0);
+}
+
+void WriteRuns(SheetWriter& sheet, const ClassResults& results,
+               const std::optional<MarkScale>& marks) {
+    std::vector<std::string> header{"Класс", "Тест",     "Ученик",    "Начало",
+                                    "Конец", "Секунд",   "Компьютер", "Файл",
+                                    "Итог",  "Отвечено", "Верно",     "Доля верных"};
+    if (marks) header.push_back("Оценка");
+    for (int n = 1; n <= QuestionCount; ++n) header.push_back("Вопрос " + std::to_string(n));
+    header.insert(header.end(), {"Вне окна, раз", "Вне окна, секунд", "Запись"});
+    sheet.Header(header);
+    sheet.Widths({14, 24, 24, 19, 19, 8, 12, 10, 12, 9, 7, 9});
+    for (const Test& test : results.tests) {
+        for (const std::uint32_t i : test.runs) {
+            const Run& run = results.runs[i];
+            sheet.Text(results.ClassOf(run));
+            sheet.Text(test.title);
+            sheet.Text(StudentShown(results, run));
+            sheet.Time(results.Text(run.startedAt));
+            sheet.Time(results.Text(run.endedAt));
+            sheet.Number(run.elapsedSeconds);
+            sheet.Text(results.Text(run.machine));
+            sheet.Text(results.SheetOf(run).label);
+            sheet.Text(EndingShown(run.ending));
+            sheet.Number(run.answered);
+            sheet.Number(run.rightCount);
+            sheet.Percent(static_cast<double>(run.rightCount) / QuestionCount);
+            if (marks) sheet.Number(marks->MarkFor(run.rightCount));
+            for (int q = 0; q < QuestionCount; ++q) QuestionCell(sheet, run, q);
+            run.leftWindowKnown ? sheet.Number(run.leftWindow.times) : sheet.Blank();
+            run.leftWindowKnown ? sheet.Number(run.leftWindow.seconds) : sheet.Blank();
+            sheet.Text(results.Text(run.file));
+            sheet.NextRow();
+        }
+    }
+}
+
+void WriteAnswers(SheetWriter& sheet, const ClassResults& results) {
+    sheet.Header({"Класс", "Тест", "Ученик", "Начало", "Файл", "№", "Вопрос", "Выбран ответ",
+                  "Верный ответ", "Верно"});
+    sheet.Widths({14, 24, 24, 19, 10, 4, 50, 30, 30, 7});
+    for (const Test& test : results.tests) {
+        for (const std::uint32_t i : test.runs) {
+            const Run& run = results.runs[i];
+            const Sheet& file = results.SheetOf(run);
+            for (int q = 0; q < QuestionCount; ++q) {
+                const Item& item = file.items[q];
+                sheet.Text(results.ClassOf(run));
+                sheet.Text(test.title);
+                sheet.Text(StudentShown(results, run));
+                sheet.Time(results.Text(run.startedAt));
+                sheet.Text(file.label);
+                sheet.Number(q + 1);
+                sheet.Text(item.text);
+                const int picked = run.picked[q];
+                picked >= 0 && picked < AnswersPerQuestion ? sheet.Text(item.answers[picked])
+                                                           : sheet.Blank();
+                sheet.Text(item.answers[item.rightAnswer]);
+                QuestionCell(sheet, run, q);
+                sheet.NextRow();
+            }
+        }
+    }
+}
+
+void WriteQuestions(SheetWriter& sheet, const ClassResults& results) {
+    std::vector<std::string> header{"Тест",  "Файл",        "№",          "Вопрос",      "Показан",
+                                    "Верно", "Доля верных", "Различение", "Верный ответ"};
+    for (int a = 1; a <= AnswersPerQuestion; ++a) {
+        header.push_back("Ответ " + std::to_string(a));
+        header.push_back("Выбрали " + std::to_string(a));
+    }
+    header.insert(header.end(), {"Без ответа", "Замечания"});
+    sheet.Header(header);
+    sheet.Widths({24, 10, 4, 50, 8, 7, 9, 10, 30});
+    for (std::uint32_t t = 0; t < results.tests.size(); ++t) {
+        const Test& test = results.tests[t];
+        for (std::uint32_t s = 0; s < test.sheets.size(); ++s) {
+            const auto analyses = AnalyseSheet(results, t, s);
+            for (int q = 0; q < QuestionCount; ++q) {
+                const Item& item = test.sheets[s].items[q];
+                const ItemAnalysis& analysis = analyses[q];
+                sheet.Text(test.title);
+                sheet.Text(test.sheets[s].label);
+                sheet.Number(q + 1);
+                sheet.Text(item.text);
+                sheet.Number(item.asked);
+                sheet.Number(item.right);
+                item.asked > 0 ? sheet.Percent(analysis.facility) : sheet.Blank();
+                sheet.Decimal(analysis.discrimination);
+                sheet.Text(item.answers[item.rightAnswer]);
+                for (int a = 0; a < AnswersPerQuestion; ++a) {
+                    sheet.Text(item.answers[a]);
+                    sheet.Number(item.picks[a]);
+                }
+                sheet.Number(item.unanswered);
+                std::string notes;
+                for (const std::string& note : analysis.notes)
+                    notes += (notes.empty() ? "" : "; ") + note;
+                sheet.Text(notes);
+                sheet.NextRow();
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> WriteWorkbook(const std::string& path, const ClassResults& results,
+                                         const std::optional<MarkScale>& marks) {
+    namespace fs = std::filesystem;
+    const std::string temporary = TemporaryBeside(path);
+    const std::string folder = fs::path(temporary).parent_path().string();
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    // Its scratch files beside the workbook, on the disk that must hold the workbook anyway.
+    options.tmpdir = const_cast<char*>(folder.c_str());
+    options.use_zip64 = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(temporary.c_str(), &options);
+    if (book == nullptr) return "не удалось записать «" + path + "»: нет доступа или памяти";
+    workbook_set_custom_property_string(book, WorkbookMarkName, WorkbookMarkValue);
+    const Formats formats = MakeFormats(book);
+    SheetWriter runs(book, "Прогоны", formats);
+    SheetWriter answers(book, "Ответы", formats);
+    SheetWriter questions(book, "Вопросы", formats);
+    WriteRuns(runs, results, marks);
+    WriteAnswers(answers, results);
+    WriteQuestions(questions, results);
+    const bool cut = runs.Cut() || answers.Cut() || questions.Cut();
+    const lxw_error closed = workbook_close(book);
+    std::error_code error;
+    if (closed != LXW_NO_ERROR) {
+        fs::remove(temporary, error);
+        return "не удалось записать «" + path + "»: " + lxw_strerror(closed);
+    }
+    fs::rename(temporary, path, error);
+    if (error) {
+        fs::remove(temporary, error);
+        return "не удалось записать «" + path + "»: " + error.message();
+    }
+    if (cut) return "в «" + path + "» поместились не все строки: в листе их не больше 1 048 576";
+    return std::nullopt;
+}
+
+}  // namespace testron::results
