@@ -50,4 +50,21 @@ Roll CallRoll(const std::vector<std::string>& list, const std::vector<std::strin
     return roll;
 }
 
+std::string RollText(const Roll& roll) {
+    std::string text = "\nПо списку класса нет ни одного прогона: ";
+    text += roll.absent.empty() ? "таких нет" : std::to_string(roll.absent.size());
+    text += "\n";
+    for (const std::string& name : roll.absent) text += "  " + name + "\n";
+    if (!roll.unlisted.empty()) {
+        text +=
+            "Имена, которых нет в списке класса: " + std::to_string(roll.unlisted.size()) + "\n";
+        for (const UnlistedName& unlisted : roll.unlisted) {
+            text += "  " + unlisted.name;
+            if (unlisted.nearest) text += " — может быть, «" + *unlisted.nearest + "»?";
+            text += "\n";
+        }
+    }
+    return text;
+}
+
 }  // namespace testron::results

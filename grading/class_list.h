@@ -33,4 +33,7 @@ struct Roll {
 // `sat`: the names of the runs, each once or more.
 Roll CallRoll(const std::vector<std::string>& list, const std::vector<std::string>& sat);
 
+// The roll for the terminal: who has no run, and the names that match no one on the list.
+std::string RollText(const Roll& roll);
+
 }  // namespace testron::results

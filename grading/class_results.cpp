@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "record_checks.h"
+#include "regrade.h"
 
 namespace testron::results {
 
@@ -57,6 +58,9 @@ struct ClassBuilder::State {
     std::unordered_map<std::string, TextPool::Id> shared;  // names and machines, kept once
     std::unordered_multimap<std::size_t, std::uint32_t> runByContent;
     std::string key;  // reused for every record
+    std::uint16_t group = 0;
+    const KeyFolder* judge = nullptr;
+    ResultRecord judged;  // the record read, judged again by `judge`: reused
 
     bool Wanted(const ResultRecord& r) const {
         const std::string day = r.startedAt.substr(0, 10);
@@ -103,6 +107,7 @@ struct ClassBuilder::State {
 
     Run RowOf(const std::string& file, const ResultRecord& r) {
         Run run;
+        run.group = group;
         std::tie(run.test, run.sheet) = SheetOf(r);
         const Sheet& sheet = results.tests[run.test].sheets[run.sheet];
         run.file = results.texts.Add(file);
@@ -186,13 +191,30 @@ ClassBuilder::ClassBuilder(std::string folder, RunFilter filter)
 
 ClassBuilder::~ClassBuilder() = default;
 
+void ClassBuilder::StartClass(const std::string& folder) {
+    State& s = *state_;
+    s.results.classes.push_back(ClassNameOf(folder));
+    s.group = static_cast<std::uint16_t>(s.results.classes.size() - 1);
+}
+
+void ClassBuilder::JudgeBy(const KeyFolder& key) {
+    state_->judge = &key;
+}
+
 void ClassBuilder::Add(const std::string& file, const ResultRecord& record) {
     if (const auto contradiction = Contradiction(record)) return Refuse(file, *contradiction);
     State& s = *state_;
     if (!s.Wanted(record)) return;
-    Run run = s.RowOf(file, record);
+    Regrading regrading = Regrading::NoFile;
+    if (s.judge) {
+        s.judged = record;
+        regrading = Regrade(*s.judge, s.judged);
+    }
+    Run run = s.RowOf(file, s.judge ? s.judged : record);
     const std::size_t fingerprint = State::Fingerprint(run);
     if (s.CountedBefore(fingerprint, run)) return;
+    s.results.regraded += regrading != Regrading::NoFile;
+    s.results.rescored += regrading == Regrading::ScoreChanged;
     s.runByContent.emplace(fingerprint, static_cast<std::uint32_t>(s.results.runs.size()));
     s.Count(run);
     s.results.runs.push_back(run);
@@ -203,7 +225,8 @@ void ClassBuilder::Refuse(const std::string& file, const std::string& reason) {
 }
 
 void ClassBuilder::FolderUnreadable(const std::string& reason) {
-    state_->results.folderError = reason;
+    std::optional<std::string>& error = state_->results.folderError;
+    error = error ? *error + "; " + reason : reason;
 }
 
 namespace {

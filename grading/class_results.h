@@ -18,6 +18,8 @@
 
 namespace testron::results {
 
+struct KeyFolder;
+
 // Texts of every run, stored end to end; a run holds their numbers.
 class TextPool {
   public:
@@ -100,6 +102,9 @@ struct ClassResults {
     std::vector<Test> tests;  // by title
     std::vector<Untrusted> untrusted;
     std::vector<Copy> copies;
+    // With a fixed key (see regrade.h): the runs judged again, and those whose score changed.
+    int regraded = 0;
+    int rescored = 0;
 
     const Sheet& SheetOf(const Run& run) const { return tests[run.test].sheets[run.sheet]; }
     std::string_view Text(TextPool::Id id) const { return texts.Get(id); }
@@ -123,6 +128,13 @@ class ClassBuilder {
     ~ClassBuilder();
     ClassBuilder(const ClassBuilder&) = delete;
     ClassBuilder& operator=(const ClassBuilder&) = delete;
+
+    // The records from here on are the class of results folder `folder`.
+    void StartClass(const std::string& folder);
+
+    // Judges every record that shows one of `key`'s files by that file's key (regrade.h).
+    // `key` outlives the builder.
+    void JudgeBy(const KeyFolder& key);
 
     // A record that read; it is checked against itself before it counts.
     void Add(const std::string& file, const ResultRecord& record);

@@ -55,14 +55,13 @@ std::optional<std::string> ReadFile(int folder, const char* name, std::string& b
     return std::nullopt;
 }
 
-}  // namespace
-
-ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filter) {
-    ClassBuilder builder(folder, filter);
+// Every record of one folder into `builder`; `prefix` goes before each record's name.
+void ReadFolder(const std::string& folder, const std::string& prefix, ClassBuilder& builder) {
+    const std::string whose = prefix.empty() ? "" : "«" + folder + "»: ";
     DIR* listing = ::opendir(folder.c_str());
     if (listing == nullptr) {
-        builder.FolderUnreadable(std::strerror(errno));
-        return builder.Finish();
+        builder.FolderUnreadable(whose + std::strerror(errno));
+        return;
     }
     RecordReader reader;
     ResultRecord record;
@@ -71,11 +70,11 @@ ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filte
         errno = 0;
         const dirent* entry = ::readdir(listing);
         if (entry == nullptr) {
-            if (errno != 0) builder.FolderUnreadable(std::strerror(errno));
+            if (errno != 0) builder.FolderUnreadable(whose + std::strerror(errno));
             break;
         }
-        const std::string name = entry->d_name;
-        if (!IsRecordName(name)) continue;
+        if (!IsRecordName(entry->d_name)) continue;
+        const std::string name = prefix + entry->d_name;
         if (const auto failed = ReadFile(::dirfd(listing), entry->d_name, buffer)) {
             builder.Refuse(name, *failed);
             continue;
@@ -88,6 +87,23 @@ ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filte
         builder.Add(name, record);
     }
     ::closedir(listing);
+}
+
+}  // namespace
+
+ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filter) {
+    return ReadResultsFolders({folder}, filter);
+}
+
+ClassResults ReadResultsFolders(const std::vector<std::string>& folders, const RunFilter& filter,
+                                const KeyFolder* key) {
+    ClassBuilder builder(folders.empty() ? std::string() : folders.front(), filter);
+    if (key) builder.JudgeBy(*key);
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (i > 0) builder.StartClass(folders[i]);
+        const std::string prefix = folders.size() > 1 ? ClassNameOf(folders[i]) + "/" : "";
+        ReadFolder(folders[i], prefix, builder);
+    }
     return builder.Finish();
 }
 

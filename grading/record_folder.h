@@ -4,6 +4,7 @@
 // records, apart from one row per run.
 
 #include <string>
+#include <vector>
 
 #include "class_results.h"
 
@@ -12,5 +13,11 @@ namespace testron::results {
 // Every record file of `folder` (see IsRecordName) that `filter` wants. A folder that cannot
 // be listed is said so in ClassResults::folderError, never taken for an empty one.
 ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filter = {});
+
+// The same for several folders, each a class named by its folder; a record is named with
+// its class's folder («9А/….json») when there is more than one. `key`, when given, judges
+// the runs again (regrade.h).
+ClassResults ReadResultsFolders(const std::vector<std::string>& folders,
+                                const RunFilter& filter = {}, const KeyFolder* key = nullptr);
 
 }  // namespace testron::results

@@ -4,10 +4,13 @@
 
 #include <filesystem>
 #include <iostream>
+#include <unordered_set>
 
+#include "class_list.h"
 #include "command_arguments.h"
 #include "file_system.h"
 #include "page_file.h"
+#include "program_key.h"
 #include "record_folder.h"
 #include "results_command_line.h"
 #include "results_folder_marker.h"
@@ -22,6 +25,7 @@ using namespace testron::results;
 
 constexpr int ExitAllTrusted = 0;
 constexpr int ExitSomeUntrusted = 1;
+constexpr int ExitUsage = 2;
 
 constexpr const char* Tool = "testron-results";
 
@@ -69,28 +73,81 @@ std::optional<MarkScale> Marks(const Options& options, std::string& error) {
         if (!scale) error = "--marks: " + error;
         return scale;
     }
-    FolderSettings settings = ReadFolderSettings(options.folder);
+    FolderSettings settings = ReadFolderSettings(options.folders.front());
     error = settings.error;
     return settings.marks;
 }
 
+// Why a page or workbook may not go to `path`: into none of the records folders.
+std::optional<std::string> OutputRefusal(
+    const Options& options, const std::string& path,
+    std::optional<std::string> (*refusal)(const std::string&, const std::string&)) {
+    for (const std::string& folder : options.folders) {
+        if (auto refused = refusal(path, folder)) return refused;
+    }
+    return std::nullopt;
+}
+
+// The test's folder for --key; false, having said why, when it gives no key at all.
+bool ReadKey(const std::string& folder, KeyFolder& key) {
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(folder, ignored)) {
+        UsageError("--key: папка теста «" + folder + "» не найдена");
+        return false;
+    }
+    key = ReadKeyAsTheProgramDoes(folder);
+    for (const std::string& why : key.unusable) std::cerr << Tool << ": --key: " << why << "\n";
+    if (key.files.empty()) {
+        UsageError("--key: в папке «" + folder + "» нет ни одного файла вопросов с ключом");
+        return false;
+    }
+    return true;
+}
+
+// How many runs the key judged again, and how many of them changed their score.
+std::string RegradingLine(const Options& options, const ClassResults& results) {
+    return "Проверено заново по ключам папки «" + *options.keyFolder + "»: прогонов — " +
+           std::to_string(results.regraded) + ", из них счёт изменился у " +
+           std::to_string(results.rescored) + ".\n";
+}
+
+// Every name that has a run, once.
+std::vector<std::string> NamesWithRuns(const ClassResults& results) {
+    std::vector<std::string> names;
+    std::unordered_set<TextPool::Id> seen;
+    for (const Run& run : results.runs) {
+        if (run.student != TextPool::None && seen.insert(run.student).second)
+            names.emplace_back(results.Text(run.student));
+    }
+    return names;
+}
+
 int Report(const Options& options) {
     std::error_code ignored;
-    if (!std::filesystem::is_directory(options.folder, ignored)) {
-        return UsageError("папка «" + options.folder + "» не найдена");
+    for (const std::string& folder : options.folders) {
+        if (!std::filesystem::is_directory(folder, ignored))
+            return UsageError("папка «" + folder + "» не найдена");
     }
     std::string error;
     const std::optional<MarkScale> marks = Marks(options, error);
     if (!error.empty()) return UsageError(error);
     if (options.html) {
-        if (const auto refusal = PageRefusal(*options.html, options.folder))
+        if (const auto refusal = OutputRefusal(options, *options.html, PageRefusal))
             return CannotWrite(*refusal);
     }
     if (options.xlsx) {
-        if (const auto refusal = WorkbookRefusal(*options.xlsx, options.folder))
+        if (const auto refusal = OutputRefusal(options, *options.xlsx, WorkbookRefusal))
             return CannotWrite(*refusal);
     }
-    const ClassResults results = ReadResultsFolder(options.folder, options.filter);
+    ClassList classList;
+    if (options.classList) {
+        classList = ReadClassList(*options.classList);
+        if (classList.error) return UsageError("--class-list: " + *classList.error);
+    }
+    KeyFolder key;
+    if (options.keyFolder && !ReadKey(*options.keyFolder, key)) return ExitUsage;
+    const ClassResults results =
+        ReadResultsFolders(options.folders, options.filter, options.keyFolder ? &key : nullptr);
     if (options.html) {
         const auto failure =
             WritePage(*options.html, [&](std::ostream& out) { WriteHtml(out, results, marks); });
@@ -100,10 +157,17 @@ int Report(const Options& options) {
         if (const auto failure = WriteWorkbook(*options.xlsx, results, marks))
             return CannotWrite(*failure);
     }
+    // Notes beside a table go to the terminal, never into the table.
+    std::ostream& notes = options.output == Output::Text ? std::cout : std::cerr;
+    if (options.keyFolder) notes << RegradingLine(options, results);
     WriteReport(options, results, marks);
+    if (options.classList) {
+        notes << RollText(CallRoll(classList.names, NamesWithRuns(results)));
+    }
     if (results.folderError) {
-        std::cerr << "testron-results: папку «" << options.folder
-                  << "» не прочитать: " << *results.folderError << "\n";
+        const std::string which =
+            options.folders.size() == 1 ? "папку «" + options.folders.front() + "»" : "папки";
+        std::cerr << Tool << ": " << which << " не прочитать: " << *results.folderError << "\n";
     }
     return results.Trustworthy() ? ExitAllTrusted : ExitSomeUntrusted;
 }
@@ -117,7 +181,7 @@ int RunCommand(const Options& options) {
             std::cout << VersionText();
             return ExitAllTrusted;
         case Mode::Init:
-            return Init(options.folder);
+            return Init(options.folders.front());
         case Mode::Report:
             break;
     }

@@ -8,8 +8,11 @@
 namespace testron::results {
 
 const char* const HelpText = R"(Использование:
-  testron-results [ПАРАМЕТРЫ] ПАПКА   таблица класса, оценки, разбор вопросов и записи,
-                                      которым нельзя доверять, — по каждому тесту отдельно
+  testron-results [ПАРАМЕТРЫ] ПАПКА...
+                        таблица класса, оценки, разбор вопросов и записи, которым нельзя
+                        доверять, — по каждому тесту отдельно; несколько папок — несколько
+                        классов, каждый назван по своей папке, а разбор вопросов теста
+                        собран по всем классам вместе
   testron-results --init ПАПКА        подготовить папку результатов: программа пишет
                                       записи только в подготовленную папку
   testron-results --help | --version
@@ -27,8 +30,22 @@ const char* const HelpText = R"(Использование:
   --since ДАТА          только тесты, начатые в этот день или позже (2026-12-15 или 15.12.2026)
   --until ДАТА          только тесты, начатые в этот день или раньше
   --title ТЕКСТ         только тесты, в названии которых есть ТЕКСТ
+  --class КЛАСС         показать только класс КЛАСС (имя его папки); разбор вопросов
+                        по-прежнему собран по всем указанным классам
+  --attempt ПРОГОН      кто писал тест не раз: для оценок и диаграмм считать один прогон
+                        ученика — best (лучший), first (первый) или last (последний);
+                        в таблице остаются все прогоны
+  --class-list ФАЙЛ     список класса: одно имя в строке, в любой кодировке, в какой
+                        бывают файлы вопросов; показывает, у кого нет ни одного прогона,
+                        и имена, которых нет в списке (с ближайшим именем из списка);
+                        имена сравниваются без учёта регистра, ё/е и лишних пробелов
+  --key ПАПКА           заново проверить прогоны по ключам файлов вопросов ПАПКИ теста,
+                        какие они сейчас: прогон, вопросы и ответы которого совпадают
+                        с файлом по тексту, проверяется по нынешнему ключу этого файла;
+                        записи не меняются
 
 Записи только читаются. Точная копия записи считается один раз.
+Имена одного ученика, набранные с разницей в регистре, ё/е или пробелах, считаются одним.
 Код выхода: 0 — все записи прочитаны и им можно доверять; 1 — папку не прочитать,
 какие-то записи не читаются или противоречат себе, или папку не подготовить (--init);
 2 — неверная командная строка, шкала или testron-results.conf, вывод или ФАЙЛ не записать.
@@ -74,6 +91,16 @@ std::optional<std::string> TakeValue(Options& o, const std::string& option,
         o.xlsx = value;
     } else if (option == "--marks") {
         o.marks = value;
+    } else if (option == "--class") {
+        o.onlyClass = value;
+    } else if (option == "--class-list") {
+        o.classList = value;
+    } else if (option == "--key") {
+        o.keyFolder = value;
+    } else if (option == "--attempt") {
+        const auto attempt = AttemptFromName(value);
+        if (!attempt) return "после --attempt нужно best, first или last, а не «" + value + "»";
+        o.attempt = *attempt;
     } else if (option == "--title") {
         o.filter.title = value;
     } else if (option == "--student") {
@@ -97,7 +124,6 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         {"--title", "текст"},    {"--student", "текст"},  {"--since", "дата"},
         {"--until", "дата"}};
     Options options;
-    bool folderGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") return Only(Mode::Help);
@@ -113,14 +139,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             options.mode = Mode::Init;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return Refused("неизвестный параметр «" + arg + "»");
-        } else if (folderGiven) {
-            return Refused("лишний аргумент «" + arg + "»: папка уже указана");
         } else {
-            options.folder = arg;
-            folderGiven = true;
+            options.folders.push_back(arg);
         }
     }
-    if (!folderGiven) return Refused("укажите папку результатов");
+    if (options.folders.empty()) return Refused("укажите папку результатов");
+    if (options.mode == Mode::Init && options.folders.size() > 1)
+        return Refused("--init готовит одну папку за раз");
+    if (options.folders.size() > MostClasses)
+        return Refused("больше " + std::to_string(MostClasses) + " папок за раз не прочитать");
     if (!options.filter.since.empty() && !options.filter.until.empty() &&
         options.filter.since > options.filter.until) {
         return Refused("--since позже, чем --until: не останется ни одного теста");
