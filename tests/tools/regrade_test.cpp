@@ -5,49 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "key_fixture.h"
 #include "regrade.h"
 #include "scratch_folder.h"
 #include "text_width.h"
 
 namespace testron::results {
 namespace {
-
-// A question file of six questions, answers "а N" … "д N"; `keys` names each key's letter.
-std::string QuestionFile(const std::string& topic, const std::u32string& keys) {
-    static const std::vector<std::string> letters{"а", "б", "в", "г", "д"};
-    std::string text;
-    for (int i = 0; i < QuestionCount; ++i) {
-        const std::string n = std::to_string(i + 1);
-        text += topic + " " + n + "?\r\n";
-        for (const std::string& letter : letters) text += letter + " " + n + "\r\n";
-        const auto key = static_cast<std::size_t>(keys[static_cast<std::size_t>(i)] - U'а');
-        text += letters[key] + " " + n + "\r\n";
-    }
-    return text;
-}
-
-// A run of that file, graded by `keys`, answers shown in reverse; `picks` the letters
-// picked ('.' none).
-ResultRecord RunOf(const std::string& topic, const std::u32string& keys,
-                   const std::u32string& picks) {
-    static const std::vector<std::string> letters{"д", "г", "в", "б", "а"};  // as shown
-    ResultRecord r;
-    r.questionFile = "1.rtf";
-    for (int i = 0; i < QuestionCount; ++i) {
-        const std::string n = std::to_string(i + 1);
-        RecordedQuestion q;
-        q.text = topic + " " + n + "?";
-        for (std::size_t k = 0; k < letters.size(); ++k) q.answers[k] = letters[k] + " " + n;
-        const char32_t key = keys[static_cast<std::size_t>(i)];
-        const char32_t pick = picks[static_cast<std::size_t>(i)];
-        q.rightAnswer = q.answers[static_cast<std::size_t>(U'д' - key)];
-        q.picked = pick == U'.' ? NoPick : static_cast<int>(U'д' - pick);
-        q.right = pick == key;
-        r.rightCount += q.right;
-        r.questions.push_back(q);
-    }
-    return r;
-}
 
 struct KeyFolderTest : ::testing::Test {
     test_support::ScratchFolder folder;

@@ -120,9 +120,17 @@ std::optional<std::string> TakeValue(Options& o, const std::string& option,
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     static const std::map<std::string, const char*> Valued{
-        {"--html", "имя файла"}, {"--xlsx", "имя файла"}, {"--marks", "шкала оценок"},
-        {"--title", "текст"},    {"--student", "текст"},  {"--since", "дата"},
-        {"--until", "дата"}};
+        {"--html", "имя файла"},
+        {"--xlsx", "имя файла"},
+        {"--marks", "шкала оценок"},
+        {"--title", "текст"},
+        {"--student", "текст"},
+        {"--since", "дата"},
+        {"--until", "дата"},
+        {"--class", "класс (имя его папки)"},
+        {"--class-list", "файл со списком класса"},
+        {"--key", "путь к папке теста"},
+        {"--attempt", "выбор прогона: best, first или last"}};
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
