@@ -13,8 +13,6 @@
 
 namespace testron::results {
 
-enum class Attempt { Every, Best, First, Last };
-
 // "best", "first", "last"; nothing for any other word.
 std::optional<Attempt> AttemptFromName(std::string_view name);
 

@@ -123,8 +123,8 @@ struct ClassBuilder::State {
             const RecordedQuestion& q = r.questions[i];
             run.picked[i] = static_cast<std::int8_t>(
                 q.picked == NoPick ? NoPick : AnswerIndex(sheet.items[i], q.answers[q.picked]));
-            run.rightMask |= static_cast<std::uint8_t>(q.right ? 1U << i : 0U);
         }
+        run.outcomes = OutcomesOf(r);
         run.answered = static_cast<std::uint8_t>(r.answered);
         run.rightCount = static_cast<std::uint8_t>(r.rightCount);
         run.leftWindowKnown = r.leftWindow.has_value();
@@ -135,9 +135,9 @@ struct ClassBuilder::State {
     bool SameRun(const Run& a, const Run& b) const {
         const ClassResults& c = results;
         return std::tie(a.test, a.sheet, a.student, a.machine, a.elapsedSeconds, a.ending, a.picked,
-                        a.rightMask, a.leftWindowKnown, a.leftWindow.times, a.leftWindow.seconds) ==
+                        a.outcomes, a.leftWindowKnown, a.leftWindow.times, a.leftWindow.seconds) ==
                    std::tie(b.test, b.sheet, b.student, b.machine, b.elapsedSeconds, b.ending,
-                            b.picked, b.rightMask, b.leftWindowKnown, b.leftWindow.times,
+                            b.picked, b.outcomes, b.leftWindowKnown, b.leftWindow.times,
                             b.leftWindow.seconds) &&
                c.Text(a.startedAt) == c.Text(b.startedAt) && c.Text(a.endedAt) == c.Text(b.endedAt);
     }
@@ -167,20 +167,23 @@ struct ClassBuilder::State {
         return false;
     }
 
-    void Count(const Run& run) {
-        Sheet& sheet = results.tests[run.test].sheets[run.sheet];
-        for (int i = 0; i < QuestionCount; ++i) {
-            Item& item = sheet.items[i];
-            ++item.asked;
-            item.right += run.Right(i);
-            if (run.picked[i] == NoPick) {
-                ++item.unanswered;
-            } else if (run.picked[i] < AnswersPerQuestion) {
-                ++item.picks[run.picked[i]];
-            }
+    void Count(const Run& run) { CountRun(results.tests[run.test].sheets[run.sheet], run); }
+};
+
+void CountRun(Sheet& sheet, const Run& run) {
+    for (int i = 0; i < QuestionCount; ++i) {
+        Item& item = sheet.items[i];
+        ++item.asked;
+        item.right += run.Right(i);
+        if (run.outcomes[i] == Outcome::Unanswered) {
+            ++item.unanswered;
+        } else if (run.outcomes[i] == Outcome::NotReached) {
+            ++item.notReached;
+        } else if (run.picked[i] < AnswersPerQuestion) {
+            ++item.picks[run.picked[i]];
         }
     }
-};
+}
 
 ClassBuilder::ClassBuilder(std::string folder, RunFilter filter)
     : state_(std::make_unique<State>()) {
@@ -341,37 +344,23 @@ std::string ClassNameOf(const std::string& folder) {
     return path.filename().string();
 }
 
-std::string StudentShown(const ClassResults& results, const Run& run) {
-    return run.student == TextPool::None ? "—" : std::string(results.Text(run.student));
-}
-
-const char* QuestionMark(const Run& run, int question) {
-    if (run.Right(question)) return "+";
-    return run.picked[question] == NoPick ? "·" : "−";
-}
-
-std::string LocalTimeShown(std::string_view recorded, bool seconds) {
-    std::string shown(recorded.substr(0, seconds ? 19 : 16));
-    if (shown.size() > 10 && shown[10] == 'T') shown[10] = ' ';
-    return shown;
-}
-
-std::string EndingShown(RunEnding ending) {
-    switch (ending) {
-        case RunEnding::Finished:
-            return "закончен";
-        case RunEnding::TimeLimit:
-            return "время вышло";
-        case RunEnding::ClosedUnfinished:
-            return "не закончен";
-        case RunEnding::Interrupted:
-            return "прерван";
+std::array<Outcome, QuestionCount> OutcomesOf(const ResultRecord& record) {
+    int lastAnswered = 0;
+    for (int i = 0; i < QuestionCount; ++i) {
+        if (record.questions[i].picked != NoPick) lastAnswered = i;
     }
-    return {};
-}
-
-int PercentRight(const Run& run) {
-    return (run.rightCount * 100 + QuestionCount / 2) / QuestionCount;
+    std::array<Outcome, QuestionCount> outcomes{};
+    for (int i = 0; i < QuestionCount; ++i) {
+        const RecordedQuestion& q = record.questions[i];
+        if (q.right) {
+            outcomes[i] = Outcome::Right;
+        } else if (q.picked != NoPick) {
+            outcomes[i] = Outcome::Wrong;
+        } else {
+            outcomes[i] = i > lastAnswered ? Outcome::NotReached : Outcome::Unanswered;
+        }
+    }
+    return outcomes;
 }
 
 }  // namespace testron::results

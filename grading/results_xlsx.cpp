@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "item_analysis.h"
+#include "report_words.h"
+#include "test_summary.h"
 #include "unicode.h"
 #include "workbook_file.h"
 
@@ -120,26 +121,34 @@ class SheetWriter {
     bool cut_ = false;
 };
 
-// 1 right, 0 wrong, empty when not answered.
+// 1 right, 0 wrong, empty when not answered or not reached.
 void QuestionCell(SheetWriter& sheet, const Run& run, int question) {
-    if (run.Right(question)) return sheet.Number(1);
-    if (run.picked[question] == NoPick) return sheet.Blank();
-    sheet.Number(0);
+    switch (run.outcomes[question]) {
+        case Outcome::Right:
+            return sheet.Number(1);
+        case Outcome::Wrong:
+            return sheet.Number(0);
+        case Outcome::Unanswered:
+        case Outcome::NotReached:
+            break;
+    }
+    sheet.Blank();
 }
 
 void WriteRuns(SheetWriter& sheet, const ClassResults& results,
-               const std::optional<MarkScale>& marks) {
+               const std::optional<GradeScale>& scale) {
     std::vector<std::string> header{"Класс", "Тест",     "Ученик",    "Начало",
                                     "Конец", "Секунд",   "Компьютер", "Файл",
                                     "Итог",  "Отвечено", "Верно",     "Доля верных"};
-    if (marks) header.push_back("Оценка");
+    if (scale) header.insert(header.end(), {"Оценка", "В оценках"});
     for (int n = 1; n <= QuestionCount; ++n) header.push_back("Вопрос " + std::to_string(n));
     header.insert(header.end(), {"Вне окна, раз", "Вне окна, секунд", "Запись"});
     sheet.Header(header);
     sheet.Widths({14, 24, 24, 19, 19, 8, 12, 10, 12, 9, 7, 9});
-    for (const Test& test : results.tests) {
-        for (const std::uint32_t i : test.runs) {
-            const Run& run = results.runs[i];
+    for (std::uint32_t t = 0; t < results.tests.size(); ++t) {
+        const Test& test = results.tests[t];
+        for (const RunRow& row : Summarise(results, t, scale).rows) {
+            const Run& run = results.runs[row.run];
             sheet.Text(results.ClassOf(run));
             sheet.Text(test.title);
             sheet.Text(StudentShown(results, run));
@@ -152,7 +161,10 @@ void WriteRuns(SheetWriter& sheet, const ClassResults& results,
             sheet.Number(run.answered);
             sheet.Number(run.rightCount);
             sheet.Percent(static_cast<double>(run.rightCount) / QuestionCount);
-            if (marks) sheet.Number(marks->MarkFor(run.rightCount));
+            if (row.grade) {
+                sheet.Number(*row.grade);
+                sheet.Number(row.counted ? 1 : 0);
+            }
             for (int q = 0; q < QuestionCount; ++q) QuestionCell(sheet, run, q);
             run.leftWindowKnown ? sheet.Number(run.leftWindow.times) : sheet.Blank();
             run.leftWindowKnown ? sheet.Number(run.leftWindow.seconds) : sheet.Blank();
@@ -164,11 +176,12 @@ void WriteRuns(SheetWriter& sheet, const ClassResults& results,
 
 void WriteAnswers(SheetWriter& sheet, const ClassResults& results) {
     sheet.Header({"Класс", "Тест", "Ученик", "Начало", "Файл", "№", "Вопрос", "Выбран ответ",
-                  "Верный ответ", "Верно"});
-    sheet.Widths({14, 24, 24, 19, 10, 4, 50, 30, 30, 7});
-    for (const Test& test : results.tests) {
-        for (const std::uint32_t i : test.runs) {
-            const Run& run = results.runs[i];
+                  "Верный ответ", "Верно", "Итог вопроса"});
+    sheet.Widths({14, 24, 24, 19, 10, 4, 50, 30, 30, 7, 12});
+    for (std::uint32_t t = 0; t < results.tests.size(); ++t) {
+        const Test& test = results.tests[t];
+        for (const RunRow& row : Summarise(results, t, std::nullopt).rows) {
+            const Run& run = results.runs[row.run];
             const Sheet& file = results.SheetOf(run);
             for (int q = 0; q < QuestionCount; ++q) {
                 const Item& item = file.items[q];
@@ -184,48 +197,60 @@ void WriteAnswers(SheetWriter& sheet, const ClassResults& results) {
                                                            : sheet.Blank();
                 sheet.Text(item.answers[item.rightAnswer]);
                 QuestionCell(sheet, run, q);
+                sheet.Text(OutcomeShown(run.outcomes[q]));
                 sheet.NextRow();
             }
         }
     }
 }
 
+// One question's row: of every class together (`group` empty), or of one class.
+void WriteQuestion(SheetWriter& sheet, const ClassResults& results, const Test& test,
+                   const Sheet& file, int q, const ItemAnalysis& analysis,
+                   std::optional<std::uint16_t> group) {
+    const Item& item = file.items[q];
+    sheet.Text(group ? std::string(results.classes[*group]) : std::string("все"));
+    sheet.Text(test.title);
+    sheet.Text(file.label);
+    sheet.Number(q + 1);
+    sheet.Text(item.text);
+    sheet.Number(item.asked);
+    sheet.Number(item.right);
+    item.asked > 0 ? sheet.Percent(analysis.facility) : sheet.Blank();
+    sheet.Decimal(analysis.discrimination);
+    sheet.Decimal(analysis.restCorrelation);
+    sheet.Text(item.answers[item.rightAnswer]);
+    for (int a = 0; a < AnswersPerQuestion; ++a) {
+        sheet.Text(item.answers[a]);
+        sheet.Number(item.picks[a]);
+    }
+    sheet.Number(item.unanswered);
+    sheet.Number(item.notReached);
+    sheet.Text(NotesShown(item, analysis));
+    sheet.NextRow();
+}
+
 void WriteQuestions(SheetWriter& sheet, const ClassResults& results) {
-    std::vector<std::string> header{"Тест",  "Файл",        "№",          "Вопрос",      "Показан",
-                                    "Верно", "Доля верных", "Различение", "Верный ответ"};
+    std::vector<std::string> header{
+        "Класс",       "Тест",  "Файл",        "№",          "Вопрос",
+        "Показан",     "Верно", "Доля верных", "Различение", "Связь с остальными",
+        "Верный ответ"};
     for (int a = 1; a <= AnswersPerQuestion; ++a) {
         header.push_back("Ответ " + std::to_string(a));
         header.push_back("Выбрали " + std::to_string(a));
     }
-    header.insert(header.end(), {"Без ответа", "Замечания"});
+    header.insert(header.end(), {"Без ответа", "Не дошли", "Замечания"});
     sheet.Header(header);
-    sheet.Widths({24, 10, 4, 50, 8, 7, 9, 10, 30});
+    sheet.Widths({14, 24, 10, 4, 50, 8, 7, 9, 10, 10, 30});
     for (std::uint32_t t = 0; t < results.tests.size(); ++t) {
         const Test& test = results.tests[t];
-        for (std::uint32_t s = 0; s < test.sheets.size(); ++s) {
-            const auto analyses = AnalyseSheet(results, t, s);
-            for (int q = 0; q < QuestionCount; ++q) {
-                const Item& item = test.sheets[s].items[q];
-                const ItemAnalysis& analysis = analyses[q];
-                sheet.Text(test.title);
-                sheet.Text(test.sheets[s].label);
-                sheet.Number(q + 1);
-                sheet.Text(item.text);
-                sheet.Number(item.asked);
-                sheet.Number(item.right);
-                item.asked > 0 ? sheet.Percent(analysis.facility) : sheet.Blank();
-                sheet.Decimal(analysis.discrimination);
-                sheet.Text(item.answers[item.rightAnswer]);
-                for (int a = 0; a < AnswersPerQuestion; ++a) {
-                    sheet.Text(item.answers[a]);
-                    sheet.Number(item.picks[a]);
-                }
-                sheet.Number(item.unanswered);
-                std::string notes;
-                for (const std::string& note : analysis.notes)
-                    notes += (notes.empty() ? "" : "; ") + note;
-                sheet.Text(notes);
-                sheet.NextRow();
+        for (const SheetSummary& summary : Summarise(results, t, std::nullopt).sheets) {
+            const Sheet& file = test.sheets[summary.sheet];
+            for (int q = 0; q < QuestionCount; ++q)
+                WriteQuestion(sheet, results, test, file, q, summary.items[q], std::nullopt);
+            for (const ClassPart& part : summary.classes) {
+                for (int q = 0; q < QuestionCount; ++q)
+                    WriteQuestion(sheet, results, test, part.counted, q, part.items[q], part.group);
             }
         }
     }
@@ -234,7 +259,7 @@ void WriteQuestions(SheetWriter& sheet, const ClassResults& results) {
 }  // namespace
 
 std::optional<std::string> WriteWorkbook(const std::string& path, const ClassResults& results,
-                                         const std::optional<MarkScale>& marks) {
+                                         const std::optional<GradeScale>& scale) {
     namespace fs = std::filesystem;
     const std::string temporary = TemporaryBeside(path);
     const std::string folder = fs::path(temporary).parent_path().string();
@@ -250,7 +275,7 @@ std::optional<std::string> WriteWorkbook(const std::string& path, const ClassRes
     SheetWriter runs(book, "Прогоны", formats);
     SheetWriter answers(book, "Ответы", formats);
     SheetWriter questions(book, "Вопросы", formats);
-    WriteRuns(runs, results, marks);
+    WriteRuns(runs, results, scale);
     WriteAnswers(answers, results);
     WriteQuestions(questions, results);
     const bool cut = runs.Cut() || answers.Cut() || questions.Cut();

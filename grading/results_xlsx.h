@@ -10,13 +10,13 @@
 #include <string>
 
 #include "class_results.h"
-#include "mark_scale.h"
+#include "grade_scale.h"
 
 namespace testron::results {
 
 // Writes the workbook to `path` whole, or not at all (under a temporary name, then
 // renamed). Nothing when it did, else why not, in Russian.
 std::optional<std::string> WriteWorkbook(const std::string& path, const ClassResults& results,
-                                         const std::optional<MarkScale>& marks);
+                                         const std::optional<GradeScale>& scale);
 
 }  // namespace testron::results

@@ -87,7 +87,7 @@ struct WorkbookTest : ::testing::Test {
 
     std::optional<std::string> Write(const std::string& name) {
         std::string error;
-        const auto marks = MarkScale::Parse("5:6,4:5,3:2", error);
+        const auto marks = GradeScale::Parse("5:6,4:5,3:2", error);
         return WriteWorkbook(out / name, ReadResultsFolder(records.Path()), marks);
     }
 };
@@ -113,19 +113,21 @@ TEST_F(WorkbookTest, EveryCellHasTheTypeItMeans) {
         {runs + "G2", {"", "s", "007", "@"}},        // the machine
         {runs + "K2", {"", "n", "2", "General"}},    // right answers
         {runs + "L2", {"", "n", "0.3333333333333333", "0%"}},
-        {runs + "M2", {"", "n", "3", "General"}},  // the mark
-        {runs + "N2", {"", "n", "1", "General"}},  // question 1 right
-        {runs + "N3", {"", "n", "0", "General"}},  // question 1 wrong
+        {runs + "M2", {"", "n", "3", "General"}},  // the grade
+        {runs + "N2", {"", "n", "1", "General"}},  // counted for the grades
+        {runs + "O2", {"", "n", "1", "General"}},  // question 1 right
+        {runs + "O3", {"", "n", "0", "General"}},  // question 1 wrong
         {answers + "H2", {"", "s", "12.04.1961", "@"}},
         {answers + "H8", {"", "s", "1%", "@"}},
         {answers + "I8", {"", "s", "12.04.1961", "@"}},
         {answers + "J8", {"", "n", "0", "General"}},
-        {questions + "G2", {"", "n", "0.5", "0%"}},
-        {questions + "J2", {"", "s", "12.04.1961", "@"}},
-        {questions + "L2", {"", "s", "01", "@"}},
-        {questions + "N2", {"", "s", "1/4", "@"}},
-        {questions + "R2", {"", "s", "=1+1", "@"}},  // never a formula
-        {questions + "S2", {"", "n", "0", "General"}},
+        {answers + "K8", {"", "s", "неверно", "@"}},
+        {questions + "H2", {"", "n", "0.5", "0%"}},
+        {questions + "K2", {"", "s", "12.04.1961", "@"}},
+        {questions + "N2", {"", "s", "01", "@"}},
+        {questions + "P2", {"", "s", "1/4", "@"}},
+        {questions + "T2", {"", "s", "=1+1", "@"}},  // never a formula
+        {questions + "V2", {"", "n", "0", "General"}},
     };
     for (const auto& [where, expected] : table) {
         ASSERT_TRUE(cells.count(where)) << where;

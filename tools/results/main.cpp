@@ -9,6 +9,7 @@
 #include "class_list.h"
 #include "command_arguments.h"
 #include "file_system.h"
+#include "name_match.h"
 #include "page_file.h"
 #include "program_key.h"
 #include "record_folder.h"
@@ -53,7 +54,7 @@ int Init(const std::string& folder) {
 }
 
 void WriteReport(const Options& options, const ClassResults& results,
-                 const std::optional<MarkScale>& marks) {
+                 const std::optional<GradeScale>& marks) {
     switch (options.output) {
         case Output::Text:
             return WriteText(std::cout, results, marks);
@@ -67,15 +68,15 @@ void WriteReport(const Options& options, const ClassResults& results,
 }
 
 // The scale typed on the command line, else the folder's; a faulty one stops the run.
-std::optional<MarkScale> Marks(const Options& options, std::string& error) {
+std::optional<GradeScale> Marks(const Options& options, std::string& error) {
     if (options.marks) {
-        auto scale = MarkScale::Parse(*options.marks, error);
+        auto scale = GradeScale::Parse(*options.marks, error);
         if (!scale) error = "--marks: " + error;
         return scale;
     }
     FolderSettings settings = ReadFolderSettings(options.folders.front());
     error = settings.error;
-    return settings.marks;
+    return settings.scale;
 }
 
 // Why a page or workbook may not go to `path`: into none of the records folders.
@@ -111,11 +112,27 @@ std::string RegradingLine(const Options& options, const ClassResults& results) {
            std::to_string(results.rescored) + ".\n";
 }
 
-// Every name that has a run, once.
+// The class --class names, among the folders given; false, having said why, when none is.
+bool ClassGiven(const Options& options, std::optional<std::uint16_t>& shown) {
+    std::string named;
+    for (std::size_t i = 0; i < options.folders.size(); ++i) {
+        const std::string name = ClassNameOf(options.folders[i]);
+        if (SameName(name, options.onlyClass)) {
+            shown = static_cast<std::uint16_t>(i);
+            return true;
+        }
+        named += (i == 0 ? "«" : ", «") + name + "»";
+    }
+    UsageError("--class: класса «" + options.onlyClass + "» нет среди папок: " + named);
+    return false;
+}
+
+// Every name that has a run in the class shown, once.
 std::vector<std::string> NamesWithRuns(const ClassResults& results) {
     std::vector<std::string> names;
     std::unordered_set<TextPool::Id> seen;
     for (const Run& run : results.runs) {
+        if (results.shownClass && run.group != *results.shownClass) continue;
         if (run.student != TextPool::None && seen.insert(run.student).second)
             names.emplace_back(results.Text(run.student));
     }
@@ -129,7 +146,7 @@ int Report(const Options& options) {
             return UsageError("папка «" + folder + "» не найдена");
     }
     std::string error;
-    const std::optional<MarkScale> marks = Marks(options, error);
+    const std::optional<GradeScale> marks = Marks(options, error);
     if (!error.empty()) return UsageError(error);
     if (options.html) {
         if (const auto refusal = OutputRefusal(options, *options.html, PageRefusal))
@@ -144,10 +161,14 @@ int Report(const Options& options) {
         classList = ReadClassList(*options.classList);
         if (classList.error) return UsageError("--class-list: " + *classList.error);
     }
+    std::optional<std::uint16_t> shownClass;
+    if (!options.onlyClass.empty() && !ClassGiven(options, shownClass)) return ExitUsage;
     KeyFolder key;
     if (options.keyFolder && !ReadKey(*options.keyFolder, key)) return ExitUsage;
-    const ClassResults results =
+    ClassResults results =
         ReadResultsFolders(options.folders, options.filter, options.keyFolder ? &key : nullptr);
+    results.attempt = options.attempt;
+    results.shownClass = shownClass;
     if (options.html) {
         const auto failure =
             WritePage(*options.html, [&](std::ostream& out) { WriteHtml(out, results, marks); });

@@ -26,7 +26,7 @@ struct Options {
     std::vector<std::string> folders;  // each a class; the first holds the settings
     std::optional<std::string> html;
     std::optional<std::string> xlsx;
-    std::optional<std::string> marks;  // as typed; checked by MarkScale
+    std::optional<std::string> marks;  // as typed; checked by GradeScale
     RunFilter filter;
     std::string onlyClass;                 // --class: the one class shown
     Attempt attempt = Attempt::Every;      // --attempt
