@@ -23,6 +23,7 @@ table { border-collapse: collapse; margin: 0.5em 0; }
 th, td { border: 1px solid #888; padding: 0.2em 0.5em; text-align: left; vertical-align: top; }
 td.t, th.t { white-space: nowrap; }
 th { background: #e8e8e8; }
+th.class { text-align: left; background: #d8e0ec; }
 td.n, th.n { text-align: right; } td.m { text-align: center; font-weight: bold; }
 .right { color: #146c2e; } .wrong { color: #b00020; } .none { color: #666; }
 td.note { color: #b00020; } td.picks { min-width: 16em; }
@@ -107,14 +108,21 @@ void WriteClassTable(std::ostream& out, const ClassResults& results, const TestS
     for (int n = 1; n <= QuestionCount; ++n) out << "<th>" << n << "</th>";
     // A header of its own, so a printed table that runs on repeats it on every page.
     out << "</tr></thead>\n";
-    for (const RunRow& row : summary.rows) {
+    const bool sections = results.classes.size() > 1;
+    const int columns = 8 + (graded ? 1 : 0) + QuestionCount;
+    for (std::size_t i = 0; i < summary.rows.size(); ++i) {
+        const RunRow& row = summary.rows[i];
         const Run& run = results.runs[row.run];
+        if (sections && (i == 0 || results.runs[summary.rows[i - 1].run].group != run.group)) {
+            out << "<tr><th class=\"class\" colspan=\"" << columns << "\">Класс «"
+                << Escaped(std::string(results.ClassOf(run))) << "»</th></tr>\n";
+        }
         out << "<tr>" << Cell(StudentShown(results, run))
             << Cell(LocalTimeShown(results.Text(run.startedAt), false), "t")
             << Cell(results.SheetOf(run).label) << Cell(EndingShown(run.ending))
             << Cell(std::to_string(run.answered), "n") << Cell(std::to_string(run.rightCount), "n")
             << Cell(std::to_string(row.percent), "n");
-        if (row.grade) out << Cell(std::to_string(*row.grade), "n");
+        if (row.grade) out << Cell(GradeShown(row), "n");
         out << Cell(LeftWindowShown(run), "t");
         for (int q = 0; q < QuestionCount; ++q) {
             const Sign sign = SignOf(run.outcomes[q]);
@@ -146,11 +154,13 @@ void OpenChart(std::ostream& out, int rows, const char* name, const char* left, 
         << "</text><text x=\"" << LabelWidth << "\" y=\"14\">" << right << "</text>\n";
 }
 
-void WriteGrades(std::ostream& out, const TestSummary& summary) {
-    out << "<h3>Оценки</h3>\n";
+void WriteGrades(std::ostream& out, const ClassResults& results, const TestSummary& summary) {
+    const std::string counted = GradesCountShown(results.attempt);
+    out << "<h3>Оценки, " << Escaped(counted) << "</h3>\n";
     OpenChart(out, static_cast<int>(summary.gradeRuns.size()), "Распределение оценок", "Оценка",
-              "Учеников");
-    const int whole = static_cast<int>(summary.rows.size());
+              summary.countsStudents ? "Учеников" : "Прогонов");
+    int whole = 0;
+    for (const auto& entry : summary.gradeRuns) whole += entry.second;
     for (std::size_t i = 0; i < summary.gradeRuns.size(); ++i) {
         const auto [grade, count] = summary.gradeRuns[i];
         WriteBar(out, static_cast<int>(i), "«" + std::to_string(grade) + "»",
@@ -254,7 +264,7 @@ void WriteTest(std::ostream& out, const ClassResults& results, std::uint32_t t,
     out << "<h2" << (t == 0 ? " class=\"first\"" : "") << ">Тест: " << Escaped(test.title)
         << "</h2>\n<p>Записей: " << test.runs.size() << ".</p>\n";
     WriteClassTable(out, results, summary, scale.has_value());
-    if (scale) WriteGrades(out, summary);
+    if (scale) WriteGrades(out, results, summary);
     for (const SheetSummary& sheet : summary.sheets)
         WriteSheet(out, test.sheets[sheet.sheet], sheet);
     out << "<h3>Ответы учеников</h3>\n";
@@ -286,10 +296,10 @@ void WriteHtml(std::ostream& out, const ClassResults& results,
                                   : "Результаты тестов";
     out << "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
         << PageSignature << "\n<title>" << Escaped(title) << "</title>\n<style>" << Style
-        << "</style>\n</head>\n<body>\n<h1>" << Escaped(title)
-        << "</h1>\n<p>Папка: " << Escaped(results.folder) << ". Записей: " << results.runs.size()
-        << ", нельзя доверять: " << results.untrusted.size() << ", копий: " << results.copies.size()
-        << ".</p>\n";
+        << "</style>\n</head>\n<body>\n<h1>" << Escaped(title) << "</h1>\n<p>"
+        << (results.classes.size() > 1 ? "Классы: " : "Папка: ") << Escaped(SourceShown(results))
+        << ". Записей: " << results.runs.size() << ", нельзя доверять: " << results.untrusted.size()
+        << ", копий: " << results.copies.size() << ".</p>\n";
     if (results.folderError)
         out << "<p class=\"wrong\">Папку не прочитать: " << Escaped(*results.folderError)
             << "</p>\n";

@@ -50,7 +50,7 @@ Row RowOf(const ClassResults& results, const RunRow& shown) {
             std::to_string(run.answered),
             std::to_string(run.rightCount),
             std::to_string(shown.percent)};
-    if (shown.grade) row.push_back(std::to_string(*shown.grade));
+    if (shown.grade) row.push_back(GradeShown(shown));
     row.insert(row.end(), {LeftWindowShown(run), questions});
     return row;
 }
@@ -76,12 +76,21 @@ void WriteClassTable(std::ostream& out, const ClassResults& results, const TestS
     widen(header);
     for (const RunRow& row : summary.rows) widen(RowOf(results, row));
     WriteRow(out, header, widths);
-    for (const RunRow& row : summary.rows) WriteRow(out, RowOf(results, row), widths);
-    out << "(+ верно, − неверно, · нет ответа; вне окна: сколько раз / секунд всего)\n";
+    const bool sections = results.classes.size() > 1;
+    for (std::size_t i = 0; i < summary.rows.size(); ++i) {
+        const Run& run = results.runs[summary.rows[i].run];
+        if (sections && (i == 0 || results.runs[summary.rows[i - 1].run].group != run.group))
+            out << "Класс «" << Escaped(std::string(results.ClassOf(run))) << "»\n";
+        WriteRow(out, RowOf(results, summary.rows[i]), widths);
+    }
+    out << "(+ верно, − неверно, · нет ответа; вне окна: сколько раз / секунд всего";
+    if (graded && summary.countsStudents)
+        out << "; оценка в скобках — не в счёт: у ученика считается другой прогон";
+    out << ")\n";
 }
 
-void WriteGrades(std::ostream& out, const TestSummary& summary) {
-    out << "Оценки:";
+void WriteGrades(std::ostream& out, const ClassResults& results, const TestSummary& summary) {
+    out << "Оценки, " << GradesCountShown(results.attempt) << ":";
     for (std::size_t i = 0; i < summary.gradeRuns.size(); ++i) {
         const auto [grade, runs] = summary.gradeRuns[i];
         out << (i == 0 ? " «" : ", «") << grade << "» — " << runs;
@@ -138,6 +147,15 @@ void WriteQuestions(std::ostream& out, const ClassResults& results, const TestSu
                 out << "  ! " << Escaped(NoteShown(item, note)) << '\n';
         }
         WriteFileFigures(out, sheet, sheetSummary.figures);
+        for (const ClassPart& part : sheetSummary.classes) {
+            out << "  класс «" << Escaped(results.classes[part.group]) << "», ";
+            WriteFileFigures(out, part.counted, part.figures);
+            for (int q = 0; q < QuestionCount; ++q) {
+                for (const ItemNote& note : part.items[q].notes)
+                    out << "    вопрос " << q + 1 << ": "
+                        << Escaped(NoteShown(part.counted.items[q], note)) << '\n';
+            }
+        }
     }
 }
 
@@ -158,7 +176,8 @@ void WriteTrouble(std::ostream& out, const ClassResults& results) {
 
 void WriteText(std::ostream& out, const ClassResults& results,
                const std::optional<GradeScale>& scale) {
-    out << "Папка: " << Escaped(results.folder) << '\n';
+    out << (results.classes.size() > 1 ? "Классы: " : "Папка: ") << Escaped(SourceShown(results))
+        << '\n';
     if (results.folderError) {
         // Never "no records": a folder that cannot be listed says nothing of the class.
         out << "Папку не прочитать: " << *results.folderError << '\n';
@@ -172,7 +191,7 @@ void WriteText(std::ostream& out, const ClassResults& results,
         out << "\nТест «" << Cell(test.title, TitleWidth) << "», записей: " << test.runs.size()
             << "\n\n";
         WriteClassTable(out, results, summary, scale.has_value());
-        if (scale) WriteGrades(out, summary);
+        if (scale) WriteGrades(out, results, summary);
         WriteQuestions(out, results, summary);
     }
     WriteTrouble(out, results);
