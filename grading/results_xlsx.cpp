@@ -67,8 +67,8 @@ class SheetWriter {
     void Text(std::string_view text, lxw_format* format = nullptr) {
         cut_ |= Full();
         if (!Full()) {
-            const std::string cell = CellText(text);
-            worksheet_write_string(sheet_, row_, column_, cell.c_str(), format ? format : f_.text);
+            CellText(text);
+            worksheet_write_string(sheet_, row_, column_, cell_.c_str(), format ? format : f_.text);
         }
         ++column_;
     }
@@ -108,10 +108,16 @@ class SheetWriter {
 
   private:
     // Valid UTF-8 cut to a cell's length at a character's edge.
-    static std::string CellText(std::string_view text) {
+    // Into `cell_`, reused: millions of cells are written. Only a text of more bytes than a
+    // cell's characters can be too long, and only it is counted in characters.
+    void CellText(std::string_view text) {
+        if (text.size() <= MostCellChars) {
+            cell_.assign(text);
+            return;
+        }
         std::u32string chars = DecodeUtf8(text);
         if (chars.size() > MostCellChars) chars.resize(MostCellChars);
-        return ToUtf8(chars);
+        cell_ = ToUtf8(chars);
     }
 
     lxw_worksheet* sheet_;
@@ -119,6 +125,7 @@ class SheetWriter {
     lxw_row_t row_ = 0;
     lxw_col_t column_ = 0;
     bool cut_ = false;
+    std::string cell_;
 };
 
 // 1 right, 0 wrong, empty when not answered or not reached.
@@ -174,32 +181,30 @@ void WriteRuns(SheetWriter& sheet, const ClassResults& results,
     }
 }
 
+// A row a run: the answer picked on each question, as text; the questions and their keys
+// are on the sheet of questions, right and wrong on the sheet of runs.
 void WriteAnswers(SheetWriter& sheet, const ClassResults& results) {
-    sheet.Header({"Класс", "Тест", "Ученик", "Начало", "Файл", "№", "Вопрос", "Выбран ответ",
-                  "Верный ответ", "Верно", "Итог вопроса"});
-    sheet.Widths({14, 24, 24, 19, 10, 4, 50, 30, 30, 7, 12});
+    std::vector<std::string> header{"Класс", "Тест", "Ученик", "Начало", "Файл"};
+    for (int n = 1; n <= QuestionCount; ++n) header.push_back("Ответ " + std::to_string(n));
+    sheet.Header(header);
+    sheet.Widths({14, 24, 24, 19, 10, 24, 24, 24, 24, 24, 24});
     for (std::uint32_t t = 0; t < results.tests.size(); ++t) {
         const Test& test = results.tests[t];
         for (const RunRow& row : Summarise(results, t, std::nullopt).rows) {
             const Run& run = results.runs[row.run];
             const Sheet& file = results.SheetOf(run);
+            sheet.Text(results.ClassOf(run));
+            sheet.Text(test.title);
+            sheet.Text(StudentShown(results, run));
+            sheet.Time(results.Text(run.startedAt));
+            sheet.Text(file.label);
             for (int q = 0; q < QuestionCount; ++q) {
-                const Item& item = file.items[q];
-                sheet.Text(results.ClassOf(run));
-                sheet.Text(test.title);
-                sheet.Text(StudentShown(results, run));
-                sheet.Time(results.Text(run.startedAt));
-                sheet.Text(file.label);
-                sheet.Number(q + 1);
-                sheet.Text(item.text);
                 const int picked = run.picked[q];
-                picked >= 0 && picked < AnswersPerQuestion ? sheet.Text(item.answers[picked])
-                                                           : sheet.Blank();
-                sheet.Text(item.answers[item.rightAnswer]);
-                QuestionCell(sheet, run, q);
-                sheet.Text(OutcomeShown(run.outcomes[q]));
-                sheet.NextRow();
+                picked >= 0 && picked < AnswersPerQuestion
+                    ? sheet.Text(file.items[q].answers[picked])
+                    : sheet.Blank();
             }
+            sheet.NextRow();
         }
     }
 }

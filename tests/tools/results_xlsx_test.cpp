@@ -117,11 +117,10 @@ TEST_F(WorkbookTest, EveryCellHasTheTypeItMeans) {
         {runs + "N2", {"", "n", "1", "General"}},  // counted for the grades
         {runs + "O2", {"", "n", "1", "General"}},  // question 1 right
         {runs + "O3", {"", "n", "0", "General"}},  // question 1 wrong
-        {answers + "H2", {"", "s", "12.04.1961", "@"}},
-        {answers + "H8", {"", "s", "1%", "@"}},
-        {answers + "I8", {"", "s", "12.04.1961", "@"}},
-        {answers + "J8", {"", "n", "0", "General"}},
-        {answers + "K8", {"", "s", "неверно", "@"}},
+        {answers + "E2", {"", "s", "1.rtf", "@"}},
+        {answers + "F2", {"", "s", "12.04.1961", "@"}},  // the answers picked
+        {answers + "G2", {"", "s", "12.04.1961", "@"}},
+        {answers + "F3", {"", "s", "1%", "@"}},
         {questions + "H2", {"", "n", "0.5", "0%"}},
         {questions + "K2", {"", "s", "12.04.1961", "@"}},
         {questions + "N2", {"", "s", "01", "@"}},
@@ -136,7 +135,7 @@ TEST_F(WorkbookTest, EveryCellHasTheTypeItMeans) {
         EXPECT_EQ(cell.value, expected.value) << where;
         EXPECT_EQ(cell.format, expected.format) << where;
     }
-    EXPECT_FALSE(cells.count(answers + "H4")) << "question 3 was not answered";
+    EXPECT_FALSE(cells.count(answers + "H2")) << "question 3 was not answered";
 }
 
 TEST_F(WorkbookTest, IsWrittenOnlyOverAWorkbookOfItsOwn) {
