@@ -47,10 +47,17 @@ Formats MakeFormats(lxw_workbook* book) {
 // and counted: the caller says so.
 class SheetWriter {
   public:
+    // Printed, a sheet runs across A4 landscape pages one page wide, its header on each.
     SheetWriter(lxw_workbook* book, const char* name, const Formats& formats)
-        : sheet_(workbook_add_worksheet(book, name)), f_(formats) {}
+        : sheet_(workbook_add_worksheet(book, name)), f_(formats) {
+        worksheet_set_landscape(sheet_);
+        worksheet_set_paper(sheet_, 9);  // A4
+        worksheet_fit_to_pages(sheet_, 1, 0);
+        worksheet_repeat_rows(sheet_, 0, 0);
+    }
 
     void Header(const std::vector<std::string>& names) {
+        worksheet_set_row(sheet_, 0, 45, nullptr);  // three lines for a wrapped heading
         for (const std::string& name : names) Text(name, f_.header);
         worksheet_freeze_panes(sheet_, 1, 0);
         NextRow();
