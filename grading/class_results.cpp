@@ -11,6 +11,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "file_order.h"
 #include "record_checks.h"
 #include "regrade.h"
 
@@ -57,6 +58,7 @@ struct ClassBuilder::State {
     std::unordered_map<std::string, std::pair<std::uint32_t, std::uint32_t>> sheetByContent;
     std::unordered_map<std::string, TextPool::Id> shared;  // names and machines, kept once
     std::unordered_multimap<std::size_t, std::uint32_t> runByContent;
+    std::vector<std::vector<std::array<FileOrderClue, QuestionCount>>> clues;  // [test][sheet]
     std::string key;  // reused for every record
     std::uint16_t group = 0;
     const KeyFolder* judge = nullptr;
@@ -89,16 +91,25 @@ struct ClassBuilder::State {
         const auto found = sheetByContent.find(key);
         if (found != sheetByContent.end()) return found->second;
         const auto [title, newTest] = testByTitle.try_emplace(r.title, results.tests.size());
-        if (newTest) results.tests.push_back({r.title, {}, {}});
+        if (newTest) {
+            results.tests.push_back({r.title, {}, {}});
+            clues.emplace_back();
+        }
         Test& test = results.tests[title->second];
         Sheet sheet{r.questionFile, r.questionFile, {}};
+        std::array<FileOrderClue, QuestionCount> sheetClues;
         for (std::size_t i = 0; i < sheet.items.size(); ++i) {
             Item& item = sheet.items[i];
             item.text = r.questions[i].text;
             item.answers = r.questions[i].answers;
             item.rightAnswer = AnswerIndex(item, r.questions[i].rightAnswer);
+            auto sorted = item.answers;
+            std::sort(sorted.begin(), sorted.end());
+            sheetClues[i] =
+                FileOrderClue(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
         }
         test.sheets.push_back(std::move(sheet));
+        clues[title->second].push_back(sheetClues);
         const std::pair<std::uint32_t, std::uint32_t> place{
             title->second, static_cast<std::uint32_t>(test.sheets.size() - 1)};
         sheetByContent.emplace(key, place);
@@ -121,8 +132,12 @@ struct ClassBuilder::State {
         run.ending = r.ending;
         for (std::size_t i = 0; i < QuestionCount; ++i) {
             const RecordedQuestion& q = r.questions[i];
-            run.picked[i] = static_cast<std::int8_t>(
-                q.picked == NoPick ? NoPick : AnswerIndex(sheet.items[i], q.answers[q.picked]));
+            const Item& item = sheet.items[i];
+            ShownOrder shown;
+            for (int j = 0; j < AnswersPerQuestion; ++j)
+                shown[j] = static_cast<std::int8_t>(AnswerIndex(item, q.answers[j]));
+            clues[run.test][run.sheet][i].Narrow(shown);
+            run.picked[i] = q.picked == NoPick ? std::int8_t{NoPick} : shown[q.picked];
         }
         run.outcomes = OutcomesOf(r);
         run.answered = static_cast<std::uint8_t>(r.answered);
@@ -165,6 +180,37 @@ struct ClassBuilder::State {
             return true;
         }
         return false;
+    }
+
+    // Puts every question's answers, its counts and the runs' picks into the file's order.
+    void PutAnswersInFileOrder() {
+        using Places = std::array<std::array<std::int8_t, AnswersPerQuestion>, QuestionCount>;
+        std::vector<std::vector<Places>> placeOf(results.tests.size());
+        for (std::size_t t = 0; t < results.tests.size(); ++t) {
+            std::vector<Sheet>& sheets = results.tests[t].sheets;
+            placeOf[t].resize(sheets.size());
+            for (std::size_t s = 0; s < sheets.size(); ++s) {
+                for (int q = 0; q < QuestionCount; ++q) {
+                    Item& item = sheets[s].items[q];
+                    const auto order = clues[t][s][q].FileOrder(item.answers);
+                    const Item seen = item;
+                    for (int k = 0; k < AnswersPerQuestion; ++k) {
+                        item.answers[k] = seen.answers[order[k]];
+                        item.picks[k] = seen.picks[order[k]];
+                        placeOf[t][s][q][order[k]] = static_cast<std::int8_t>(k);
+                    }
+                    if (item.rightAnswer < AnswersPerQuestion)
+                        item.rightAnswer = placeOf[t][s][q][seen.rightAnswer];
+                }
+            }
+        }
+        for (Run& run : results.runs) {
+            for (int q = 0; q < QuestionCount; ++q) {
+                std::int8_t& picked = run.picked[q];
+                if (picked >= 0 && picked < AnswersPerQuestion)
+                    picked = placeOf[run.test][run.sheet][q][picked];
+            }
+        }
     }
 
     void Count(const Run& run) { CountRun(results.tests[run.test].sheets[run.sheet], run); }
@@ -323,6 +369,7 @@ void SortRuns(ClassResults& results) {
 }  // namespace
 
 ClassResults ClassBuilder::Finish() {
+    state_->PutAnswersInFileOrder();
     ClassResults& results = state_->results;
     SortTests(results);
     for (std::uint32_t t = 0; t < results.tests.size(); ++t) SortSheets(results, t);

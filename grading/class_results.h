@@ -43,7 +43,7 @@ enum class Outcome : std::uint8_t { Right, Wrong, Unanswered, NotReached };
 // One question of one question file, and how the runs that showed it were answered.
 struct Item {
     std::string text;
-    std::array<std::string, AnswersPerQuestion> answers;  // in the order first seen
+    std::array<std::string, AnswersPerQuestion> answers;  // in the file's order (file_order.h)
     int rightAnswer = 0;                                  // index into `answers`
     std::array<int, AnswersPerQuestion> picks{};          // runs that picked each answer
     int unanswered = 0;                                   // shown, left without an answer
@@ -72,7 +72,9 @@ struct Run {
     std::uint32_t sheet = 0;
     std::uint16_t group = 0;  // the class: index into ClassResults::classes
     RunEnding ending = RunEnding::Finished;
-    std::array<std::int8_t, QuestionCount> picked{};  // index into the item's answers, or NoPick
+    // Index into the item's answers (the file's order once the builder is finished; the
+    // order first seen while it reads), or NoPick.
+    std::array<std::int8_t, QuestionCount> picked{};
     std::array<Outcome, QuestionCount> outcomes{};
     std::uint8_t answered = 0;
     std::uint8_t rightCount = 0;

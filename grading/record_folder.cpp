@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,24 +32,63 @@ class FileGuard {
     int fd_;
 };
 
+// The account this tool runs as, and the group of `info`'s file, by name where known.
+std::string AccountName() {
+    const passwd* account = ::getpwuid(::geteuid());
+    return account != nullptr ? account->pw_name : std::to_string(::geteuid());
+}
+
+std::string GroupName(gid_t id) {
+    const group* named = ::getgrgid(id);
+    return named != nullptr ? named->gr_name : std::to_string(id);
+}
+
+// Refused for want of a permission: the teacher's account is short of it, not the record.
+// Usually the account was just added to the folder's group, which counts only from the
+// next login.
+std::string MissingPermission(const std::string& what, gid_t group) {
+    return "у учётной записи «" + AccountName() + "» нет права читать " + what + " (группа — «" +
+           GroupName(group) +
+           "»): войдите в систему заново после того, как учётную запись добавят в эту группу";
+}
+
+// Why a record was not read; `forbidden` when this account lacks the permission.
+struct Refusal {
+    std::string reason;
+    bool forbidden = false;
+    gid_t group = 0;  // the record's group, when forbidden
+
+    explicit Refusal(std::string why) : reason(std::move(why)) {}
+    explicit Refusal(gid_t recordGroup)
+        : reason(MissingPermission("эту запись", recordGroup)),
+          forbidden(true),
+          group(recordGroup) {}
+};
+
 // Reads the file `name` of the folder open as `folder` into `buffer`, leaving the reader's
 // padding behind the bytes (opened from the folder, not by its path: the path is not
 // walked again for each of thousands of records). Nothing when it read, else why not.
-std::optional<std::string> ReadFile(int folder, const char* name, std::string& buffer) {
+std::optional<Refusal> ReadFile(int folder, const char* name, std::string& buffer) {
     const FileGuard file(::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (file.fd() < 0) return "не читается: " + std::string(std::strerror(errno));
+    if (file.fd() < 0 && errno == EACCES) {
+        struct stat info {};
+        return Refusal(::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 ? info.st_gid
+                                                                                : ::getegid());
+    }
+    if (file.fd() < 0) return Refusal("не читается: " + std::string(std::strerror(errno)));
     struct stat info {};
-    if (::fstat(file.fd(), &info) != 0) return "не читается: " + std::string(std::strerror(errno));
-    if (!S_ISREG(info.st_mode)) return std::string("не файл");
+    if (::fstat(file.fd(), &info) != 0)
+        return Refusal("не читается: " + std::string(std::strerror(errno)));
+    if (!S_ISREG(info.st_mode)) return Refusal("не файл");
     if (static_cast<std::size_t>(info.st_size) > RecordSizeLimit)
-        return std::string("больше 4 МБ: это не запись");
+        return Refusal("больше 4 МБ: это не запись");
     const std::size_t size = static_cast<std::size_t>(info.st_size);
     if (buffer.size() < size + RecordReader::Padding) buffer.resize(size + RecordReader::Padding);
     std::size_t got = 0;
     while (got < size) {
         const ssize_t n = ::read(file.fd(), buffer.data() + got, size - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return "не читается: " + std::string(std::strerror(errno));
+        if (n < 0) return Refusal("не читается: " + std::string(std::strerror(errno)));
         if (n == 0) break;  // the file shrank while it was read: parse what there is
         got += static_cast<std::size_t>(n);
     }
@@ -60,9 +101,15 @@ void ReadFolder(const std::string& folder, const std::string& prefix, ClassBuild
     const std::string whose = prefix.empty() ? "" : "«" + folder + "»: ";
     DIR* listing = ::opendir(folder.c_str());
     if (listing == nullptr) {
-        builder.FolderUnreadable(whose + std::strerror(errno));
+        struct stat info {};
+        builder.FolderUnreadable(whose + (errno == EACCES && ::stat(folder.c_str(), &info) == 0
+                                              ? MissingPermission("эту папку", info.st_gid)
+                                              : std::string(std::strerror(errno))));
         return;
     }
+    int records = 0;
+    int forbidden = 0;  // records this account may not read
+    gid_t forbiddenGroup = 0;
     RecordReader reader;
     ResultRecord record;
     std::string buffer;
@@ -75,8 +122,11 @@ void ReadFolder(const std::string& folder, const std::string& prefix, ClassBuild
         }
         if (!IsRecordName(entry->d_name)) continue;
         const std::string name = prefix + entry->d_name;
+        ++records;
         if (const auto failed = ReadFile(::dirfd(listing), entry->d_name, buffer)) {
-            builder.Refuse(name, *failed);
+            forbidden += failed->forbidden;
+            if (failed->forbidden) forbiddenGroup = failed->group;
+            builder.Refuse(name, failed->reason);
             continue;
         }
         const std::size_t size = buffer.size() - RecordReader::Padding;
@@ -87,6 +137,10 @@ void ReadFolder(const std::string& folder, const std::string& prefix, ClassBuild
         builder.Add(name, record);
     }
     ::closedir(listing);
+    // Not one record could be read for want of a permission: the class did sit the test, so
+    // the folder is reported unreadable, never as a class of no runs.
+    if (records > 0 && forbidden == records)
+        builder.FolderUnreadable(whose + MissingPermission("записи этой папки", forbiddenGroup));
 }
 
 }  // namespace

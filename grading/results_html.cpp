@@ -27,6 +27,7 @@ th.class { text-align: left; background: #d8e0ec; }
 td.n, th.n { text-align: right; } td.m { text-align: center; font-weight: bold; }
 .right { color: #146c2e; } .wrong { color: #b00020; } .none { color: #666; }
 td.note { color: #b00020; } td.picks { min-width: 16em; }
+td, th, li, p, summary, h1, h2, h3 { overflow-wrap: anywhere; }
 .bar { fill: #3b6fb6; } .rest { fill: #e4e9f2; } svg text { font-size: 13px; }
 svg { max-width: 100%; height: auto; }
 details { margin: 0.3em 0; } summary { cursor: pointer; }
@@ -35,6 +36,7 @@ details { margin: 0.3em 0; } summary { cursor: pointer; }
   body { margin: 0; font-size: 9pt; }
   table { width: 100%; }
   h2 { break-before: page; } h2.first { break-before: auto; }
+  details.student { break-before: page; }
   th, .bar, .rest { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
   tr, svg, details { break-inside: avoid; }
   h3, svg, thead { break-after: avoid; }
@@ -63,6 +65,17 @@ std::string Escaped(std::string_view text) {
         }
     }
     return out;
+}
+
+// A text from a record inside a line of ours: isolated, so a right-to-left override in a
+// name cannot turn the rest of the line round.
+std::string Isolated(std::string_view text) {
+    return "<bdi>" + Escaped(text) + "</bdi>";
+}
+
+// The same where no element may stand (an SVG title): Unicode's first-strong isolate.
+std::string IsolatedPlain(std::string_view text) {
+    return "\u2068" + Escaped(text) + "\u2069";
 }
 
 std::string Cell(std::string_view text, const char* cssClass = nullptr) {
@@ -137,7 +150,7 @@ void WriteClassTable(std::ostream& out, const ClassResults& results, const TestS
 void WriteBar(std::ostream& out, int row, const std::string& label, const std::string& hint,
               double share, const std::string& figure) {
     const int y = ChartTop + row * RowHeight;
-    out << "<g><title>" << Escaped(hint) << "</title><text x=\"0\" y=\"" << y + 14 << "\">"
+    out << "<g><title>" << IsolatedPlain(hint) << "</title><text x=\"0\" y=\"" << y + 14 << "\">"
         << Escaped(label) << "</text><rect class=\"rest\" x=\"" << LabelWidth << "\" y=\"" << y
         << "\" width=\"" << BarSpace << "\" height=\"" << BarHeight
         << "\"/><rect class=\"bar\" x=\"" << LabelWidth << "\" y=\"" << y << "\" width=\""
@@ -175,7 +188,7 @@ std::string AnswerList(const Item& item) {
     for (int a = 0; a < AnswersPerQuestion; ++a) {
         const bool right = a == item.rightAnswer;
         list += std::string(right ? "<b class=\"right\">" : "<span>") + "«" +
-                Escaped(item.answers[a]) + "» " + std::to_string(item.picks[a]) +
+                Isolated(item.answers[a]) + "» " + std::to_string(item.picks[a]) +
                 (right ? " ✓</b>" : "</span>") + "<br>";
     }
     return list + "<span class=\"none\">без ответа " + std::to_string(item.unanswered) +
@@ -189,7 +202,7 @@ std::string Optional(const std::optional<double>& value) {
 // The file's figures in a line and its runs by total, as a chart.
 void WriteFileFigures(std::ostream& out, const Sheet& sheet, const FileFigures& f) {
     if (f.runs == 0) return;
-    out << "<p>Файл " << Escaped(sheet.label) << ": записей " << f.runs << "; " << MeanName << " "
+    out << "<p>Файл " << Isolated(sheet.label) << ": записей " << f.runs << "; " << MeanName << " "
         << Decimal(f.mean, 1) << " из " << QuestionCount << ", " << MedianName << " "
         << Decimal(f.median, 1) << "; " << ReliabilityName << " ";
     if (f.kr20) {
@@ -210,7 +223,7 @@ void WriteFileFigures(std::ostream& out, const Sheet& sheet, const FileFigures& 
 
 void WriteSheet(std::ostream& out, const Sheet& sheet, const SheetSummary& summary) {
     const auto& analyses = summary.items;
-    out << "<h3>Вопросы файла " << Escaped(sheet.label) << "</h3>\n";
+    out << "<h3>Вопросы файла " << Isolated(sheet.label) << "</h3>\n";
     OpenChart(out, QuestionCount, "Верные ответы по вопросам", "Вопрос", "Доля верных ответов");
     for (int q = 0; q < QuestionCount; ++q) {
         const Item& item = sheet.items[q];
@@ -232,12 +245,15 @@ void WriteSheet(std::ostream& out, const Sheet& sheet, const SheetSummary& summa
     WriteFileFigures(out, sheet, summary.figures);
 }
 
-void WriteRunAnswers(std::ostream& out, const ClassResults& results, const RunRow& row) {
+// Each student's answers start a printed page of their own.
+void WriteRunAnswers(std::ostream& out, const ClassResults& results, const RunRow& row,
+                     bool firstOfStudent) {
     const Run& run = results.runs[row.run];
     const Sheet& sheet = results.SheetOf(run);
-    out << "<details open><summary>" << Escaped(StudentShown(results, run)) << " — "
-        << Escaped(sheet.label) << ", " << LocalTimeShown(results.Text(run.startedAt), false)
-        << ", " << EndingShown(run.ending) << ", верно " << Figure(run.rightCount, QuestionCount);
+    out << "<details open" << (firstOfStudent ? " class=\"student\"" : "") << "><summary>"
+        << Isolated(StudentShown(results, run)) << " — " << Isolated(sheet.label) << ", "
+        << LocalTimeShown(results.Text(run.startedAt), false) << ", " << EndingShown(run.ending)
+        << ", верно " << Figure(run.rightCount, QuestionCount);
     if (row.grade) out << ", оценка " << *row.grade;
     out << "</summary>\n<table>\n<tr><th class=\"n\">№</th><th>Вопрос</th><th>Ответ ученика</th>"
            "<th>Верный ответ</th><th></th></tr>\n";
@@ -261,27 +277,33 @@ void WriteTest(std::ostream& out, const ClassResults& results, std::uint32_t t,
                const std::optional<GradeScale>& scale) {
     const Test& test = results.tests[t];
     const TestSummary summary = Summarise(results, t, scale);
-    out << "<h2" << (t == 0 ? " class=\"first\"" : "") << ">Тест: " << Escaped(test.title)
+    out << "<h2" << (t == 0 ? " class=\"first\"" : "") << ">Тест: " << Isolated(test.title)
         << "</h2>\n<p>Записей: " << test.runs.size() << ".</p>\n";
     WriteClassTable(out, results, summary, scale.has_value());
     if (scale) WriteGrades(out, results, summary);
     for (const SheetSummary& sheet : summary.sheets)
         WriteSheet(out, test.sheets[sheet.sheet], sheet);
     out << "<h3>Ответы учеников</h3>\n";
-    for (const RunRow& row : summary.rows) WriteRunAnswers(out, results, row);
+    TextPool::Id student = TextPool::None;
+    for (std::size_t i = 0; i < summary.rows.size(); ++i) {
+        const Run& run = results.runs[summary.rows[i].run];
+        WriteRunAnswers(out, results, summary.rows[i],
+                        i == 0 || run.student != student || run.student == TextPool::None);
+        student = run.student;
+    }
 }
 
 void WriteTrouble(std::ostream& out, const ClassResults& results) {
     if (!results.untrusted.empty()) {
         out << "<h2>Нельзя доверять (не посчитаны)</h2>\n<ul>\n";
         for (const Untrusted& bad : results.untrusted)
-            out << "<li>" << Escaped(bad.file) << ": " << Escaped(bad.reason) << "</li>\n";
+            out << "<li>" << Isolated(bad.file) << ": " << Escaped(bad.reason) << "</li>\n";
         out << "</ul>\n";
     }
     if (!results.copies.empty()) {
         out << "<h3>Копии (посчитаны один раз)</h3>\n<ul>\n";
         for (const Copy& copy : results.copies)
-            out << "<li>" << Escaped(copy.file) << " — копия " << Escaped(copy.original)
+            out << "<li>" << Isolated(copy.file) << " — копия " << Isolated(copy.original)
                 << "</li>\n";
         out << "</ul>\n";
     }
@@ -291,13 +313,14 @@ void WriteTrouble(std::ostream& out, const ClassResults& results) {
 
 void WriteHtml(std::ostream& out, const ClassResults& results,
                const std::optional<GradeScale>& scale) {
-    const std::string title = results.tests.size() == 1 && !results.tests[0].title.empty()
-                                  ? "Результаты теста: " + results.tests[0].title
-                                  : "Результаты тестов";
+    const bool oneTest = results.tests.size() == 1 && !results.tests[0].title.empty();
+    const std::string title = oneTest ? "Результаты теста: " : "Результаты тестов";
+    const std::string_view testTitle = oneTest ? results.tests[0].title : "";
     out << "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
-        << PageSignature << "\n<title>" << Escaped(title) << "</title>\n<style>" << Style
-        << "</style>\n</head>\n<body>\n<h1>" << Escaped(title) << "</h1>\n<p>"
-        << (results.classes.size() > 1 ? "Классы: " : "Папка: ") << Escaped(SourceShown(results))
+        << PageSignature << "\n<title>" << title << (oneTest ? IsolatedPlain(testTitle) : "")
+        << "</title>\n<style>" << Style << "</style>\n</head>\n<body>\n<h1>" << title
+        << (oneTest ? Isolated(testTitle) : "") << "</h1>\n<p>"
+        << (results.classes.size() > 1 ? "Классы: " : "Папка: ") << Isolated(SourceShown(results))
         << ". Записей: " << results.runs.size() << ", нельзя доверять: " << results.untrusted.size()
         << ", копий: " << results.copies.size() << ".</p>\n";
     if (results.folderError)

@@ -206,8 +206,8 @@ void WriteAnswers(std::ostream& out, const ClassResults& results,
             const Run& run = results.runs[row.run];
             const Sheet& sheet = results.SheetOf(run);
             out << '\n'
-                << Cell(StudentShown(results, run), NameWidth) << " — «"
-                << Cell(test.title, TitleWidth) << "», " << Cell(sheet.label, FileWidth) << ", "
+                << Escaped(StudentShown(results, run)) << " — «" << Escaped(test.title) << "», "
+                << Escaped(sheet.label) << ", "
                 << LocalTimeShown(results.Text(run.startedAt), false) << ", "
                 << EndingShown(run.ending) << ", верно " << int{run.rightCount} << " из "
                 << QuestionCount << " (" << row.percent << "%)";
@@ -216,12 +216,12 @@ void WriteAnswers(std::ostream& out, const ClassResults& results,
             for (int q = 0; q < QuestionCount; ++q) {
                 const Item& item = sheet.items[q];
                 const int picked = run.picked[q];
-                out << "  " << q + 1 << ". " << Sign(run.outcomes[q]) << " «"
-                    << Cell(item.text, QuestionWidth) << "»: "
-                    << (picked == NoPick
-                            ? std::string(OutcomeShown(run.outcomes[q]))
-                            : "ответ «" + Cell(item.answers[picked], AnswerWidth) + "»")
-                    << "; верный «" << Cell(item.answers[item.rightAnswer], AnswerWidth) << "»\n";
+                // Whole texts: a teacher looking at one student's answers wants all of them.
+                out << "  " << q + 1 << ". " << Sign(run.outcomes[q]) << " «" << Escaped(item.text)
+                    << "»: "
+                    << (picked == NoPick ? std::string(OutcomeShown(run.outcomes[q]))
+                                         : "ответ «" + Escaped(item.answers[picked]) + "»")
+                    << "; верный «" << Escaped(item.answers[item.rightAnswer]) << "»\n";
             }
         }
     }

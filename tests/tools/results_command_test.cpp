@@ -67,7 +67,7 @@ TEST(Command, StatusSaysWhetherEveryRecordWasReadAndTrusted) {
     EXPECT_EQ(missing.status, 2);
     EXPECT_TRUE(Says(missing, "не найдена"));
     for (const char* wrong :
-         {"--frobnicate", "--marks 5:7", "--since вчера", "--csv --csv-questions"})
+         {"--frobnicate", "--marks 5:7", "--since вчера", "--csv --csv-questions", "--json --csv"})
         EXPECT_EQ(RunTool(std::string(wrong) + " " + Fixture).status, 2) << wrong;
     const ToolRun version = RunTool("--version");
     EXPECT_EQ(version.status, 0);
@@ -75,7 +75,7 @@ TEST(Command, StatusSaysWhetherEveryRecordWasReadAndTrusted) {
 }
 
 TEST(Command, OutputThatCannotBeWrittenFails) {
-    for (const char* how : {"", "--csv ", "--csv-questions ", "--student Иванов "}) {
+    for (const char* how : {"", "--csv ", "--csv-questions ", "--json ", "--student Иванов "}) {
         const ToolRun full = RunTool(std::string(how) + Fixture + "/lying", "", "/dev/full");
         EXPECT_EQ(full.status, 2) << how;
         EXPECT_TRUE(Says(full, "не удалось записать вывод: на устройстве нет места")) << full.out;
@@ -96,6 +96,25 @@ TEST(Command, AFolderThatCannotBeListedIsAnErrorNotAnEmptyClass) {
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_TRUE(Says(run, "не прочитать")) << run.out;
     EXPECT_FALSE(Says(run, "Записей: 0, нельзя доверять: 0")) << run.out;
+}
+
+// Records the teacher's account may not read: its permission is missing, not the records'
+// trust, and a folder of nothing else is not a class of no runs.
+TEST(Command, RecordsThatCannotBeReadForWantOfAPermissionBlameThePermission) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another account";
+    test_support::ScratchFolder scratch;
+    const std::string folder = scratch / "results";
+    std::filesystem::create_directory(folder);
+    scratch.CopyIn(Fixture + "/" + Record, "results/" + Record);
+    ::chmod(scratch.Path().c_str(), 0755);
+    ::chmod(folder.c_str(), 0755);
+    ::chmod((folder + "/" + Record).c_str(), 0600);
+    const ToolRun run = RunTool(folder, "setpriv --reuid=65534 --regid=65534 --clear-groups ");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_TRUE(Says(run, "нет права читать записи этой папки")) << run.out;
+    EXPECT_TRUE(Says(run, "войдите в систему заново")) << run.out;
+    EXPECT_FALSE(Says(run, "Записей: 0")) << run.out;
+    EXPECT_FALSE(Says(run, "Нельзя доверять")) << run.out;
 }
 
 TEST(Command, ThePageGoesNeitherIntoTheRecordsFolderNorOverAnotherFile) {

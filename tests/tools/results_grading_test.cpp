@@ -2,6 +2,10 @@
 // filters, and what the CSV tables and the page show.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -265,18 +269,50 @@ TEST(Html, ShowsMarksEachStudentsAnswersAndNoScript) {
     EXPECT_NE(page.find("@page { size: A4"), std::string::npos);
     // Every run's answers, the pick beside the key.
     std::size_t details = 0;
-    for (auto at = page.find("<details open>"); at != std::string::npos;
-         at = page.find("<details open>", at + 1))
+    for (auto at = page.find("<details open class=\"student\">"); at != std::string::npos;
+         at = page.find("<details open", at + 1))
         ++details;
     EXPECT_EQ(details, 12u);
     EXPECT_NE(page.find("<td class=\"wrong\">другое 1</td><td>ключ 1</td>"), std::string::npos);
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+TEST(Html, EachStudentStartsAPageAndHostileTextsStayInTheirPlace) {
+    test_support::ScratchFolder folder;
+    const std::string override =
+        "\u202E"
+        "вонавИ";
+    const std::string longWord(3000, 'x');
+    ResultRecord hostile = Run6(override, "RRRRRR");
+    hostile.questions[0].answers[0] = longWord;
+    hostile.questions[0].picked = 0;
+    hostile.questions[0].right = false;
+    hostile.rightCount = 5;
+    Keep(folder,
+         {Run6("Иванов", "RRRRRR", "2026-12-01"), Run6("Иванов", "RRRRWW", "2026-12-02"), hostile});
+    const std::string page = Written(WriteHtml, ReadResultsFolder(folder.Path()), std::nullopt);
+    EXPECT_EQ(Count(page, "<details open class=\"student\">"), 2u);  // Иванов's two runs: one
+    EXPECT_EQ(Count(page, "<details open>"), 1u);
+    EXPECT_NE(page.find("details.student { break-before: page; }"), std::string::npos);
+    EXPECT_NE(page.find("<summary><bdi>" + override + "</bdi>"), std::string::npos);
+    EXPECT_NE(page.find("overflow-wrap: anywhere"), std::string::npos);
+    EXPECT_NE(page.find("<bdi>" + longWord + "</bdi>"), std::string::npos);
 }
 
 TEST(Answers, ListEachQuestionWithThePickAndTheKey) {
     test_support::ScratchFolder folder;
     ResultRecord killed = Run6("Иванов Пётр", "RWX..R");
     killed.ending = RunEnding::Interrupted;  // its picks so far are shown all the same
-    Keep(folder, {killed});
+    const std::string longText = "Вопрос 3, " + std::string(100, 'x');
+    killed.questions[2].text = longText;
+    ResultRecord stopped = Run6("Петров Иван", "RW....");
+    stopped.questions[2].text = longText;
+    Keep(folder, {killed, stopped});
     const std::string text =
         Written(WriteAnswers, ReadResultsFolder(folder.Path()), Scale("5:6,4:5,3:4"));
     EXPECT_NE(
@@ -287,6 +323,42 @@ TEST(Answers, ListEachQuestionWithThePickAndTheKey) {
     EXPECT_NE(text.find("  2. − «Вопрос 2»: ответ «неверно 2»; верный «ключ 2»"),
               std::string::npos);
     EXPECT_NE(text.find("  4. · «Вопрос 4»: нет ответа; верный «ключ 4»"), std::string::npos);
+    EXPECT_NE(text.find("  3. − «" + longText + "»: ответ «другое 3»"), std::string::npos)
+        << "whole texts";
+    EXPECT_NE(text.find("  3. · «" + longText + "»: не дошёл; верный «ключ 3»"), std::string::npos);
+}
+
+TEST(Json, HoldsEveryFigureAndFlagInTheWordsOfTheText) {
+    test_support::ScratchFolder folder;
+    auto runs = ClassWithAMiskeyedQuestion();
+    runs[0].student = "\"Ученик\"\n\t\\ \x01";
+    Keep(folder, runs);
+    const ClassResults results = ReadResultsFolder(folder.Path());
+    const std::string json = Written(WriteJson, results, Scale("5:6,4:5,3:4"));
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const QJsonObject test = document[u"classes"][0][u"tests"][0].toObject();
+    const QJsonArray runRows = test[u"runs"].toArray();
+    ASSERT_EQ(runRows.size(), 12);
+    bool hostileKept = false;
+    for (const auto row : runRows)
+        hostileKept |= row[u"student"].toString().toStdString() == *runs[0].student;
+    EXPECT_TRUE(hostileKept);
+    EXPECT_EQ(runRows[11][u"questions"][3][u"outcome"].toString(), "not-reached");
+    EXPECT_EQ(test[u"grades"][0][u"grade"].toInt(), 5);
+    const QJsonObject file = test[u"files"][0].toObject();
+    const SheetSummary summary = Summarise(results, 0, std::nullopt).sheets.at(0);
+    ASSERT_TRUE(summary.figures.kr20);
+    EXPECT_NEAR(file["kr20"].toDouble(), *summary.figures.kr20, 1e-4);
+    const QJsonObject first = file[u"items"][0].toObject();
+    EXPECT_EQ(first[u"text"].toString(), "Вопрос 1");
+    EXPECT_NEAR(first[u"discrimination"].toDouble(), -0.8333, 1e-4);
+    EXPECT_NEAR(first[u"rest_correlation"].toDouble(), *summary.items[0].restCorrelation, 1e-4);
+    const std::string flag = first[u"flags"][0][u"text"].toString().toStdString();
+    EXPECT_EQ(first[u"flags"][0][u"flag"].toString(), "stronger-miss-more");
+    EXPECT_NE(Written(WriteText, results, std::nullopt).find("! " + flag), std::string::npos)
+        << flag;
 }
 
 }  // namespace

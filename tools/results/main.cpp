@@ -64,6 +64,8 @@ void WriteReport(const Options& options, const ClassResults& results,
             return WriteCsv(std::cout, results, marks);
         case Output::QuestionsCsv:
             return WriteQuestionsCsv(std::cout, results);
+        case Output::Json:
+            return WriteJson(std::cout, results, marks);
     }
 }
 

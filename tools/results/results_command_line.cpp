@@ -21,6 +21,8 @@ const char* const HelpText = R"(Использование:
   --csv                 таблица класса в CSV (UTF-8 с BOM, разделитель «;», время
                         «ГГГГ-ММ-ДД ЧЧ:ММ:СС» по часам компьютера ученика)
   --csv-questions       разбор вопросов в CSV: доля верных, различение, выбор каждого ответа
+  --json                весь отчёт в JSON для программ: тесты, записи, оценки, вопросы со всеми
+                        показателями и замечаниями, надёжность файлов
   --html ФАЙЛ           ещё и страница HTML в ФАЙЛ: таблица, оценки, разбор вопросов, ответы
                         каждого ученика; в папку записей и поверх чужих файлов не пишет
   --student ТЕКСТ       ответы учеников, в имени которых есть ТЕКСТ, вопрос за вопросом
@@ -131,6 +133,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         {"--class-list", "файл со списком класса"},
         {"--key", "путь к папке теста"},
         {"--attempt", "выбор прогона: best, first или last"}};
+    static const std::map<std::string, Output> Tables{{"--csv", Output::Csv},
+                                                      {"--csv-questions", Output::QuestionsCsv},
+                                                      {"--json", Output::Json}};
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -139,10 +144,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (const auto valued = Valued.find(arg); valued != Valued.end()) {
             if (i + 1 == args.size()) return Refused("после " + arg + " нужен " + valued->second);
             if (auto error = TakeValue(options, arg, args[++i])) return Refused(*error);
-        } else if (arg == "--csv" || arg == "--csv-questions") {
-            if (options.output == Output::Csv || options.output == Output::QuestionsCsv)
-                return Refused("--csv и --csv-questions — выберите одно");
-            options.output = arg == "--csv" ? Output::Csv : Output::QuestionsCsv;
+        } else if (const auto table = Tables.find(arg); table != Tables.end()) {
+            if (options.output != Output::Text && options.output != Output::Answers)
+                return Refused("--csv, --csv-questions и --json — выберите одно");
+            options.output = table->second;
         } else if (arg == "--init") {
             options.mode = Mode::Init;
         } else if (arg.size() > 1 && arg[0] == '-') {

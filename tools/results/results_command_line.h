@@ -18,6 +18,7 @@ enum class Output {
     Answers,       // each matching student's answers (--student)
     Csv,           // --csv
     QuestionsCsv,  // --csv-questions
+    Json,          // --json: the whole report for scripts
 };
 
 struct Options {
