@@ -151,6 +151,32 @@ TEST(ClassesCommand, AClassListShowsWhoHasNoRun) {
     EXPECT_FALSE(Says(run, "  Иванов Пётр\n")) << run.out;
 }
 
+TEST(ClassesCommand, ASectionPerClassAndGradesThatSayWhatTheyCount) {
+    const Classes c;
+    const std::string all = c.folders[0] + " " + c.folders[1] + " " + c.folders[2];
+    const ToolRun every = RunTool("--marks 5:6,4:5,3:4 " + all);
+    EXPECT_TRUE(Says(every, "Класс «9А»\n")) << every.out;
+    EXPECT_TRUE(Says(every, "Класс «9Б»\n")) << every.out;
+    EXPECT_TRUE(Says(every, "Оценки, прогонов: «5» — 1, «4» — 3, «3» — 0, «2» — 2")) << every.out;
+    const ToolRun best = RunTool("--attempt best --marks 5:6,4:5,3:4 " + all);
+    // 9А's Иванов counts once, by his 6 of 6; the «4» of his 5 of 6 is shown in brackets.
+    EXPECT_TRUE(Says(best,
+                     "Оценки, учеников (лучший прогон каждого): «5» — 1, «4» — 2, «3» — 0, "
+                     "«2» — 2"))
+        << best.out;
+    EXPECT_TRUE(Says(best, "83   (4)")) << best.out;
+    const ToolRun one = RunTool("--class 9б " + all);
+    EXPECT_FALSE(Says(one, "Класс «9А»")) << one.out;
+    EXPECT_TRUE(Says(one, "Ким Юна")) << one.out;
+    EXPECT_FALSE(Says(one, "Ли Ван")) << one.out;
+    EXPECT_TRUE(Says(RunTool("--class 9Г " + all), "класса «9Г» нет среди папок"));
+    const ToolRun json = RunTool("--json --attempt first " + c.folders[0] + " " + c.folders[1]);
+    EXPECT_TRUE(Says(json, "\"names\":[\"9А\",\"9Б\"]")) << json.out;
+    EXPECT_TRUE(Says(json, "\"class\":\"9Б\"")) << json.out;
+    EXPECT_TRUE(Says(json, "\"counts_for_grades\":false")) << json.out;
+    EXPECT_TRUE(Says(json, "\"grades_count\":\"students\"")) << json.out;
+}
+
 TEST(ClassesCommand, KeySaysHowManyRunsChangedTheirScore) {
     const Classes c;
     test_support::ScratchFolder test;
