@@ -154,18 +154,31 @@ void WriteItem(std::ostream& out, const Item& item, const ItemAnalysis& a, int n
     out << '}';
 }
 
-void WriteFile(std::ostream& out, const Sheet& sheet, const SheetSummary& summary) {
-    const FileFigures& f = summary.figures;
-    out << "\n{\"file\":" << Quoted(sheet.label)
-        << ",\"question_file\":" << Quoted(sheet.questionFile) << ",\"runs\":" << f.runs
-        << ",\"mean\":" << Number(f.mean) << ",\"median\":" << Number(f.median) << ",\"totals\":";
+// The figures of a file over some runs, and its six questions.
+void WriteFigures(std::ostream& out, const Sheet& sheet, const FileFigures& f,
+                  const std::array<ItemAnalysis, QuestionCount>& items) {
+    out << ",\"runs\":" << f.runs << ",\"mean\":" << Number(f.mean)
+        << ",\"median\":" << Number(f.median) << ",\"totals\":";
     List(out, f.totals.size(), [&](std::size_t t) { out << f.totals[t]; });
     out << ",\"kr20\":" << Number(f.kr20) << ",\"reliability\":"
         << (f.kr20 ? "\"" + std::string(ReliabilityName(ReliabilityOf(*f.kr20))) + "\"" : "null")
         << ",\"reliability_shown\":"
         << (f.kr20 ? Quoted(ReliabilityShown(ReliabilityOf(*f.kr20))) : "null") << ",\"items\":";
-    List(out, QuestionCount, [&](std::size_t q) {
-        WriteItem(out, sheet.items[q], summary.items[q], static_cast<int>(q) + 1);
+    List(out, QuestionCount,
+         [&](std::size_t q) { WriteItem(out, sheet.items[q], items[q], static_cast<int>(q) + 1); });
+}
+
+void WriteFile(std::ostream& out, const ClassResults& results, const Sheet& sheet,
+               const SheetSummary& summary) {
+    out << "\n{\"file\":" << Quoted(sheet.label)
+        << ",\"question_file\":" << Quoted(sheet.questionFile);
+    WriteFigures(out, sheet, summary.figures, summary.items);
+    out << ",\"classes\":";
+    List(out, summary.classes.size(), [&](std::size_t c) {
+        const ClassPart& part = summary.classes[c];
+        out << "\n{\"class\":" << Quoted(results.classes[part.group]);
+        WriteFigures(out, part.counted, part.figures, part.items);
+        out << '}';
     });
     out << '}';
 }
@@ -188,7 +201,7 @@ void WriteTest(std::ostream& out, const ClassResults& results, std::uint32_t t,
     }
     out << ",\"files\":";
     List(out, summary.sheets.size(), [&](std::size_t s) {
-        WriteFile(out, test.sheets[summary.sheets[s].sheet], summary.sheets[s]);
+        WriteFile(out, results, test.sheets[summary.sheets[s].sheet], summary.sheets[s]);
     });
     out << '}';
 }
