@@ -245,6 +245,26 @@ void WriteSheet(std::ostream& out, const Sheet& sheet, const SheetSummary& summa
     WriteFileFigures(out, sheet, summary.figures);
 }
 
+// Each class's own figures of the file and its questions' notes, in a line or two each.
+void WriteClassParts(std::ostream& out, const ClassResults& results, const SheetSummary& summary) {
+    for (const ClassPart& part : summary.classes) {
+        const FileFigures& f = part.figures;
+        out << "<p>Класс " << Isolated(results.classes[part.group]) << ": записей " << f.runs
+            << "; " << MeanName << " " << Decimal(f.mean, 1) << ", " << MedianName << " "
+            << Decimal(f.median, 1) << "; " << ReliabilityName << " "
+            << (f.kr20 ? Decimal(*f.kr20, 2) + " — " + ReliabilityShown(ReliabilityOf(*f.kr20))
+                       : std::string("—"))
+            << ".";
+        for (int q = 0; q < QuestionCount; ++q) {
+            const std::string notes = NotesShown(part.counted.items[q], part.items[q]);
+            if (!notes.empty())
+                out << "<br><span class=\"wrong\">Вопрос " << q + 1 << ": " << Escaped(notes)
+                    << "</span>";
+        }
+        out << "</p>\n";
+    }
+}
+
 // Each student's answers start a printed page of their own.
 void WriteRunAnswers(std::ostream& out, const ClassResults& results, const RunRow& row,
                      bool firstOfStudent) {
@@ -281,8 +301,10 @@ void WriteTest(std::ostream& out, const ClassResults& results, std::uint32_t t,
         << "</h2>\n<p>Записей: " << test.runs.size() << ".</p>\n";
     WriteClassTable(out, results, summary, scale.has_value());
     if (scale) WriteGrades(out, results, summary);
-    for (const SheetSummary& sheet : summary.sheets)
+    for (const SheetSummary& sheet : summary.sheets) {
         WriteSheet(out, test.sheets[sheet.sheet], sheet);
+        WriteClassParts(out, results, sheet);
+    }
     out << "<h3>Ответы учеников</h3>\n";
     TextPool::Id student = TextPool::None;
     for (std::size_t i = 0; i < summary.rows.size(); ++i) {
