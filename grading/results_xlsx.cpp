@@ -43,6 +43,26 @@ Formats MakeFormats(lxw_workbook* book) {
     return f;
 }
 
+// "2026-12-15T13:24:07…" read by hand, digit by digit: a workbook has hundreds of thousands.
+std::optional<lxw_datetime> LocalDateTime(std::string_view recorded) {
+    static constexpr std::string_view Shape = "dddd-dd-ddTdd:dd:dd";
+    if (recorded.size() < Shape.size()) return std::nullopt;
+    for (std::size_t i = 0; i < Shape.size(); ++i) {
+        const char c = recorded[i];
+        if (Shape[i] == 'd' ? c < '0' || c > '9' : c != Shape[i]) return std::nullopt;
+    }
+    const auto number = [&](std::size_t at, std::size_t digits) {
+        int value = 0;
+        for (std::size_t i = at; i < at + digits; ++i) value = value * 10 + (recorded[i] - '0');
+        return value;
+    };
+    lxw_datetime time{number(0, 4),  number(5, 2),  number(8, 2),
+                      number(11, 2), number(14, 2), static_cast<double>(number(17, 2))};
+    if (time.year < 1900 || time.month < 1 || time.month > 12 || time.day < 1 || time.day > 31)
+        return std::nullopt;
+    return time;
+}
+
 // One sheet written a row at a time, left to right. A row past the sheet's last is dropped
 // and counted: the caller says so.
 class SheetWriter {
@@ -92,18 +112,11 @@ class SheetWriter {
 
     // A record's time, "2026-12-15T13:24:07+03:00", as the local date and time it names.
     void Time(std::string_view recorded) {
-        lxw_datetime time{};
-        int seconds = 0;
-        const std::string text(recorded.substr(0, 19));
-        if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &time.year, &time.month, &time.day,
-                        &time.hour, &time.min, &seconds) == 6 &&
-            time.year >= 1900 && !Full()) {
-            time.sec = seconds;
-            worksheet_write_datetime(sheet_, row_, column_, &time, f_.time);
-            ++column_;
-        } else {
-            Text(recorded);
-        }
+        auto time = LocalDateTime(recorded);
+        if (!time) return Text(recorded);
+        cut_ |= Full();
+        if (!Full()) worksheet_write_datetime(sheet_, row_, column_, &*time, f_.time);
+        ++column_;
     }
 
     void Widths(const std::vector<double>& widths) {
@@ -150,18 +163,18 @@ void QuestionCell(SheetWriter& sheet, const Run& run, int question) {
 }
 
 void WriteRuns(SheetWriter& sheet, const ClassResults& results,
-               const std::optional<GradeScale>& scale) {
+               const std::vector<TestSummary>& summaries, bool graded) {
     std::vector<std::string> header{"Класс", "Тест",     "Ученик",    "Начало",
                                     "Конец", "Секунд",   "Компьютер", "Файл",
                                     "Итог",  "Отвечено", "Верно",     "Доля верных"};
-    if (scale) header.insert(header.end(), {"Оценка", "В оценках"});
+    if (graded) header.insert(header.end(), {"Оценка", "В оценках"});
     for (int n = 1; n <= QuestionCount; ++n) header.push_back("Вопрос " + std::to_string(n));
     header.insert(header.end(), {"Вне окна, раз", "Вне окна, секунд", "Запись"});
     sheet.Header(header);
     sheet.Widths({14, 24, 24, 19, 19, 8, 12, 10, 12, 9, 7, 9});
     for (std::uint32_t t = 0; t < results.tests.size(); ++t) {
         const Test& test = results.tests[t];
-        for (const RunRow& row : Summarise(results, t, scale).rows) {
+        for (const RunRow& row : summaries[t].rows) {
             const Run& run = results.runs[row.run];
             sheet.Text(results.ClassOf(run));
             sheet.Text(test.title);
@@ -190,14 +203,15 @@ void WriteRuns(SheetWriter& sheet, const ClassResults& results,
 
 // A row a run: the answer picked on each question, as text; the questions and their keys
 // are on the sheet of questions, right and wrong on the sheet of runs.
-void WriteAnswers(SheetWriter& sheet, const ClassResults& results) {
+void WriteAnswers(SheetWriter& sheet, const ClassResults& results,
+                  const std::vector<TestSummary>& summaries) {
     std::vector<std::string> header{"Класс", "Тест", "Ученик", "Начало", "Файл"};
     for (int n = 1; n <= QuestionCount; ++n) header.push_back("Ответ " + std::to_string(n));
     sheet.Header(header);
     sheet.Widths({14, 24, 24, 19, 10, 24, 24, 24, 24, 24, 24});
     for (std::uint32_t t = 0; t < results.tests.size(); ++t) {
         const Test& test = results.tests[t];
-        for (const RunRow& row : Summarise(results, t, std::nullopt).rows) {
+        for (const RunRow& row : summaries[t].rows) {
             const Run& run = results.runs[row.run];
             const Sheet& file = results.SheetOf(run);
             sheet.Text(results.ClassOf(run));
@@ -242,7 +256,8 @@ void WriteQuestion(SheetWriter& sheet, const ClassResults& results, const Test& 
     sheet.NextRow();
 }
 
-void WriteQuestions(SheetWriter& sheet, const ClassResults& results) {
+void WriteQuestions(SheetWriter& sheet, const ClassResults& results,
+                    const std::vector<TestSummary>& summaries) {
     std::vector<std::string> header{
         "Класс",       "Тест",  "Файл",        "№",          "Вопрос",
         "Показан",     "Верно", "Доля верных", "Различение", "Связь с остальными",
@@ -256,7 +271,7 @@ void WriteQuestions(SheetWriter& sheet, const ClassResults& results) {
     sheet.Widths({14, 24, 10, 4, 50, 8, 7, 9, 10, 10, 30});
     for (std::uint32_t t = 0; t < results.tests.size(); ++t) {
         const Test& test = results.tests[t];
-        for (const SheetSummary& summary : Summarise(results, t, std::nullopt).sheets) {
+        for (const SheetSummary& summary : summaries[t].sheets) {
             const Sheet& file = test.sheets[summary.sheet];
             for (int q = 0; q < QuestionCount; ++q)
                 WriteQuestion(sheet, results, test, file, q, summary.items[q], std::nullopt);
@@ -287,9 +302,12 @@ std::optional<std::string> WriteWorkbook(const std::string& path, const ClassRes
     SheetWriter runs(book, "Прогоны", formats);
     SheetWriter answers(book, "Ответы", formats);
     SheetWriter questions(book, "Вопросы", formats);
-    WriteRuns(runs, results, scale);
-    WriteAnswers(answers, results);
-    WriteQuestions(questions, results);
+    std::vector<TestSummary> summaries;
+    for (std::uint32_t t = 0; t < results.tests.size(); ++t)
+        summaries.push_back(Summarise(results, t, scale));
+    WriteRuns(runs, results, summaries, scale.has_value());
+    WriteAnswers(answers, results, summaries);
+    WriteQuestions(questions, results, summaries);
     const bool cut = runs.Cut() || answers.Cut() || questions.Cut();
     const lxw_error closed = workbook_close(book);
     std::error_code error;
