@@ -30,7 +30,8 @@ best() {
   echo "$best_cpu $best_kb"
 }
 
-printf '%-9s %14s %12s %14s %12s %9s\n' records "results CPU s" "results MB" "python CPU s" "python MB" ratio
+printf '%-9s %12s %14s %12s %14s %12s %9s %9s\n' records "report CPU s" "+xlsx CPU s" "+xlsx MB" \
+  "python CPU s" "python MB" ratio "+xlsx"
 for count in 10000 50000 100000; do
   folders=()
   for ((c = 0; c < classes; c++)); do
@@ -42,9 +43,11 @@ for count in 10000 50000 100000; do
   done
   find "$work/$count" -type f -name '*.json' -exec cat {} + >/dev/null
   book=$work/$count.xlsx
+  read -r report_cpu report_kb < <(best "$tool" --marks 5:6,4:5,3:4 --attempt best "${folders[@]}")
   read -r tool_cpu tool_kb < <(best "$tool" --marks 5:6,4:5,3:4 --attempt best --xlsx "$book" \
     "${folders[@]}")
   read -r py_cpu py_kb < <(best python3 "$here/count_records.py" "${folders[@]}")
-  printf '%-9s %14s %12d %14s %12d %9s\n' "$count" "$tool_cpu" $((tool_kb / 1024)) "$py_cpu" \
-    $((py_kb / 1024)) "$(awk -v a="$tool_cpu" -v b="$py_cpu" 'BEGIN {printf "%.2f", a / b}')"
+  ratio() { awk -v a="$1" -v b="$py_cpu" 'BEGIN {printf "%.2f", a / b}'; }
+  printf '%-9s %12s %14s %12d %14s %12d %9s %9s\n' "$count" "$report_cpu" "$tool_cpu" \
+    $((tool_kb / 1024)) "$py_cpu" $((py_kb / 1024)) "$(ratio "$report_cpu")" "$(ratio "$tool_cpu")"
 done
