@@ -188,6 +188,14 @@ TEST(ClassesCommand, KeySaysHowManyRunsChangedTheirScore) {
     EXPECT_FALSE(Says(run, "1.rtf (2)")) << run.out;
 }
 
+TEST(ClassesCommand, HelpNamesEveryOption) {
+    const ToolRun help = RunTool("--help");
+    for (const char* option : {"--csv ", "--csv-questions", "--json", "--html", "--xlsx",
+                               "--student", "--marks", "--since", "--until", "--title", "--class ",
+                               "--attempt", "--class-list", "--key", "--init", "--version"})
+        EXPECT_TRUE(Says(help, option)) << option;
+}
+
 TEST(ClassesCommand, BadArgumentsAreRefused) {
     const Classes c;
     struct Case {
