@@ -49,6 +49,18 @@ int AnswerIndex(const Item& item, const std::string& answer) {
     return static_cast<int>(at - item.answers.begin());
 }
 
+// Where each answer a record showed stands in the order first seen; most records of a
+// class show a question as the first one did, or nearly so, so each answer is looked for
+// at its own place first.
+ShownOrder ShownAs(const Item& item, const RecordedQuestion& q) {
+    ShownOrder shown;
+    for (int j = 0; j < AnswersPerQuestion; ++j) {
+        shown[j] = static_cast<std::int8_t>(
+            q.answers[j] == item.answers[j] ? j : AnswerIndex(item, q.answers[j]));
+    }
+    return shown;
+}
+
 }  // namespace
 
 struct ClassBuilder::State {
@@ -133,10 +145,14 @@ struct ClassBuilder::State {
         for (std::size_t i = 0; i < QuestionCount; ++i) {
             const RecordedQuestion& q = r.questions[i];
             const Item& item = sheet.items[i];
-            ShownOrder shown;
-            for (int j = 0; j < AnswersPerQuestion; ++j)
-                shown[j] = static_cast<std::int8_t>(AnswerIndex(item, q.answers[j]));
-            clues[run.test][run.sheet][i].Narrow(shown);
+            FileOrderClue& clue = clues[run.test][run.sheet][i];
+            if (clue.Settled()) {
+                run.picked[i] = static_cast<std::int8_t>(
+                    q.picked == NoPick ? NoPick : AnswerIndex(item, q.answers[q.picked]));
+                continue;
+            }
+            const ShownOrder shown = ShownAs(item, q);
+            clue.Narrow(shown);
             run.picked[i] = q.picked == NoPick ? std::int8_t{NoPick} : shown[q.picked];
         }
         run.outcomes = OutcomesOf(r);

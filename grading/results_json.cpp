@@ -161,7 +161,7 @@ void WriteFigures(std::ostream& out, const Sheet& sheet, const FileFigures& f,
         << ",\"median\":" << Number(f.median) << ",\"totals\":";
     List(out, f.totals.size(), [&](std::size_t t) { out << f.totals[t]; });
     out << ",\"kr20\":" << Number(f.kr20) << ",\"reliability\":"
-        << (f.kr20 ? "\"" + std::string(ReliabilityName(ReliabilityOf(*f.kr20))) + "\"" : "null")
+        << (f.kr20 ? Quoted(ReliabilityName(ReliabilityOf(*f.kr20))) : "null")
         << ",\"reliability_shown\":"
         << (f.kr20 ? Quoted(ReliabilityShown(ReliabilityOf(*f.kr20))) : "null") << ",\"items\":";
     List(out, QuestionCount,
