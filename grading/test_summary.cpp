@@ -72,10 +72,11 @@ TestSummary Summarise(const ClassResults& results, std::uint32_t test,
         for (const int grade : scale->Grades())
             summary.gradeRuns.emplace_back(grade, gradeRuns[grade]);
     }
-    // The runs of each question file, in the class's order, gathered in one pass.
+    // The runs of each question file, in the class's order, gathered in one pass: of every
+    // class, also when one class is shown, since the analysis pools them all.
     std::vector<std::vector<const Run*>> runsOf(shown.sheets.size());
-    for (const RunRow& row : summary.rows) {
-        const Run& run = results.runs[row.run];
+    for (const std::uint32_t index : shown.runs) {
+        const Run& run = results.runs[index];
         runsOf[run.sheet].push_back(&run);
     }
     for (std::uint32_t s = 0; s < shown.sheets.size(); ++s) {

@@ -169,6 +169,7 @@ TEST(ClassesCommand, ASectionPerClassAndGradesThatSayWhatTheyCount) {
     EXPECT_FALSE(Says(one, "Класс «9А»")) << one.out;
     EXPECT_TRUE(Says(one, "Ким Юна")) << one.out;
     EXPECT_FALSE(Says(one, "Ли Ван")) << one.out;
+    EXPECT_TRUE(Says(one, "1.rtf: записей 5;")) << one.out;  // the analysis still pools all
     EXPECT_TRUE(Says(RunTool("--class 9Г " + all), "класса «9Г» нет среди папок"));
     const ToolRun json = RunTool("--json --attempt first " + c.folders[0] + " " + c.folders[1]);
     EXPECT_TRUE(Says(json, "\"names\":[\"9А\",\"9Б\"]")) << json.out;
