@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "class_list.h"
 #include "result_record.h"
 
 namespace testron::results {
@@ -122,6 +123,7 @@ struct ClassResults {
     // questions' analysis pools every class all the same).
     Attempt attempt = Attempt::Every;
     std::optional<std::uint16_t> shownClass;
+    std::optional<Roll> roll;  // against a class list, when one is given
 
     const Sheet& SheetOf(const Run& run) const { return tests[run.test].sheets[run.sheet]; }
     std::string_view Text(TextPool::Id id) const { return texts.Get(id); }

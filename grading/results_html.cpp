@@ -315,6 +315,26 @@ void WriteTest(std::ostream& out, const ClassResults& results, std::uint32_t t,
     }
 }
 
+// Who on the class list has no run, and the names that match no one on it.
+void WriteRoll(std::ostream& out, const Roll& roll) {
+    out << "<h2>Список класса</h2>\n<p>Нет ни одного прогона: "
+        << (roll.absent.empty() ? std::string("таких нет") : std::to_string(roll.absent.size()))
+        << ".</p>\n";
+    if (!roll.absent.empty()) {
+        out << "<ul>\n";
+        for (const std::string& name : roll.absent) out << "<li>" << Isolated(name) << "</li>\n";
+        out << "</ul>\n";
+    }
+    if (roll.unlisted.empty()) return;
+    out << "<p>Имена, которых нет в списке класса: " << roll.unlisted.size() << ".</p>\n<ul>\n";
+    for (const UnlistedName& unlisted : roll.unlisted) {
+        out << "<li>" << Isolated(unlisted.name);
+        if (unlisted.nearest) out << " — может быть, «" << Isolated(*unlisted.nearest) << "»?";
+        out << "</li>\n";
+    }
+    out << "</ul>\n";
+}
+
 void WriteTrouble(std::ostream& out, const ClassResults& results) {
     if (!results.untrusted.empty()) {
         out << "<h2>Нельзя доверять (не посчитаны)</h2>\n<ul>\n";
@@ -349,6 +369,7 @@ void WriteHtml(std::ostream& out, const ClassResults& results,
         out << "<p class=\"wrong\">Папку не прочитать: " << Escaped(*results.folderError)
             << "</p>\n";
     for (std::uint32_t t = 0; t < results.tests.size(); ++t) WriteTest(out, results, t, scale);
+    if (results.roll) WriteRoll(out, *results.roll);
     WriteTrouble(out, results);
     out << "</body>\n</html>\n";
 }

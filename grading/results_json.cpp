@@ -215,6 +215,22 @@ void WriteJson(std::ostream& out, const ClassResults& results,
         << ",\"folder_error\":" << (results.folderError ? Quoted(*results.folderError) : "null")
         << ",\"runs\":" << results.runs.size() << ",\"names\":";
     List(out, results.classes.size(), [&](std::size_t c) { out << Quoted(results.classes[c]); });
+    out << ",\"roll\":";
+    if (results.roll) {
+        out << "{\"absent\":";
+        List(out, results.roll->absent.size(),
+             [&](std::size_t i) { out << Quoted(results.roll->absent[i]); });
+        out << ",\"unlisted\":";
+        List(out, results.roll->unlisted.size(), [&](std::size_t i) {
+            const UnlistedName& unlisted = results.roll->unlisted[i];
+            out << "{\"name\":" << Quoted(unlisted.name)
+                << ",\"nearest\":" << (unlisted.nearest ? Quoted(*unlisted.nearest) : "null")
+                << '}';
+        });
+        out << '}';
+    } else {
+        out << "null";
+    }
     out << ",\"regraded\":" << results.regraded << ",\"rescored\":" << results.rescored
         << ",\"tests\":";
     List(out, results.tests.size(),

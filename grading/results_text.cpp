@@ -194,6 +194,7 @@ void WriteText(std::ostream& out, const ClassResults& results,
         if (scale) WriteGrades(out, results, summary);
         WriteQuestions(out, results, summary);
     }
+    if (results.roll) out << RollText(*results.roll);
     WriteTrouble(out, results);
 }
 

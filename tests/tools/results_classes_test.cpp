@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,18 @@ TEST(ClassesCommand, AClassListShowsWhoHasNoRun) {
     EXPECT_TRUE(Says(run, "нет ни одного прогона: 2\n  Петрова Анна\n  Сидоров Олег\n")) << run.out;
     EXPECT_TRUE(Says(run, "  Петроа Анна — может быть, «Петрова Анна»?")) << run.out;
     EXPECT_FALSE(Says(run, "  Иванов Пётр\n")) << run.out;
+    const std::string folders = c.folders[0] + " " + c.folders[1];
+    const ToolRun json = RunTool("--json --class-list " + c.root / "list.txt" + " " + folders);
+    EXPECT_TRUE(Says(json, "\"absent\":[\"Петрова Анна\",\"Ли Ван\",\"Сидоров Олег\"]"))
+        << json.out;
+    EXPECT_TRUE(Says(json, "{\"name\":\"Петроа Анна\",\"nearest\":\"Петрова Анна\"}")) << json.out;
+    test_support::ScratchFolder pages;
+    RunTool("--html " + pages / "p.html" + " --class-list " + c.root / "list.txt" + " " + folders);
+    std::ifstream page(pages / "p.html");
+    const std::string html((std::istreambuf_iterator<char>(page)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_NE(html.find("<h2>Список класса</h2>"), std::string::npos);
+    EXPECT_NE(html.find("Нет ни одного прогона: 3."), std::string::npos);
 }
 
 TEST(ClassesCommand, ASectionPerClassAndGradesThatSayWhatTheyCount) {

@@ -171,6 +171,7 @@ int Report(const Options& options) {
         ReadResultsFolders(options.folders, options.filter, options.keyFolder ? &key : nullptr);
     results.attempt = options.attempt;
     results.shownClass = shownClass;
+    if (options.classList) results.roll = CallRoll(classList.names, NamesWithRuns(results));
     if (options.html) {
         const auto failure =
             WritePage(*options.html, [&](std::ostream& out) { WriteHtml(out, results, marks); });
@@ -184,9 +185,9 @@ int Report(const Options& options) {
     std::ostream& notes = options.output == Output::Text ? std::cout : std::cerr;
     if (options.keyFolder) notes << RegradingLine(options, results);
     WriteReport(options, results, marks);
-    if (options.classList) {
-        notes << RollText(CallRoll(classList.names, NamesWithRuns(results)));
-    }
+    // The text and the JSON hold the roll; beside a table, it goes to the terminal.
+    if (results.roll && options.output != Output::Text && options.output != Output::Json)
+        std::cerr << RollText(*results.roll);
     if (results.folderError) {
         const std::string which =
             options.folders.size() == 1 ? "папку «" + options.folders.front() + "»" : "папки";
