@@ -264,6 +264,7 @@ void ClassBuilder::StartClass(const std::string& folder) {
 
 void ClassBuilder::JudgeBy(const KeyFolder& key) {
     state_->judge = &key;
+    state_->results.keyFolder = key.folder;
 }
 
 void ClassBuilder::Add(const std::string& file, const ResultRecord& record) {

@@ -116,7 +116,9 @@ struct ClassResults {
     std::vector<Test> tests;  // by title
     std::vector<Untrusted> untrusted;
     std::vector<Copy> copies;
-    // With a fixed key (see regrade.h): the runs judged again, and those whose score changed.
+    // With a fixed key (see regrade.h): its test's folder, the runs judged again, and those
+    // whose score changed.
+    std::optional<std::string> keyFolder;
     int regraded = 0;
     int rescored = 0;
     // How the report counts: which runs of a student, and which class it shows (the

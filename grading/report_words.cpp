@@ -121,4 +121,10 @@ std::string SourceShown(const ClassResults& results) {
     return shown;
 }
 
+std::string RegradingShown(const ClassResults& results) {
+    return "Проверено заново по ключам папки «" + results.keyFolder.value_or("") +
+           "»: прогонов — " + std::to_string(results.regraded) + ", из них счёт изменился у " +
+           std::to_string(results.rescored) + ".";
+}
+
 }  // namespace testron::results

@@ -46,6 +46,9 @@ std::string GradesCountShown(Attempt attempt);
 // A run's grade as a table shows it: in brackets when another run of the student counts.
 std::string GradeShown(const RunRow& row);
 
+// "Проверено заново по ключам папки «…»: прогонов — 12, из них счёт изменился у 9."
+std::string RegradingShown(const ClassResults& results);
+
 // Where the runs came from: the folder, or the classes, "«9А», «9Б»", for several folders.
 std::string SourceShown(const ClassResults& results);
 

@@ -368,6 +368,7 @@ void WriteHtml(std::ostream& out, const ClassResults& results,
     if (results.folderError)
         out << "<p class=\"wrong\">Папку не прочитать: " << Escaped(*results.folderError)
             << "</p>\n";
+    if (results.keyFolder) out << "<p>" << Isolated(RegradingShown(results)) << "</p>\n";
     for (std::uint32_t t = 0; t < results.tests.size(); ++t) WriteTest(out, results, t, scale);
     if (results.roll) WriteRoll(out, *results.roll);
     WriteTrouble(out, results);

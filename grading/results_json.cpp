@@ -231,7 +231,8 @@ void WriteJson(std::ostream& out, const ClassResults& results,
     } else {
         out << "null";
     }
-    out << ",\"regraded\":" << results.regraded << ",\"rescored\":" << results.rescored
+    out << ",\"key_folder\":" << (results.keyFolder ? Quoted(*results.keyFolder) : "null")
+        << ",\"regraded\":" << results.regraded << ",\"rescored\":" << results.rescored
         << ",\"tests\":";
     List(out, results.tests.size(),
          [&](std::size_t t) { WriteTest(out, results, static_cast<std::uint32_t>(t), scale); });

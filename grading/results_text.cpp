@@ -185,6 +185,7 @@ void WriteText(std::ostream& out, const ClassResults& results,
     }
     out << "Записей: " << results.runs.size() << ", нельзя доверять: " << results.untrusted.size()
         << ", копий: " << results.copies.size() << '\n';
+    if (results.keyFolder) out << Escaped(RegradingShown(results)) << '\n';
     for (std::uint32_t t = 0; t < results.tests.size(); ++t) {
         const Test& test = results.tests[t];
         const TestSummary summary = Summarise(results, t, scale);

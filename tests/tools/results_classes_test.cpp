@@ -201,6 +201,8 @@ TEST(ClassesCommand, KeySaysHowManyRunsChangedTheirScore) {
     EXPECT_TRUE(Says(run, "прогонов — 5, из них счёт изменился у 4.")) << run.out;
     EXPECT_TRUE(Says(run, "--key: 2.rtf: Cannot open file")) << run.out;
     EXPECT_FALSE(Says(run, "1.rtf (2)")) << run.out;
+    const ToolRun csv = RunTool("--csv --key " + test.Path().string() + " " + c.folders[0]);
+    EXPECT_TRUE(Says(csv, "прогонов — 3, из них счёт изменился у 3.")) << csv.out;  // stderr
 }
 
 TEST(ClassesCommand, HelpNamesEveryOption) {

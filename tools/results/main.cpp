@@ -107,13 +107,6 @@ bool ReadKey(const std::string& folder, KeyFolder& key) {
     return true;
 }
 
-// How many runs the key judged again, and how many of them changed their score.
-std::string RegradingLine(const Options& options, const ClassResults& results) {
-    return "Проверено заново по ключам папки «" + *options.keyFolder + "»: прогонов — " +
-           std::to_string(results.regraded) + ", из них счёт изменился у " +
-           std::to_string(results.rescored) + ".\n";
-}
-
 // The class --class names, among the folders given; false, having said why, when none is.
 bool ClassGiven(const Options& options, std::optional<std::uint16_t>& shown) {
     std::string named;
@@ -181,13 +174,12 @@ int Report(const Options& options) {
         if (const auto failure = WriteWorkbook(*options.xlsx, results, marks))
             return CannotWrite(*failure);
     }
-    // Notes beside a table go to the terminal, never into the table.
-    std::ostream& notes = options.output == Output::Text ? std::cout : std::cerr;
-    if (options.keyFolder) notes << RegradingLine(options, results);
     WriteReport(options, results, marks);
-    // The text and the JSON hold the roll; beside a table, it goes to the terminal.
-    if (results.roll && options.output != Output::Text && options.output != Output::Json)
-        std::cerr << RollText(*results.roll);
+    // The text and the JSON hold these; beside a table, they go to the terminal.
+    if (options.output != Output::Text && options.output != Output::Json) {
+        if (results.keyFolder) std::cerr << RegradingShown(results) << '\n';
+        if (results.roll) std::cerr << RollText(*results.roll);
+    }
     if (results.folderError) {
         const std::string which =
             options.folders.size() == 1 ? "папку «" + options.folders.front() + "»" : "папки";
