@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <numeric>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 
+#include "account_name.h"
 #include "file_order.h"
 #include "record_checks.h"
 #include "regrade.h"
@@ -71,10 +74,17 @@ struct ClassBuilder::State {
     std::unordered_map<std::string, TextPool::Id> shared;  // names and machines, kept once
     std::unordered_multimap<std::size_t, std::uint32_t> runByContent;
     std::vector<std::vector<std::array<FileOrderClue, QuestionCount>>> clues;  // [test][sheet]
+    std::unordered_map<unsigned, TextPool::Id> accounts;
     std::string key;  // reused for every record
     std::uint16_t group = 0;
     const KeyFolder* judge = nullptr;
     ResultRecord judged;  // the record read, judged again by `judge`: reused
+
+    TextPool::Id Account(unsigned uid) {
+        const auto [at, added] = accounts.try_emplace(uid, TextPool::None);
+        if (added) at->second = Shared(AccountName(uid));
+        return at->second;
+    }
 
     bool Wanted(const ResultRecord& r) const {
         const std::string day = r.startedAt.substr(0, 10);
@@ -267,7 +277,8 @@ void ClassBuilder::JudgeBy(const KeyFolder& key) {
     state_->results.keyFolder = key.folder;
 }
 
-void ClassBuilder::Add(const std::string& file, const ResultRecord& record) {
+void ClassBuilder::Add(const std::string& file, const ResultRecord& record,
+                       std::optional<unsigned> owner) {
     if (const auto contradiction = Contradiction(record)) return Refuse(file, *contradiction);
     State& s = *state_;
     if (!s.Wanted(record)) return;
@@ -277,13 +288,16 @@ void ClassBuilder::Add(const std::string& file, const ResultRecord& record) {
         regrading = Regrade(*s.judge, s.judged);
     }
     Run run = s.RowOf(file, s.judge ? s.judged : record);
+    if (owner) run.account = s.Account(*owner);
     const std::size_t fingerprint = State::Fingerprint(run);
     if (s.CountedBefore(fingerprint, run)) return;
     s.results.regraded += regrading != Regrading::NoFile;
     s.results.rescored += regrading == Regrading::ScoreChanged;
-    s.runByContent.emplace(fingerprint, static_cast<std::uint32_t>(s.results.runs.size()));
+    const auto index = static_cast<std::uint32_t>(s.results.runs.size());
+    s.runByContent.emplace(fingerprint, index);
     s.Count(run);
     s.results.runs.push_back(run);
+    if (auto notes = Notes(record); !notes.empty()) s.results.recordNotes[index] = std::move(notes);
 }
 
 void ClassBuilder::Refuse(const std::string& file, const std::string& reason) {
@@ -383,11 +397,54 @@ void SortRuns(ClassResults& results) {
     }
 }
 
+// The names typed from each account and the accounts each name was typed from; only those
+// with more than one are kept.
+void FindIdentities(ClassResults& results) {
+    std::map<TextPool::Id, std::set<TextPool::Id>> accountsOf;
+    std::map<TextPool::Id, std::set<TextPool::Id>> namesOf;
+    for (const Run& run : results.runs) {
+        if (run.student == TextPool::None || run.account == TextPool::None) continue;
+        accountsOf[run.student].insert(run.account);
+        namesOf[run.account].insert(run.student);
+    }
+    const auto keep = [](const auto& from, auto& into) {
+        for (const auto& [id, others] : from) {
+            if (others.size() > 1) into[id].assign(others.begin(), others.end());
+        }
+    };
+    keep(accountsOf, results.accountsOfName);
+    keep(namesOf, results.namesOfAccount);
+}
+
+// «a», «b», «c» и ещё 4: a long list cut, so that a class sharing one account gives short
+// notes.
+std::string Listed(const ClassResults& results, const std::vector<TextPool::Id>& ids) {
+    constexpr std::size_t Shown = 5;
+    std::string list;
+    for (std::size_t i = 0; i < ids.size() && i < Shown; ++i)
+        list += (i == 0 ? "«" : ", «") + std::string(results.Text(ids[i])) + "»";
+    if (ids.size() > Shown) list += " и ещё " + std::to_string(ids.size() - Shown);
+    return list;
+}
+
+std::string NameNote(const ClassResults& results, TextPool::Id name,
+                     const std::vector<TextPool::Id>& accounts) {
+    return "имя «" + std::string(results.Text(name)) +
+           "» записано с разных учётных записей: " + Listed(results, accounts);
+}
+
+std::string AccountNote(const ClassResults& results, TextPool::Id account,
+                        const std::vector<TextPool::Id>& names) {
+    return "с учётной записи «" + std::string(results.Text(account)) + "» записаны разные имена (" +
+           std::to_string(names.size()) + "): " + Listed(results, names);
+}
+
 }  // namespace
 
 ClassResults ClassBuilder::Finish() {
     state_->PutAnswersInFileOrder();
     ClassResults& results = state_->results;
+    FindIdentities(results);
     SortTests(results);
     for (std::uint32_t t = 0; t < results.tests.size(); ++t) SortSheets(results, t);
     SortRuns(results);
@@ -406,6 +463,39 @@ std::string ClassNameOf(const std::string& folder) {
         if (!error && !whole.filename().empty()) return whole.filename().string();
     }
     return path.filename().string();
+}
+
+std::string AccountShown(const ClassResults& results, const Run& run) {
+    return run.account == TextPool::None ? "—" : std::string(results.Text(run.account));
+}
+
+const std::vector<std::string>& RecordNotesOf(const ClassResults& results, const Run& run) {
+    static const std::vector<std::string> None;
+    const auto index = static_cast<std::uint32_t>(&run - results.runs.data());
+    const auto found = results.recordNotes.find(index);
+    return found == results.recordNotes.end() ? None : found->second;
+}
+
+std::vector<std::string> NotesOf(const ClassResults& results, const Run& run) {
+    std::vector<std::string> notes = RecordNotesOf(results, run);
+    if (const auto name = results.accountsOfName.find(run.student);
+        name != results.accountsOfName.end()) {
+        notes.push_back(NameNote(results, name->first, name->second));
+    }
+    if (const auto account = results.namesOfAccount.find(run.account);
+        account != results.namesOfAccount.end()) {
+        notes.push_back(AccountNote(results, account->first, account->second));
+    }
+    return notes;
+}
+
+std::vector<std::string> IdentityNotes(const ClassResults& results) {
+    std::vector<std::string> notes;
+    for (const auto& [name, accounts] : results.accountsOfName)
+        notes.push_back(NameNote(results, name, accounts));
+    for (const auto& [account, names] : results.namesOfAccount)
+        notes.push_back(AccountNote(results, account, names));
+    return notes;
 }
 
 std::array<Outcome, QuestionCount> OutcomesOf(const ResultRecord& record) {

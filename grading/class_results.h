@@ -8,10 +8,12 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "class_list.h"
@@ -81,6 +83,9 @@ struct Run {
     std::uint8_t rightCount = 0;
     bool leftWindowKnown = false;  // records of schema 1 do not say
     LeftWindow leftWindow;
+    // The account that owns the record's file: the one that wrote it, whatever name was
+    // typed. TextPool::None when the file's owner was not known.
+    TextPool::Id account = TextPool::None;
 
     bool Right(int question) const { return outcomes[question] == Outcome::Right; }
 };
@@ -126,6 +131,14 @@ struct ClassResults {
     Attempt attempt = Attempt::Every;
     std::optional<std::uint16_t> shownClass;
     std::optional<Roll> roll;  // against a class list, when one is given
+    // What a record shows of a hand or a clock, by the run's index in `runs`: most runs
+    // have none.
+    std::unordered_map<std::uint32_t, std::vector<std::string>> recordNotes;
+    // Names typed from more than one account, with those accounts; accounts that typed more
+    // than one name, with those names, in the order first met; runs without a name or a known
+    // account are in neither.
+    std::map<TextPool::Id, std::vector<TextPool::Id>> accountsOfName;
+    std::map<TextPool::Id, std::vector<TextPool::Id>> namesOfAccount;
 
     const Sheet& SheetOf(const Run& run) const { return tests[run.test].sheets[run.sheet]; }
     std::string_view Text(TextPool::Id id) const { return texts.Get(id); }
@@ -157,8 +170,10 @@ class ClassBuilder {
     // `key` outlives the builder.
     void JudgeBy(const KeyFolder& key);
 
-    // A record that read; it is checked against itself before it counts.
-    void Add(const std::string& file, const ResultRecord& record);
+    // A record that read, from a file that `owner` owns; it is checked against itself
+    // before it counts.
+    void Add(const std::string& file, const ResultRecord& record,
+             std::optional<unsigned> owner = std::nullopt);
     void Refuse(const std::string& file, const std::string& reason);
     void FolderUnreadable(const std::string& reason);
 
@@ -178,5 +193,17 @@ std::string ClassNameOf(const std::string& folder);
 
 // What each question of a record (one that agrees with itself) came to.
 std::array<Outcome, QuestionCount> OutcomesOf(const ResultRecord& record);
+
+// The account that wrote a run's record, or a dash when it is not known.
+std::string AccountShown(const ClassResults& results, const Run& run);
+
+// What a teacher should know of a run, in Russian; empty for most runs. `run` is one of
+// results.runs. RecordNotesOf: what its record shows of a hand or a clock; NotesOf: that
+// and whether its name or its account wrote under another too.
+const std::vector<std::string>& RecordNotesOf(const ClassResults& results, const Run& run);
+std::vector<std::string> NotesOf(const ClassResults& results, const Run& run);
+
+// Each name typed from several accounts and each account that typed several names, once.
+std::vector<std::string> IdentityNotes(const ClassResults& results);
 
 }  // namespace testron::results

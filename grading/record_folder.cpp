@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <cstring>
 #include <optional>
 
+#include "account_name.h"
 #include "record_reader.h"
 #include "record_store.h"
 
@@ -32,12 +32,7 @@ class FileGuard {
     int fd_;
 };
 
-// The account this tool runs as, and the group of `info`'s file, by name where known.
-std::string AccountName() {
-    const passwd* account = ::getpwuid(::geteuid());
-    return account != nullptr ? account->pw_name : std::to_string(::geteuid());
-}
-
+// A group's name, its number when the system knows no name for it.
 std::string GroupName(gid_t id) {
     const group* named = ::getgrgid(id);
     return named != nullptr ? named->gr_name : std::to_string(id);
@@ -47,8 +42,8 @@ std::string GroupName(gid_t id) {
 // Usually the account was just added to the folder's group, which counts only from the
 // next login.
 std::string MissingPermission(const std::string& what, gid_t group) {
-    return "у учётной записи «" + AccountName() + "» нет права читать " + what + " (группа — «" +
-           GroupName(group) +
+    return "у учётной записи «" + AccountName(::geteuid()) + "» нет права читать " + what +
+           " (группа — «" + GroupName(group) +
            "»): войдите в систему заново после того, как учётную запись добавят в эту группу";
 }
 
@@ -66,9 +61,11 @@ struct Refusal {
 };
 
 // Reads the file `name` of the folder open as `folder` into `buffer`, leaving the reader's
-// padding behind the bytes (opened from the folder, not by its path: the path is not
-// walked again for each of thousands of records). Nothing when it read, else why not.
-std::optional<Refusal> ReadFile(int folder, const char* name, std::string& buffer) {
+// padding behind the bytes, and who owns it (opened from the folder, not by its path: the
+// path is not walked again for each of thousands of records). Nothing when it read, else
+// why not.
+std::optional<Refusal> ReadFile(int folder, const char* name, std::string& buffer,
+                                unsigned& owner) {
     const FileGuard file(::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.fd() < 0 && errno == EACCES) {
         struct stat info {};
@@ -80,6 +77,7 @@ std::optional<Refusal> ReadFile(int folder, const char* name, std::string& buffe
     if (::fstat(file.fd(), &info) != 0)
         return Refusal("не читается: " + std::string(std::strerror(errno)));
     if (!S_ISREG(info.st_mode)) return Refusal("не файл");
+    owner = info.st_uid;
     if (static_cast<std::size_t>(info.st_size) > RecordSizeLimit)
         return Refusal("больше 4 МБ: это не запись");
     const std::size_t size = static_cast<std::size_t>(info.st_size);
@@ -123,7 +121,8 @@ void ReadFolder(const std::string& folder, const std::string& prefix, ClassBuild
         if (!IsRecordName(entry->d_name)) continue;
         const std::string name = prefix + entry->d_name;
         ++records;
-        if (const auto failed = ReadFile(::dirfd(listing), entry->d_name, buffer)) {
+        unsigned owner = 0;
+        if (const auto failed = ReadFile(::dirfd(listing), entry->d_name, buffer, owner)) {
             forbidden += failed->forbidden;
             if (failed->forbidden) forbiddenGroup = failed->group;
             builder.Refuse(name, failed->reason);
@@ -134,7 +133,7 @@ void ReadFolder(const std::string& folder, const std::string& prefix, ClassBuild
             builder.Refuse(name, *error);
             continue;
         }
-        builder.Add(name, record);
+        builder.Add(name, record, owner);
     }
     ::closedir(listing);
     // Not one record could be read for want of a permission: the class did sit the test, so

@@ -24,7 +24,7 @@ th, td { border: 1px solid #888; padding: 0.2em 0.5em; text-align: left; vertica
 td.t, th.t { white-space: nowrap; }
 th { background: #e8e8e8; }
 th.class { text-align: left; background: #d8e0ec; }
-td.n, th.n { text-align: right; } td.m { text-align: center; font-weight: bold; }
+td.n, th.n { text-align: right; } td.sign { text-align: center; font-weight: bold; }
 .right { color: #146c2e; } .wrong { color: #b00020; } .none { color: #666; }
 td.note { color: #b00020; } td.picks { min-width: 16em; }
 td, th, li, p, summary, h1, h2, h3 { overflow-wrap: anywhere; }
@@ -92,14 +92,14 @@ struct Sign {
 Sign SignOf(Outcome outcome) {
     switch (outcome) {
         case Outcome::Right:
-            return {"+", "m right"};
+            return {"+", "sign right"};
         case Outcome::Wrong:
-            return {"−", "m wrong"};
+            return {"−", "sign wrong"};
         case Outcome::Unanswered:
         case Outcome::NotReached:
             break;
     }
-    return {"·", "m none"};
+    return {"·", "sign none"};
 }
 
 const char* OutcomeClass(Outcome outcome) {
@@ -111,9 +111,24 @@ std::string Figure(int part, int whole) {
            std::to_string(Percent(part, whole)) + "%)";
 }
 
+// What a teacher should know of the test's runs, under its table.
+void WriteRunNotes(std::ostream& out, const ClassResults& results, const TestSummary& summary) {
+    bool any = false;
+    for (const RunRow& row : summary.rows) {
+        const Run& run = results.runs[row.run];
+        for (const std::string& note : RecordNotesOf(results, run)) {
+            if (!any) out << "<h3>Заметки</h3>\n<ul>\n";
+            any = true;
+            out << "<li>" << Isolated(StudentShown(results, run)) << " ("
+                << Isolated(results.Text(run.file)) << "): " << Isolated(note) << "</li>\n";
+        }
+    }
+    if (any) out << "</ul>\n";
+}
+
 void WriteClassTable(std::ostream& out, const ClassResults& results, const TestSummary& summary,
                      bool graded) {
-    out << "<table>\n<thead><tr><th>Ученик</th><th "
+    out << "<table>\n<thead><tr><th>Ученик</th><th>Учётная запись</th><th "
            "class=\"t\">Начало</th><th>Файл</th><th>Итог</th>"
            "<th class=\"n\">Отв.</th><th class=\"n\">Верно</th><th class=\"n\">%</th>";
     if (graded) out << "<th class=\"n\">Оценка</th>";
@@ -122,7 +137,7 @@ void WriteClassTable(std::ostream& out, const ClassResults& results, const TestS
     // A header of its own, so a printed table that runs on repeats it on every page.
     out << "</tr></thead>\n";
     const bool sections = results.classes.size() > 1;
-    const int columns = 8 + (graded ? 1 : 0) + QuestionCount;
+    const int columns = 9 + (graded ? 1 : 0) + QuestionCount;
     for (std::size_t i = 0; i < summary.rows.size(); ++i) {
         const RunRow& row = summary.rows[i];
         const Run& run = results.runs[row.run];
@@ -130,7 +145,7 @@ void WriteClassTable(std::ostream& out, const ClassResults& results, const TestS
             out << "<tr><th class=\"class\" colspan=\"" << columns << "\">Класс «"
                 << Escaped(std::string(results.ClassOf(run))) << "»</th></tr>\n";
         }
-        out << "<tr>" << Cell(StudentShown(results, run))
+        out << "<tr>" << Cell(StudentShown(results, run)) << Cell(AccountShown(results, run))
             << Cell(LocalTimeShown(results.Text(run.startedAt), false), "t")
             << Cell(results.SheetOf(run).label) << Cell(EndingShown(run.ending))
             << Cell(std::to_string(run.answered), "n") << Cell(std::to_string(run.rightCount), "n")
@@ -144,7 +159,8 @@ void WriteClassTable(std::ostream& out, const ClassResults& results, const TestS
         out << "</tr>\n";
     }
     out << "</table>\n<p>+ верно, − неверно, · нет ответа; вне окна: сколько раз ученик "
-           "уходил из окна теста / секунд всего.</p>\n";
+           "уходил из окна теста / секунд всего; учётная запись: чей это файл записи.</p>\n";
+    WriteRunNotes(out, results, summary);
 }
 
 void WriteBar(std::ostream& out, int row, const std::string& label, const std::string& hint,
@@ -275,7 +291,10 @@ void WriteRunAnswers(std::ostream& out, const ClassResults& results, const RunRo
         << LocalTimeShown(results.Text(run.startedAt), false) << ", " << EndingShown(run.ending)
         << ", верно " << Figure(run.rightCount, QuestionCount);
     if (row.grade) out << ", оценка " << *row.grade;
-    out << "</summary>\n<table>\n<tr><th class=\"n\">№</th><th>Вопрос</th><th>Ответ ученика</th>"
+    out << ", учётная запись " << Isolated(AccountShown(results, run)) << "</summary>\n";
+    for (const std::string& note : NotesOf(results, run))
+        out << "<p class=\"wrong\">" << Isolated(note) << "</p>\n";
+    out << "<table>\n<tr><th class=\"n\">№</th><th>Вопрос</th><th>Ответ ученика</th>"
            "<th>Верный ответ</th><th></th></tr>\n";
     for (int q = 0; q < QuestionCount; ++q) {
         const Item& item = sheet.items[q];
@@ -336,6 +355,11 @@ void WriteRoll(std::ostream& out, const Roll& roll) {
 }
 
 void WriteTrouble(std::ostream& out, const ClassResults& results) {
+    if (const auto identities = IdentityNotes(results); !identities.empty()) {
+        out << "<h2>Имена и учётные записи (чей файл записи)</h2>\n<ul>\n";
+        for (const std::string& note : identities) out << "<li>" << Isolated(note) << "</li>\n";
+        out << "</ul>\n";
+    }
     if (!results.untrusted.empty()) {
         out << "<h2>Нельзя доверять (не посчитаны)</h2>\n<ul>\n";
         for (const Untrusted& bad : results.untrusted)
@@ -357,7 +381,7 @@ void WriteHtml(std::ostream& out, const ClassResults& results,
                const std::optional<GradeScale>& scale) {
     const bool oneTest = results.tests.size() == 1 && !results.tests[0].title.empty();
     const std::string title = oneTest ? "Результаты теста: " : "Результаты тестов";
-    const std::string_view testTitle = oneTest ? results.tests[0].title : "";
+    const std::string testTitle = oneTest ? results.tests[0].title : std::string();
     out << "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
         << PageSignature << "\n<title>" << title << (oneTest ? IsolatedPlain(testTitle) : "")
         << "</title>\n<style>" << Style << "</style>\n</head>\n<body>\n<h1>" << title

@@ -131,8 +131,12 @@ void WriteRun(std::ostream& out, const ClassResults& results, const RunRow& row)
         out << "{\"outcome\":\"" << OutcomeName(run.outcomes[q])
             << "\",\"picked\":" << (picked == NoPick ? "null" : std::to_string(picked + 1)) << '}';
     });
-    // Who wrote the record and what contradicts it: not read from records yet.
-    out << ",\"account\":null,\"notes\":[]}";
+    out << ",\"account\":"
+        << (run.account == TextPool::None ? "null" : Quoted(results.Text(run.account)))
+        << ",\"notes\":";
+    const std::vector<std::string> notes = NotesOf(results, run);
+    List(out, notes.size(), [&](std::size_t n) { out << Quoted(notes[n]); });
+    out << '}';
 }
 
 void WriteItem(std::ostream& out, const Item& item, const ItemAnalysis& a, int number) {

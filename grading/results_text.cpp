@@ -18,7 +18,7 @@ constexpr std::size_t AnswerWidth = 30;
 using Row = std::vector<std::string>;
 
 Row Header(bool graded) {
-    Row header{"Ученик", "Начало", "Файл", "Итог", "Отвечено", "Верно", "%"};
+    Row header{"Ученик", "Уч. запись", "Начало", "Файл", "Итог", "Отвечено", "Верно", "%"};
     if (graded) header.push_back("Оценка");
     header.insert(header.end(), {"Вне окна", "1 2 3 4 5 6"});
     return header;
@@ -44,6 +44,7 @@ Row RowOf(const ClassResults& results, const RunRow& shown) {
         questions += std::string(q == 0 ? "" : " ") + Sign(run.outcomes[q]);
     }
     Row row{Cell(StudentShown(results, run), NameWidth),
+            Cell(AccountShown(results, run), NameWidth),
             LocalTimeShown(results.Text(run.startedAt), false),
             Cell(results.SheetOf(run).label, FileWidth),
             EndingShown(run.ending),
@@ -83,10 +84,25 @@ void WriteClassTable(std::ostream& out, const ClassResults& results, const TestS
             out << "Класс «" << Escaped(std::string(results.ClassOf(run))) << "»\n";
         WriteRow(out, RowOf(results, summary.rows[i]), widths);
     }
-    out << "(+ верно, − неверно, · нет ответа; вне окна: сколько раз / секунд всего";
+    out << "(+ верно, − неверно, · нет ответа; вне окна: сколько раз / секунд всего; "
+           "уч. запись: чей это файл записи";
     if (graded && summary.countsStudents)
         out << "; оценка в скобках — не в счёт: у ученика считается другой прогон";
     out << ")\n";
+}
+
+// What a teacher should know of the test's runs, under its table.
+void WriteRunNotes(std::ostream& out, const ClassResults& results, const TestSummary& summary) {
+    bool any = false;
+    for (const RunRow& row : summary.rows) {
+        const Run& run = results.runs[row.run];
+        for (const std::string& note : RecordNotesOf(results, run)) {
+            if (!any) out << "\nЗаметки\n";
+            any = true;
+            out << Cell(StudentShown(results, run), NameWidth) << " ("
+                << Escaped(results.Text(run.file)) << "): " << Escaped(note) << '\n';
+        }
+    }
 }
 
 void WriteGrades(std::ostream& out, const ClassResults& results, const TestSummary& summary) {
@@ -160,6 +176,10 @@ void WriteQuestions(std::ostream& out, const ClassResults& results, const TestSu
 }
 
 void WriteTrouble(std::ostream& out, const ClassResults& results) {
+    if (const auto identities = IdentityNotes(results); !identities.empty()) {
+        out << "\nИмена и учётные записи (чей файл записи)\n";
+        for (const std::string& note : identities) out << Escaped(note) << '\n';
+    }
     if (!results.untrusted.empty()) {
         out << "\nНельзя доверять (не посчитаны)\n";
         for (const Untrusted& bad : results.untrusted)
@@ -192,6 +212,7 @@ void WriteText(std::ostream& out, const ClassResults& results,
         out << "\nТест «" << Cell(test.title, TitleWidth) << "», записей: " << test.runs.size()
             << "\n\n";
         WriteClassTable(out, results, summary, scale.has_value());
+        WriteRunNotes(out, results, summary);
         if (scale) WriteGrades(out, results, summary);
         WriteQuestions(out, results, summary);
     }
@@ -214,7 +235,10 @@ void WriteAnswers(std::ostream& out, const ClassResults& results,
                 << EndingShown(run.ending) << ", верно " << int{run.rightCount} << " из "
                 << QuestionCount << " (" << row.percent << "%)";
             if (row.grade) out << ", оценка " << *row.grade;
-            out << ", вне окна " << LeftWindowShown(run) << '\n';
+            out << ", вне окна " << LeftWindowShown(run) << ", учётная запись "
+                << Escaped(AccountShown(results, run)) << '\n';
+            for (const std::string& note : NotesOf(results, run))
+                out << "  ! " << Escaped(note) << '\n';
             for (int q = 0; q < QuestionCount; ++q) {
                 const Item& item = sheet.items[q];
                 const int picked = run.picked[q];

@@ -39,6 +39,7 @@ inline ResultRecord RunOf(const std::string& topic, const std::u32string& keys,
     r.title = "Физика";
     r.questionFile = "1.rtf";
     r.questionCount = QuestionCount;
+    r.revision = 1;
     for (int i = 0; i < QuestionCount; ++i) {
         const std::string n = std::to_string(i + 1);
         RecordedQuestion q;

@@ -182,7 +182,8 @@ TEST(ClassesCommand, ASectionPerClassAndGradesThatSayWhatTheyCount) {
     const ToolRun one = RunTool("--class 9б " + all);
     EXPECT_FALSE(Says(one, "Класс «9А»")) << one.out;
     EXPECT_TRUE(Says(one, "Ким Юна")) << one.out;
-    EXPECT_FALSE(Says(one, "Ли Ван")) << one.out;
+    EXPECT_FALSE(Says(one, "Класс «9В»")) << one.out;
+    EXPECT_TRUE(Says(one, "Класс «9Б»")) << one.out;
     EXPECT_TRUE(Says(one, "1.rtf: записей 5;")) << one.out;  // the analysis still pools all
     EXPECT_TRUE(Says(RunTool("--class 9Г " + all), "класса «9Г» нет среди папок"));
     const ToolRun json = RunTool("--json --attempt first " + c.folders[0] + " " + c.folders[1]);

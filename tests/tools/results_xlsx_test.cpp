@@ -43,6 +43,7 @@ ResultRecord TrickyRun(const std::string& student, int pick) {
     }
     r.questionCount = QuestionCount;
     r.leftWindow = LeftWindow{1, 5};
+    r.revision = 1;
     return r;
 }
 

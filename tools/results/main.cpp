@@ -1,7 +1,8 @@
-// testron-results: turns a folder of result records into the class's table, marks, the
+// testron-results: turns a folder of result records into the class's table, grades, the
 // questions to look at and each student's answers; as text, CSV for spreadsheets or an
-// HTML page. It also prepares a results folder for the program (--init).
+// HTML page, or JSON for scripts. It also prepares a results folder for the program (--init).
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <unordered_set>
@@ -9,6 +10,8 @@
 #include "class_list.h"
 #include "command_arguments.h"
 #include "file_system.h"
+#include "folder_probe.h"
+#include "mount_point_guard.h"
 #include "name_match.h"
 #include "page_file.h"
 #include "program_key.h"
@@ -38,7 +41,31 @@ int CannotWrite(const std::string& reason) {
     return testron::tools::CannotWrite(Tool, reason);
 }
 
-int Init(const std::string& folder) {
+// The fstab is read from TESTRON_FSTAB when it is set: the tests name their own.
+std::optional<std::string> UnmountedShare(const std::string& folder) {
+    const char* fstab = std::getenv("TESTRON_FSTAB");
+    std::error_code ignored;
+    const std::string absolute =
+        std::filesystem::absolute(folder, ignored).lexically_normal().string();
+    return UnmountedMountPoint(absolute, ReadMountTables(fstab ? fstab : "/etc/fstab"));
+}
+
+int Init(const std::string& folder, bool force) {
+    const std::string parent = std::filesystem::path(folder).parent_path().string();
+    if (ProbeFolder(parent.empty() ? "." : parent).outcome == FolderProbe::Outcome::NoAnswer) {
+        std::cerr << Tool << ": папка «" << parent << "» не отвечает " << ProbeBound.count()
+                  << " с: общая папка недоступна? Папка результатов не подготовлена.\n";
+        return ExitSomeUntrusted;
+    }
+    if (const auto mountPoint = UnmountedShare(folder); mountPoint && !force) {
+        std::cerr << Tool << ": папку результатов «" << folder << "» не подготовить: «"
+                  << *mountPoint
+                  << "» — точка подключения общей папки (/etc/fstab или автомонтировщик), "
+                     "но сейчас к ней ничего не подключено, и папка легла бы на диск этого "
+                     "компьютера. Подключите общую папку и повторите; если папка и правда "
+                     "должна быть здесь, добавьте --force.\n";
+        return ExitSomeUntrusted;
+    }
     testron::PosixFileSystem fs;
     const bool marked = testron::IsMarkedResultsFolder(fs, folder);
     if (const testron::FileError error = testron::MarkResultsFolder(fs, folder); !error.empty()) {
@@ -54,31 +81,34 @@ int Init(const std::string& folder) {
 }
 
 void WriteReport(const Options& options, const ClassResults& results,
-                 const std::optional<GradeScale>& marks) {
+                 const std::optional<GradeScale>& scale) {
     switch (options.output) {
         case Output::Text:
-            return WriteText(std::cout, results, marks);
+            return WriteText(std::cout, results, scale);
         case Output::Answers:
-            return WriteAnswers(std::cout, results, marks);
+            return WriteAnswers(std::cout, results, scale);
         case Output::Csv:
-            return WriteCsv(std::cout, results, marks);
+            return WriteCsv(std::cout, results, scale);
         case Output::QuestionsCsv:
             return WriteQuestionsCsv(std::cout, results);
         case Output::Json:
-            return WriteJson(std::cout, results, marks);
+            return WriteJson(std::cout, results, scale);
     }
 }
 
-// The scale typed on the command line, else the folder's; a faulty one stops the run.
-std::optional<GradeScale> Marks(const Options& options, std::string& error) {
+// The scale typed on the command line, else the folder's. A faulty scale typed by the
+// teacher stops the run; the folder's file is only warned of, since students can write
+// there.
+std::optional<GradeScale> ScaleOf(const Options& options, std::string& error) {
     if (options.marks) {
         auto scale = GradeScale::Parse(*options.marks, error);
         if (!scale) error = "--marks: " + error;
         return scale;
     }
     FolderSettings settings = ReadFolderSettings(options.folders.front());
-    error = settings.error;
-    return settings.scale;
+    for (const std::string& warning : settings.warnings)
+        std::cerr << Tool << ": предупреждение: " << warning << "\n";
+    return settings.marks;
 }
 
 // Why a page or workbook may not go to `path`: into none of the records folders.
@@ -135,13 +165,21 @@ std::vector<std::string> NamesWithRuns(const ClassResults& results) {
 }
 
 int Report(const Options& options) {
-    std::error_code ignored;
     for (const std::string& folder : options.folders) {
-        if (!std::filesystem::is_directory(folder, ignored))
-            return UsageError("папка «" + folder + "» не найдена");
+        switch (ProbeFolder(folder).outcome) {
+            case FolderProbe::Outcome::Folder:
+                break;
+            case FolderProbe::Outcome::NoAnswer:
+                std::cerr << Tool << ": папка «" << folder << "» не отвечает " << ProbeBound.count()
+                          << " с: общая папка недоступна? Записи не прочитаны.\n";
+                return ExitSomeUntrusted;
+            case FolderProbe::Outcome::NotAFolder:
+            case FolderProbe::Outcome::Missing:
+                return UsageError("папка «" + folder + "» не найдена");
+        }
     }
     std::string error;
-    const std::optional<GradeScale> marks = Marks(options, error);
+    const std::optional<GradeScale> scale = ScaleOf(options, error);
     if (!error.empty()) return UsageError(error);
     if (options.html) {
         if (const auto refusal = OutputRefusal(options, *options.html, PageRefusal))
@@ -167,14 +205,14 @@ int Report(const Options& options) {
     if (options.classList) results.roll = CallRoll(classList.names, NamesWithRuns(results));
     if (options.html) {
         const auto failure =
-            WritePage(*options.html, [&](std::ostream& out) { WriteHtml(out, results, marks); });
+            WritePage(*options.html, [&](std::ostream& out) { WriteHtml(out, results, scale); });
         if (failure) return CannotWrite(*failure);
     }
     if (options.xlsx) {
-        if (const auto failure = WriteWorkbook(*options.xlsx, results, marks))
+        if (const auto failure = WriteWorkbook(*options.xlsx, results, scale))
             return CannotWrite(*failure);
     }
-    WriteReport(options, results, marks);
+    WriteReport(options, results, scale);
     // The text and the JSON hold these; beside a table, they go to the terminal.
     if (options.output != Output::Text && options.output != Output::Json) {
         if (results.keyFolder) std::cerr << RegradingShown(results) << '\n';
@@ -197,7 +235,7 @@ int RunCommand(const Options& options) {
             std::cout << VersionText();
             return ExitAllTrusted;
         case Mode::Init:
-            return Init(options.folders.front());
+            return Init(options.folders.front(), options.force);
         case Mode::Report:
             break;
     }

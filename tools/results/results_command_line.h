@@ -28,6 +28,7 @@ struct Options {
     std::optional<std::string> html;
     std::optional<std::string> xlsx;
     std::optional<std::string> marks;  // as typed; checked by GradeScale
+    bool force = false;                // --init even below a mount point with nothing on it
     RunFilter filter;
     std::string onlyClass;                 // --class: the one class shown
     Attempt attempt = Attempt::Every;      // --attempt
