@@ -1,6 +1,7 @@
 // Several classes in one call, one run a student for grades, a class list, and a key fixed
 // since the lesson: on the model, and through testron-results as a teacher runs it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -191,6 +192,28 @@ TEST(ClassesCommand, ASectionPerClassAndGradesThatSayWhatTheyCount) {
     EXPECT_TRUE(Says(json, "\"class\":\"9Б\"")) << json.out;
     EXPECT_TRUE(Says(json, "\"counts_for_grades\":false")) << json.out;
     EXPECT_TRUE(Says(json, "\"grades_count\":\"students\"")) << json.out;
+}
+
+TEST(ClassesCommand, EachFolderMayNameItsOwnClassList) {
+    const Classes c;
+    c.root.Write("9А/testron-results.conf", "class_list = список.txt\n");
+    c.root.Write("9А/список.txt", "Иванов Петр\nПетрова Анна\nОрлова Дарья\n");
+    c.root.Write("9Б/testron-results.conf", "class_list = " + c.root / "9Б.txt" + "\n");
+    c.root.Write("9Б.txt", "Ким Юна\nГромов Павел\n");
+    const ToolRun run = RunTool(c.folders[0] + " " + c.folders[1]);
+    EXPECT_TRUE(
+        Says(run, "нет ни одного прогона: 3\n  Петрова Анна\n  Орлова Дарья\n  Громов Павел\n"))
+        << run.out;
+    // 9Б's Иванов is on no list of 9Б.
+    EXPECT_TRUE(Says(run,
+                     "Имена, которых нет в списке класса: 2\n  Петроа Анна — может быть, "
+                     "«Петрова Анна»?\n  Иванов Пётр\n"))
+        << run.out;
+    // A list anyone may change counts for nothing: a student could take a name off it.
+    ::chmod((c.root / "9Б.txt").c_str(), 0666);
+    const ToolRun loose = RunTool(c.folders[1]);
+    EXPECT_FALSE(Says(loose, "Громов Павел")) << loose.out;
+    EXPECT_TRUE(Says(loose, "список класса «" + c.root / "9Б.txt" + "» не действует")) << loose.out;
 }
 
 TEST(ClassesCommand, KeySaysHowManyRunsChangedTheirScore) {
