@@ -95,19 +95,18 @@ std::optional<Refusal> ReadFile(int folder, const char* name, std::string& buffe
     return std::nullopt;
 }
 
-}  // namespace
-
-ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filter,
-                               const RecordCacheUse& cacheUse) {
-    ClassBuilder builder(folder, filter);
+// Every record of one folder into `builder`; `prefix` goes before each record's name.
+void ReadFolder(const std::string& folder, const std::string& prefix, ClassBuilder& builder,
+                const RecordCacheUse& cacheUse) {
+    const std::string whose = prefix.empty() ? "" : "«" + folder + "»: ";
     RecordCache cache(cacheUse, folder);
     DIR* listing = ::opendir(folder.c_str());
     if (listing == nullptr) {
         struct stat info {};
-        builder.FolderUnreadable(errno == EACCES && ::stat(folder.c_str(), &info) == 0
-                                     ? MissingPermission("эту папку", info.st_gid)
-                                     : std::strerror(errno));
-        return builder.Finish();
+        builder.FolderUnreadable(whose + (errno == EACCES && ::stat(folder.c_str(), &info) == 0
+                                              ? MissingPermission("эту папку", info.st_gid)
+                                              : std::string(std::strerror(errno))));
+        return;
     }
     int records = 0;
     int forbidden = 0;  // records this account may not read
@@ -120,14 +119,14 @@ ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filte
         const dirent* entry = ::readdir(listing);
         if (entry == nullptr) {
             if (errno != 0) {
-                builder.FolderUnreadable(std::strerror(errno));
+                builder.FolderUnreadable(whose + std::strerror(errno));
                 ::closedir(listing);
-                return builder.Finish();  // the cache is kept as it was: the listing was cut
+                return;  // the cache is kept as it was: the listing was cut
             }
             break;
         }
-        const std::string name = entry->d_name;
-        if (!IsRecordName(name)) continue;
+        if (!IsRecordName(entry->d_name)) continue;
+        const std::string name = prefix + entry->d_name;
         ++records;
         const auto cached =
             cache.Find(::dirfd(listing), entry->d_name, buffer, RecordReader::Padding);
@@ -145,7 +144,8 @@ ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filte
             builder.Refuse(name, *error);
             continue;
         }
-        if (!cached.found) cache.Offer(name, cached.key, record.ending, {buffer.data(), size});
+        if (!cached.found)
+            cache.Offer(entry->d_name, cached.key, record.ending, {buffer.data(), size});
         builder.Add(name, record, owner);
     }
     ::closedir(listing);
@@ -153,7 +153,25 @@ ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filte
     // Not one record could be read for want of a permission: the class did sit the test, so
     // the folder is reported unreadable, never as a class of no runs.
     if (records > 0 && forbidden == records)
-        builder.FolderUnreadable(MissingPermission("записи этой папки", forbiddenGroup));
+        builder.FolderUnreadable(whose + MissingPermission("записи этой папки", forbiddenGroup));
+}
+
+}  // namespace
+
+ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filter,
+                               const RecordCacheUse& cache) {
+    return ReadResultsFolders({folder}, filter, nullptr, cache);
+}
+
+ClassResults ReadResultsFolders(const std::vector<std::string>& folders, const RunFilter& filter,
+                                const KeyFolder* key, const RecordCacheUse& cache) {
+    ClassBuilder builder(folders.empty() ? std::string() : folders.front(), filter);
+    if (key) builder.JudgeBy(*key);
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (i > 0) builder.StartClass(folders[i]);
+        const std::string prefix = folders.size() > 1 ? ClassNameOf(folders[i]) + "/" : "";
+        ReadFolder(folders[i], prefix, builder, cache);
+    }
     return builder.Finish();
 }
 

@@ -4,6 +4,7 @@
 // records, apart from one row per run.
 
 #include <string>
+#include <vector>
 
 #include "class_results.h"
 #include "record_cache.h"
@@ -16,5 +17,12 @@ namespace testron::results {
 // read from there the next time.
 ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filter = {},
                                const RecordCacheUse& cache = {});
+
+// The same for several folders, each a class named by its folder; a record is named with
+// its class's folder («9А/….json») when there is more than one. `key`, when given, judges
+// the runs again (regrade.h).
+ClassResults ReadResultsFolders(const std::vector<std::string>& folders,
+                                const RunFilter& filter = {}, const KeyFolder* key = nullptr,
+                                const RecordCacheUse& cache = {});
 
 }  // namespace testron::results
