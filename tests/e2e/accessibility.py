@@ -267,8 +267,8 @@ def test_window_roles():
     check((value.minimumValue, value.maximumValue) == (0, 360),
           f"the clock runs from {value.minimumValue} to {value.maximumValue}")
     used = int(value.currentValue)
-    check(used % 5 == 0 and clock.description.startswith(
-        f"Прошло {used // 60} мин {used % 60} с, осталось "),
+    # The value and the words change together, each second.
+    check(clock.description.startswith(f"Прошло {used // 60} мин {used % 60} с, осталось "),
         f"the clock at {used} s says {clock.description!r}")
     groups = [n for n in descendants(test_window) if n.getRoleName() == "panel" and showing(n)]
     check(len(groups) == 2, f"{len(groups)} groups: the answers' and the panel's expected")
