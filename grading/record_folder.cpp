@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "record_reader.h"
 #include "record_store.h"
@@ -55,39 +56,56 @@ std::optional<std::string> ReadFile(int folder, const char* name, std::string& b
     return std::nullopt;
 }
 
+// Reads one record into `builder`, or tells it why the record is refused.
+void ReadRecord(int folder, const std::string& name, std::string& buffer, RecordReader& reader,
+                ResultRecord& record, ClassBuilder& builder) {
+    if (const auto failed = ReadFile(folder, name.c_str(), buffer))
+        return builder.Refuse(name, *failed);
+    const std::size_t size = buffer.size() - RecordReader::Padding;
+    if (const auto error = reader.ReadPadded(buffer.data(), size, buffer.size(), record))
+        return builder.Refuse(name, *error);
+    builder.Add(name, record);
+}
+
+// How many names are listed between two reports of the listing.
+constexpr std::size_t ListingStep = 1024;
+
 }  // namespace
 
 ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filter) {
+    return *ReadResultsFolder(folder, filter, [](std::size_t, std::size_t) { return true; });
+}
+
+std::optional<ClassResults> ReadResultsFolder(const std::string& folder, const RunFilter& filter,
+                                              const ReadProgress& progress) {
     ClassBuilder builder(folder, filter);
     DIR* listing = ::opendir(folder.c_str());
     if (listing == nullptr) {
         builder.FolderUnreadable(std::strerror(errno));
         return builder.Finish();
     }
-    RecordReader reader;
-    ResultRecord record;
-    std::string buffer;
-    while (true) {
+    // The names first, so that the reading can say how far it has come.
+    std::vector<std::string> names;
+    bool goOn = true;
+    for (std::size_t listed = 1; goOn; ++listed) {
         errno = 0;
         const dirent* entry = ::readdir(listing);
         if (entry == nullptr) {
             if (errno != 0) builder.FolderUnreadable(std::strerror(errno));
             break;
         }
-        const std::string name = entry->d_name;
-        if (!IsRecordName(name)) continue;
-        if (const auto failed = ReadFile(::dirfd(listing), entry->d_name, buffer)) {
-            builder.Refuse(name, *failed);
-            continue;
-        }
-        const std::size_t size = buffer.size() - RecordReader::Padding;
-        if (const auto error = reader.ReadPadded(buffer.data(), size, buffer.size(), record)) {
-            builder.Refuse(name, *error);
-            continue;
-        }
-        builder.Add(name, record);
+        if (IsRecordName(entry->d_name)) names.emplace_back(entry->d_name);
+        if (listed % ListingStep == 0) goOn = progress(names.size(), 0);
+    }
+    RecordReader reader;
+    ResultRecord record;
+    std::string buffer;
+    for (std::size_t i = 0; goOn && i < names.size(); ++i) {
+        goOn = progress(i, names.size());
+        if (goOn) ReadRecord(::dirfd(listing), names[i], buffer, reader, record, builder);
     }
     ::closedir(listing);
+    if (!goOn || !progress(names.size(), names.size())) return std::nullopt;
     return builder.Finish();
 }
 

@@ -3,6 +3,9 @@
 // one reused reader, into the class builder. Memory stays the same whatever the number of
 // records, apart from one row per run.
 
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "class_results.h"
@@ -12,5 +15,14 @@ namespace testron::results {
 // Every record file of `folder` (see IsRecordName) that `filter` wants. A folder that cannot
 // be listed is said so in ClassResults::folderError, never taken for an empty one.
 ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filter = {});
+
+// Told how far a reading has come: while the folder is listed, the names listed so far and a
+// total of 0; then the records read so far of the total. Answers whether to go on: a window
+// lets its user stop the reading of a slow share.
+using ReadProgress = std::function<bool(std::size_t done, std::size_t total)>;
+
+// The same, telling `progress` as it goes; nothing when `progress` said stop.
+std::optional<ClassResults> ReadResultsFolder(const std::string& folder, const RunFilter& filter,
+                                              const ReadProgress& progress);
 
 }  // namespace testron::results
