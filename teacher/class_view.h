@@ -1,0 +1,48 @@
+#pragma once
+// The «Класс» page: the filters above the class table. The table sorts by any column; the
+// filters narrow it to a class, a test, dates and a typed name.
+
+#include <QWidget>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+namespace testron::teacher {
+
+class ClassTableModel;
+class RunFilterProxy;
+
+class ClassView : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit ClassView(ClassTableModel& model, QWidget* parent = nullptr);
+
+    QTableView& Table() { return *table_; }
+    RunFilterProxy& Proxy() { return *proxy_; }
+
+  signals:
+    // A row was chosen: the model's row.
+    void RunChosen(int sourceRow);
+
+  private:
+    QWidget* MakeFilters();
+    void FillChoices();
+    void ApplyDates();
+    void ShowCount();
+
+    ClassTableModel& model_;
+    RunFilterProxy* proxy_;
+    QTableView* table_;
+    QComboBox* classes_;
+    QComboBox* tests_;
+    QDateEdit* since_;
+    QDateEdit* until_;
+    QLineEdit* name_;
+    QLabel* count_;
+};
+
+}  // namespace testron::teacher

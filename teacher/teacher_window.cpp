@@ -1,0 +1,296 @@
+#include "teacher_window.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "alert_line.h"
+#include "class_table_model.h"
+#include "class_view.h"
+#include "file_system.h"
+#include "folder_watch.h"
+#include "off_thread.h"
+#include "results_folder_marker.h"
+
+namespace testron::teacher {
+
+namespace {
+
+constexpr const char* FoldersKey = "folders";
+
+std::int64_t SystemSeconds() {
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+QSettings TeacherSettings() {
+    return QSettings(QStringLiteral("testron"), QStringLiteral("testron-teacher"));
+}
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+QString ReadingNotes(const FoldersRead& read) {
+    QStringList notes;
+    for (const FolderRead& folder : read) {
+        const results::ClassResults& r = folder.results;
+        if (r.folderError) {
+            notes << QStringLiteral(
+                         "Папку «%1» не прочитать: %2. Проверьте, что папка есть, "
+                         "открыта вам для чтения, а сетевая папка подключена.")
+                         .arg(Q(r.folder), Q(*r.folderError));
+        }
+        if (!r.untrusted.empty()) {
+            notes << QStringLiteral(
+                         "В папке «%1» записей, которым нельзя доверять: %2 (первая — "
+                         "«%3»: %4). В таблицу они не вошли; testron-results "
+                         "покажет каждую.")
+                         .arg(Q(r.folder))
+                         .arg(r.untrusted.size())
+                         .arg(Q(r.untrusted.front().file), Q(r.untrusted.front().reason));
+        }
+        if (!folder.settings.error.empty()) {
+            notes << QStringLiteral("%1. Оценки не показаны, пока файл не исправлен.")
+                         .arg(Q(folder.settings.error));
+        }
+    }
+    return notes.join(QLatin1Char('\n'));
+}
+
+TeacherWindow::TeacherWindow(Clock now, QWidget* parent)
+    : QMainWindow(parent),
+      now_(now ? std::move(now) : Clock(SystemSeconds)),
+      model_(new ClassTableModel(this)),
+      reading_(new FolderReading(this)),
+      watch_(new FolderWatch(this)),
+      classView_(new ClassView(*model_)),
+      alert_(new ui::AlertLine) {
+    setWindowTitle(QStringLiteral("Тестрон — учителю"));
+    setObjectName(QStringLiteral("TeacherWindow"));
+    alert_->setObjectName(QStringLiteral("alert"));
+    alert_->setAccessibleName(QStringLiteral("Сообщение"));
+    alert_->setWordWrap(true);
+    auto* tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("pages"));
+    tabs->setAccessibleName(QStringLiteral("Страницы"));
+    tabs->addTab(classView_, QStringLiteral("&Класс"));
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(alert_);
+    layout->addWidget(MakeProgressRow());
+    layout->addWidget(tabs, 1);
+    setCentralWidget(central);
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("statusText"));
+    statusBar()->addWidget(status_, 1);
+    MakeActions();
+    connect(reading_, &FolderReading::Progress, this, &TeacherWindow::ShowProgress);
+    connect(reading_, &FolderReading::Finished, this, &TeacherWindow::ShowRead);
+    connect(reading_, &FolderReading::Stalled, this, &TeacherWindow::ShowStall);
+    connect(watch_, &FolderWatch::Changed, this, &TeacherWindow::Reread);
+    FitScreen();
+}
+
+void TeacherWindow::FitScreen() {
+    QSize size(1100, 680);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    resize(size);
+}
+
+TeacherWindow::~TeacherWindow() = default;
+
+void TeacherWindow::MakeActions() {
+    QToolBar* bar = addToolBar(QStringLiteral("Папки"));
+    bar->setObjectName(QStringLiteral("folderBar"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction* open =
+        bar->addAction(QStringLiteral("&Открыть папку…"), this, [this] { ChooseFolder(false); });
+    open->setShortcut(QKeySequence::Open);
+    open->setObjectName(QStringLiteral("openFolder"));
+    bar->addAction(QStringLiteral("&Добавить папку…"), this, [this] { ChooseFolder(true); })
+        ->setObjectName(QStringLiteral("addFolder"));
+    QAction* reread = bar->addAction(QStringLiteral("О&бновить"), this, &TeacherWindow::Reread);
+    reread->setShortcut(QKeySequence::Refresh);
+    reread->setObjectName(QStringLiteral("reread"));
+    bar->addSeparator();
+    bar->addAction(QStringLiteral("&Подготовить папку результатов…"), this,
+                   &TeacherWindow::PrepareFolder)
+        ->setObjectName(QStringLiteral("prepareFolder"));
+}
+
+QWidget* TeacherWindow::MakeProgressRow() {
+    progressRow_ = new QWidget;
+    auto* row = new QHBoxLayout(progressRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    progressText_ = new QLabel;
+    progress_ = new QProgressBar;
+    progress_->setObjectName(QStringLiteral("progress"));
+    progress_->setAccessibleName(QStringLiteral("Чтение записей"));
+    cancel_ = new QPushButton(QStringLiteral("Отмена"));
+    cancel_->setObjectName(QStringLiteral("cancelReading"));
+    cancel_->setAccessibleName(QStringLiteral("Отменить чтение"));
+    row->addWidget(progressText_);
+    row->addWidget(progress_, 1);
+    row->addWidget(cancel_);
+    progressRow_->hide();
+    connect(cancel_, &QPushButton::clicked, this, &TeacherWindow::CancelReading);
+    return progressRow_;
+}
+
+QStringList TeacherWindow::RememberedFolders() {
+    return TeacherSettings().value(QLatin1String(FoldersKey)).toStringList();
+}
+
+void TeacherWindow::Open(const QStringList& folders) {
+    folders_.clear();
+    for (const QString& given : folders) {
+        // Absolute, so that the folders remembered mean the same from any start.
+        const QString folder = QDir::cleanPath(QFileInfo(given).absoluteFilePath());
+        if (!folders_.contains(folder)) folders_ << folder;
+    }
+    TeacherSettings().setValue(QLatin1String(FoldersKey), folders_);
+    keepNotice_ = false;
+    alert_->clear();
+    alert_->hide();
+    watch_->Watch(folders_);
+    reading_->Cancel();
+    rereadWanted_ = false;
+    Reread();
+}
+
+void TeacherWindow::Reread() {
+    if (folders_.isEmpty()) {
+        status_->setText(QStringLiteral("Откройте папку результатов: «Открыть папку…» (Ctrl+O)."));
+        return;
+    }
+    if (reading_->Busy()) {
+        rereadWanted_ = true;  // read again once this reading ends
+        return;
+    }
+    std::vector<std::string> folders;
+    for (const QString& folder : folders_) folders.push_back(folder.toStdString());
+    SetReading(true);
+    reading_->Start(folders);
+}
+
+void TeacherWindow::SetReading(bool reading) {
+    progressRow_->setVisible(reading);
+    if (!reading) return;
+    progress_->setRange(0, 0);
+    progressText_->setText(QStringLiteral("Чтение записей…"));
+}
+
+void TeacherWindow::ShowProgress(int folder, int folders, int done, int total) {
+    const QString where =
+        folders > 1 ? QStringLiteral("Папка %1 из %2: ").arg(folder + 1).arg(folders) : QString();
+    if (total == 0) {
+        progress_->setRange(0, 0);
+        progressText_->setText(where + QStringLiteral("список записей… %1").arg(done));
+        return;
+    }
+    progress_->setRange(0, total);
+    progress_->setValue(done);
+    progressText_->setText(where + QStringLiteral("прочитано %1 из %2").arg(done).arg(total));
+}
+
+void TeacherWindow::ShowRead(std::shared_ptr<const FoldersRead> read) {
+    SetReading(false);
+    const QString notes = ReadingNotes(*read);
+    if (!notes.isEmpty()) {
+        if (notes != alert_->text()) alert_->Raise(notes);
+    } else if (!keepNotice_) {
+        alert_->clear();
+        alert_->hide();
+    }
+    model_->Show(std::move(read), now_());
+    status_->setText(QStringLiteral("Папки: %1 · прочитано в %2 · окно следит за папками")
+                         .arg(folders_.join(QStringLiteral(", ")),
+                              QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
+    emit Shown();
+    if (rereadWanted_) {
+        rereadWanted_ = false;
+        Reread();
+    }
+}
+
+void TeacherWindow::ShowStall(const QString& folder, int seconds) {
+    alert_->Raise(QStringLiteral("Папка «%1» не отвечает уже %2 с: похоже, сетевая папка "
+                                 "недоступна. Можно нажать «Отмена», проверить сеть и открыть "
+                                 "папку снова.")
+                      .arg(folder)
+                      .arg(seconds));
+}
+
+void TeacherWindow::CancelReading() {
+    reading_->Cancel();
+    rereadWanted_ = false;
+    SetReading(false);
+    alert_->Raise(
+        QStringLiteral("Чтение остановлено: таблица показывает то, что было прочитано "
+                       "раньше. «Обновить» (F5) прочитает папки снова."));
+}
+
+void TeacherWindow::ChooseFolder(bool adding) {
+    const QString start = folders_.isEmpty() ? QString() : folders_.back();
+    const QString folder =
+        QFileDialog::getExistingDirectory(this,
+                                          adding ? QStringLiteral("Добавить папку результатов")
+                                                 : QStringLiteral("Открыть папку результатов"),
+                                          start);
+    if (folder.isEmpty()) return;
+    Open(adding ? folders_ + QStringList{folder} : QStringList{folder});
+}
+
+void TeacherWindow::PrepareFolder() {
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Папка, в которую программа будет записывать результаты"));
+    if (folder.isEmpty()) return;
+    struct Prepared {
+        bool marked = false;
+        FileError error;
+    };
+    const std::string path = folder.toStdString();
+    RunOffThread<Prepared>(
+        this,
+        [path] {
+            PosixFileSystem fs;
+            Prepared p;
+            p.marked = IsMarkedResultsFolder(fs, path);
+            p.error = MarkResultsFolder(fs, path);
+            return p;
+        },
+        [this, folder](const Prepared& p) {
+            if (!p.error.empty()) {
+                alert_->Raise(QStringLiteral("Папку результатов «%1» не подготовить: %2. Выберите "
+                                             "папку, в которую вы можете писать.")
+                                  .arg(folder, QString::fromStdString(p.error)));
+                return;
+            }
+            Open(folders_.contains(folder) ? folders_ : folders_ + QStringList{folder});
+            keepNotice_ = true;
+            alert_->Raise(
+                p.marked
+                    ? QStringLiteral("Папка результатов «%1» уже была подготовлена.").arg(folder)
+                    : QStringLiteral("Папка результатов «%1» подготовлена: "
+                                     "программа будет записывать результаты в неё.")
+                          .arg(folder));
+        });
+}
+
+}  // namespace testron::teacher

@@ -1,0 +1,89 @@
+#pragma once
+// The teacher's window, «Тестрон — учителю»: the results folders it shows, read off the
+// window's thread and followed as records arrive, and the pages over them.
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "folder_reading.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace testron::ui {
+class AlertLine;
+}
+
+namespace testron::teacher {
+
+class ClassTableModel;
+class ClassView;
+class FolderWatch;
+
+class TeacherWindow : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    // `now` gives seconds since the epoch: a test runs a lesson's clock.
+    using Clock = std::function<std::int64_t()>;
+
+    explicit TeacherWindow(Clock now = nullptr, QWidget* parent = nullptr);
+    ~TeacherWindow() override;
+
+    // Shows these folders from now on, remembers them for the next start, and reads them.
+    void Open(const QStringList& folders);
+    const QStringList& Folders() const { return folders_; }
+
+    // Reads the folders again, as a change or the rescan does.
+    void Reread();
+
+    ClassTableModel& Model() { return *model_; }
+    ClassView& Class() { return *classView_; }
+    FolderReading& Reading() { return *reading_; }
+    FolderWatch& Watch() { return *watch_; }
+
+    // The folders opened last, for a start without any on the command line.
+    static QStringList RememberedFolders();
+
+  signals:
+    // A reading ended and its folders are shown.
+    void Shown();
+
+  private:
+    void FitScreen();
+    void MakeActions();
+    QWidget* MakeProgressRow();
+    void ChooseFolder(bool adding);
+    void PrepareFolder();
+    void ShowProgress(int folder, int folders, int done, int total);
+    void ShowRead(std::shared_ptr<const FoldersRead> read);
+    void ShowStall(const QString& folder, int seconds);
+    void CancelReading();
+    void SetReading(bool reading);
+
+    Clock now_;
+    QStringList folders_;
+    ClassTableModel* model_;
+    FolderReading* reading_;
+    FolderWatch* watch_;
+    ClassView* classView_;
+    ui::AlertLine* alert_;
+    QWidget* progressRow_;
+    QProgressBar* progress_;
+    QLabel* progressText_;
+    QPushButton* cancel_;
+    QLabel* status_;
+    bool rereadWanted_ = false;
+    bool keepNotice_ = false;  // the alert says what the teacher did: a reading leaves it
+};
+
+// What the window says of folders read: a folder that cannot be read, records not trusted.
+// Empty when all is well.
+QString ReadingNotes(const FoldersRead& read);
+
+}  // namespace testron::teacher

@@ -1,0 +1,135 @@
+// The teacher's window with real folders: read off the window's thread, what it says of a
+// folder it cannot read, a reading cancelled, and the table following records as they
+// arrive and grow during a lesson.
+#include <QtTest>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableView>
+
+#include "class_table_model.h"
+#include "class_view.h"
+#include "folder_watch.h"
+#include "record_checks.h"
+#include "scratch_folder.h"
+#include "teacher_records.h"
+#include "teacher_window.h"
+
+namespace testron::teacher {
+
+using Column = ClassTableModel::Column;
+using teacher_test::Deliver;
+using teacher_test::Run6;
+
+namespace {
+
+const QString Fixture = QStringLiteral(TESTRON_FIXTURES "/results");
+
+// The lesson's clock: a minute after the runs of Run6's default start.
+std::int64_t DuringTheLesson() {
+    return *results::EpochSeconds("2026-12-15T10:03:00+03:00");
+}
+
+QString Alert(TeacherWindow& window) {
+    auto* alert = window.findChild<QLabel*>(QStringLiteral("alert"));
+    return alert->isVisible() ? alert->text() : QString();
+}
+
+QString Cell(TeacherWindow& window, int row, int column) {
+    return window.Model().index(row, column).data().toString();
+}
+
+}  // namespace
+
+class TeacherWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void opensFoldersAndRemembersThem();
+    void aFolderThatCannotBeReadIsSaidWithWhatToDo();
+    void aCancelledReadingShowsNothingNew();
+    void followsRecordsAsTheyArriveAndGrow();
+};
+
+void TeacherWindowTest::opensFoldersAndRemembersThem() {
+    TeacherWindow window(DuringTheLesson);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.windowTitle(), QString("Тестрон — учителю"));
+    QSignalSpy shown(&window, &TeacherWindow::Shown);
+    window.Open({Fixture + "/", Fixture});  // one folder, however it is written
+    QVERIFY(window.findChild<QWidget*>(QStringLiteral("progress"))->isVisible());
+    QTRY_COMPARE(shown.count(), 1);
+    QVERIFY(!window.findChild<QWidget*>(QStringLiteral("progress"))->isVisible());
+    QCOMPARE(window.Model().rowCount(), 5);
+    QVERIFY2(Alert(window).contains("нельзя доверять: 2"), qPrintable(Alert(window)));
+    QCOMPARE(TeacherWindow::RememberedFolders(), QStringList{Fixture});
+    QCOMPARE(window.Class().Table().model()->rowCount(), 5);
+}
+
+void TeacherWindowTest::aFolderThatCannotBeReadIsSaidWithWhatToDo() {
+    const test_support::ScratchFolder scratch;
+    const QString missing = QString::fromStdString(scratch / "нет такой");
+    TeacherWindow window(DuringTheLesson);
+    QSignalSpy shown(&window, &TeacherWindow::Shown);
+    window.Open({missing});
+    QTRY_COMPARE(shown.count(), 1);
+    QCOMPARE(window.Model().rowCount(), 0);
+    QVERIFY2(Alert(window).isEmpty(), "the window was not shown: the alert is hidden with it");
+    window.show();
+    QVERIFY(Alert(window).startsWith("Папку «" + missing + "» не прочитать: No such file"));
+    QVERIFY(Alert(window).contains("сетевая папка подключена"));
+}
+
+void TeacherWindowTest::aCancelledReadingShowsNothingNew() {
+    TeacherWindow window(DuringTheLesson);
+    window.show();
+    QSignalSpy shown(&window, &TeacherWindow::Shown);
+    window.Open({Fixture});
+    window.findChild<QPushButton*>(QStringLiteral("cancelReading"))->click();
+    QVERIFY(Alert(window).startsWith("Чтение остановлено"));
+    QVERIFY(!window.findChild<QWidget*>(QStringLiteral("progress"))->isVisible());
+    QTest::qWait(300);  // the abandoned reading ends on its own thread and is dropped
+    QCOMPARE(shown.count(), 0);
+    QCOMPARE(window.Model().rowCount(), 0);
+}
+
+void TeacherWindowTest::followsRecordsAsTheyArriveAndGrow() {
+    const test_support::ScratchFolder folder;
+    const std::string path = folder.Path();
+    Deliver(path, "a.json", Run6("Алексеев", "RRRRRR"));
+    TeacherWindow window(DuringTheLesson);
+    window.Watch().SetTimes(50, 60'000);  // the rescan stays out of the way
+    QSignalSpy shown(&window, &TeacherWindow::Shown);
+    window.Open({QString::fromStdString(path)});
+    QTRY_COMPARE(shown.count(), 1);
+    QCOMPARE(window.Model().rowCount(), 1);
+
+    // A second student starts: the first copy of the record arrives.
+    const ResultRecord started =
+        Run6("Борисова", "R.....", "2026-12-15T10:00:00+03:00", 1, RunEnding::Interrupted);
+    Deliver(path, "b.json", started);
+    QTRY_COMPARE(window.Model().rowCount(), 2);
+    QCOMPARE(Cell(window, 1, Column::EndingColumn), QString("идёт"));
+    QCOMPARE(Cell(window, 1, Column::AnsweredColumn), QString("1"));
+
+    // She answers on: the copy grows.
+    Deliver(path, "b.json",
+            Run6("Борисова", "RRW...", "2026-12-15T10:00:00+03:00", 2, RunEnding::Interrupted));
+    QTRY_COMPARE(Cell(window, 1, Column::AnsweredColumn), QString("3"));
+
+    // What another writer leaves under a hidden name is never read, whole or not.
+    folder.Write(".c.json.tmp-1", "{\"schema_version\": 2, \"started_at");
+    // She finishes.
+    Deliver(path, "b.json", Run6("Борисова", "RRWRRR", "2026-12-15T10:00:00+03:00", 3));
+    QTRY_COMPARE(Cell(window, 1, Column::EndingColumn), QString("закончен"));
+    QCOMPARE(window.Model().rowCount(), 2);
+    QCOMPARE(Alert(window), QString());
+}
+
+}  // namespace testron::teacher
+
+QTEST_MAIN(testron::teacher::TeacherWindowTest)
+#include "teacher_window_test.moc"
