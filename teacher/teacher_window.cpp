@@ -29,6 +29,7 @@ namespace testron::teacher {
 namespace {
 
 constexpr const char* FoldersKey = "folders";
+constexpr int ProgressDelayMilliseconds = 300;
 
 std::int64_t SystemSeconds() {
     return QDateTime::currentSecsSinceEpoch();
@@ -149,6 +150,9 @@ QWidget* TeacherWindow::MakeProgressRow() {
     row->addWidget(progress_, 1);
     row->addWidget(cancel_);
     progressRow_->hide();
+    progressDelay_.setSingleShot(true);
+    progressDelay_.setInterval(ProgressDelayMilliseconds);
+    connect(&progressDelay_, &QTimer::timeout, progressRow_, &QWidget::show);
     connect(cancel_, &QPushButton::clicked, this, &TeacherWindow::CancelReading);
     return progressRow_;
 }
@@ -190,10 +194,15 @@ void TeacherWindow::Reread() {
 }
 
 void TeacherWindow::SetReading(bool reading) {
-    progressRow_->setVisible(reading);
-    if (!reading) return;
+    if (!reading) {
+        progressDelay_.stop();
+        progressRow_->hide();
+        return;
+    }
     progress_->setRange(0, 0);
     progressText_->setText(QStringLiteral("Чтение записей…"));
+    // A lesson's folder reads in milliseconds at every change: the row would only flicker.
+    progressDelay_.start();
 }
 
 void TeacherWindow::ShowProgress(int folder, int folders, int done, int total) {

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -77,6 +78,7 @@ class TeacherWindow : public QMainWindow {
     QProgressBar* progress_;
     QLabel* progressText_;
     QPushButton* cancel_;
+    QTimer progressDelay_;  // the progress row shows once a reading takes a while
     QLabel* status_;
     bool rereadWanted_ = false;
     bool keepNotice_ = false;  // the alert says what the teacher did: a reading leaves it

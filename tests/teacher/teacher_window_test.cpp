@@ -51,6 +51,8 @@ class TeacherWindowTest : public QObject {
     void aFolderThatCannotBeReadIsSaidWithWhatToDo();
     void aCancelledReadingShowsNothingNew();
     void followsRecordsAsTheyArriveAndGrow();
+    void theRescanLooksWhenNothingIsHeard();
+    void aBurstOfChangesIsToldOnce();
 };
 
 void TeacherWindowTest::opensFoldersAndRemembersThem() {
@@ -60,7 +62,6 @@ void TeacherWindowTest::opensFoldersAndRemembersThem() {
     QCOMPARE(window.windowTitle(), QString("Тестрон — учителю"));
     QSignalSpy shown(&window, &TeacherWindow::Shown);
     window.Open({Fixture + "/", Fixture});  // one folder, however it is written
-    QVERIFY(window.findChild<QWidget*>(QStringLiteral("progress"))->isVisible());
     QTRY_COMPARE(shown.count(), 1);
     QVERIFY(!window.findChild<QWidget*>(QStringLiteral("progress"))->isVisible());
     QCOMPARE(window.Model().rowCount(), 5);
@@ -127,6 +128,39 @@ void TeacherWindowTest::followsRecordsAsTheyArriveAndGrow() {
     QTRY_COMPARE(Cell(window, 1, Column::EndingColumn), QString("закончен"));
     QCOMPARE(window.Model().rowCount(), 2);
     QCOMPARE(Alert(window), QString());
+}
+
+// A share that sends no notifications is still looked at.
+void TeacherWindowTest::theRescanLooksWhenNothingIsHeard() {
+    const test_support::ScratchFolder folder;
+    FolderWatch watch;
+    watch.SetTimes(10, 100);
+    QSignalSpy changed(&watch, &FolderWatch::Changed);
+    watch.Watch({QString::fromStdString(folder.Path())});
+    QTRY_VERIFY_WITH_TIMEOUT(changed.count() >= 2, 2000);
+    watch.Watch({});
+    const int before = changed.count();
+    QTest::qWait(300);
+    QCOMPARE(changed.count(), before);  // no folders: nothing to look at
+}
+
+// A class picking answers at once changes the folder thirty times a minute: one reading
+// answers a burst, not one reading a change.
+void TeacherWindowTest::aBurstOfChangesIsToldOnce() {
+    const test_support::ScratchFolder folder;
+    FolderWatch watch;
+    watch.SetTimes(500, 60'000);
+    QSignalSpy changed(&watch, &FolderWatch::Changed);
+    watch.Watch({QString::fromStdString(folder.Path())});
+    for (int i = 0; i < 10; ++i) {
+        Deliver(folder.Path(), "run-" + std::to_string(i) + ".json", Run6("Алексеев", "RRRRRR"));
+        QCoreApplication::processEvents();
+    }
+    QTRY_VERIFY(changed.count() >= 1);
+    QTest::qWait(700);
+    // Each record is two changes of the folder (the hidden copy, the rename): twenty
+    // unsettled; one, or two when the writes outlast the settling time.
+    QVERIFY2(changed.count() <= 2, qPrintable(QString::number(changed.count())));
 }
 
 }  // namespace testron::teacher
