@@ -14,7 +14,7 @@
 
 #include "class_results.h"
 #include "fuzz_checks.h"
-#include "mark_scale.h"
+#include "grade_scale.h"
 #include "record_checks.h"
 #include "record_reader.h"
 #include "results_output.h"
@@ -43,9 +43,9 @@ void CheckTerminalText(const std::string& text) {
     }
 }
 
-std::optional<testron::results::MarkScale> Marks() {
+std::optional<testron::results::GradeScale> Marks() {
     std::string error;
-    return testron::results::MarkScale::Parse("5:6,4:5,3:4", error);
+    return testron::results::GradeScale::Parse("5:6,4:5,3:4", error);
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ std::optional<testron::results::MarkScale> Marks() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace testron::results;
     static RecordReader reader;
-    static const std::optional<MarkScale> marks = Marks();
+    static const std::optional<GradeScale> marks = Marks();
     const std::string_view input(reinterpret_cast<const char*>(data), size);
 
     ClassBuilder builder("records", RunFilter{});

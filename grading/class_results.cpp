@@ -10,6 +10,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "file_order.h"
 #include "record_checks.h"
 
 namespace testron::results {
@@ -55,6 +56,7 @@ struct ClassBuilder::State {
     std::unordered_map<std::string, std::pair<std::uint32_t, std::uint32_t>> sheetByContent;
     std::unordered_map<std::string, TextPool::Id> shared;  // names and machines, kept once
     std::unordered_multimap<std::size_t, std::uint32_t> runByContent;
+    std::vector<std::vector<std::array<FileOrderClue, QuestionCount>>> clues;  // [test][sheet]
     std::string key;  // reused for every record
 
     bool Wanted(const ResultRecord& r) const {
@@ -84,16 +86,25 @@ struct ClassBuilder::State {
         const auto found = sheetByContent.find(key);
         if (found != sheetByContent.end()) return found->second;
         const auto [title, newTest] = testByTitle.try_emplace(r.title, results.tests.size());
-        if (newTest) results.tests.push_back({r.title, {}, {}});
+        if (newTest) {
+            results.tests.push_back({r.title, {}, {}});
+            clues.emplace_back();
+        }
         Test& test = results.tests[title->second];
         Sheet sheet{r.questionFile, r.questionFile, {}};
+        std::array<FileOrderClue, QuestionCount> sheetClues;
         for (std::size_t i = 0; i < sheet.items.size(); ++i) {
             Item& item = sheet.items[i];
             item.text = r.questions[i].text;
             item.answers = r.questions[i].answers;
             item.rightAnswer = AnswerIndex(item, r.questions[i].rightAnswer);
+            auto sorted = item.answers;
+            std::sort(sorted.begin(), sorted.end());
+            sheetClues[i] =
+                FileOrderClue(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
         }
         test.sheets.push_back(std::move(sheet));
+        clues[title->second].push_back(sheetClues);
         const std::pair<std::uint32_t, std::uint32_t> place{
             title->second, static_cast<std::uint32_t>(test.sheets.size() - 1)};
         sheetByContent.emplace(key, place);
@@ -115,10 +126,14 @@ struct ClassBuilder::State {
         run.ending = r.ending;
         for (std::size_t i = 0; i < QuestionCount; ++i) {
             const RecordedQuestion& q = r.questions[i];
-            run.picked[i] = static_cast<std::int8_t>(
-                q.picked == NoPick ? NoPick : AnswerIndex(sheet.items[i], q.answers[q.picked]));
-            run.rightMask |= static_cast<std::uint8_t>(q.right ? 1U << i : 0U);
+            const Item& item = sheet.items[i];
+            ShownOrder shown;
+            for (int j = 0; j < AnswersPerQuestion; ++j)
+                shown[j] = static_cast<std::int8_t>(AnswerIndex(item, q.answers[j]));
+            clues[run.test][run.sheet][i].Narrow(shown);
+            run.picked[i] = q.picked == NoPick ? std::int8_t{NoPick} : shown[q.picked];
         }
+        run.outcomes = OutcomesOf(r);
         run.answered = static_cast<std::uint8_t>(r.answered);
         run.rightCount = static_cast<std::uint8_t>(r.rightCount);
         run.leftWindowKnown = r.leftWindow.has_value();
@@ -129,9 +144,9 @@ struct ClassBuilder::State {
     bool SameRun(const Run& a, const Run& b) const {
         const ClassResults& c = results;
         return std::tie(a.test, a.sheet, a.student, a.machine, a.elapsedSeconds, a.ending, a.picked,
-                        a.rightMask, a.leftWindowKnown, a.leftWindow.times, a.leftWindow.seconds) ==
+                        a.outcomes, a.leftWindowKnown, a.leftWindow.times, a.leftWindow.seconds) ==
                    std::tie(b.test, b.sheet, b.student, b.machine, b.elapsedSeconds, b.ending,
-                            b.picked, b.rightMask, b.leftWindowKnown, b.leftWindow.times,
+                            b.picked, b.outcomes, b.leftWindowKnown, b.leftWindow.times,
                             b.leftWindow.seconds) &&
                c.Text(a.startedAt) == c.Text(b.startedAt) && c.Text(a.endedAt) == c.Text(b.endedAt);
     }
@@ -161,14 +176,47 @@ struct ClassBuilder::State {
         return false;
     }
 
+    // Puts every question's answers, its counts and the runs' picks into the file's order.
+    void PutAnswersInFileOrder() {
+        using Places = std::array<std::array<std::int8_t, AnswersPerQuestion>, QuestionCount>;
+        std::vector<std::vector<Places>> placeOf(results.tests.size());
+        for (std::size_t t = 0; t < results.tests.size(); ++t) {
+            std::vector<Sheet>& sheets = results.tests[t].sheets;
+            placeOf[t].resize(sheets.size());
+            for (std::size_t s = 0; s < sheets.size(); ++s) {
+                for (int q = 0; q < QuestionCount; ++q) {
+                    Item& item = sheets[s].items[q];
+                    const auto order = clues[t][s][q].FileOrder(item.answers);
+                    const Item seen = item;
+                    for (int k = 0; k < AnswersPerQuestion; ++k) {
+                        item.answers[k] = seen.answers[order[k]];
+                        item.picks[k] = seen.picks[order[k]];
+                        placeOf[t][s][q][order[k]] = static_cast<std::int8_t>(k);
+                    }
+                    if (item.rightAnswer < AnswersPerQuestion)
+                        item.rightAnswer = placeOf[t][s][q][seen.rightAnswer];
+                }
+            }
+        }
+        for (Run& run : results.runs) {
+            for (int q = 0; q < QuestionCount; ++q) {
+                std::int8_t& picked = run.picked[q];
+                if (picked >= 0 && picked < AnswersPerQuestion)
+                    picked = placeOf[run.test][run.sheet][q][picked];
+            }
+        }
+    }
+
     void Count(const Run& run) {
         Sheet& sheet = results.tests[run.test].sheets[run.sheet];
         for (int i = 0; i < QuestionCount; ++i) {
             Item& item = sheet.items[i];
             ++item.asked;
             item.right += run.Right(i);
-            if (run.picked[i] == NoPick) {
+            if (run.outcomes[i] == Outcome::Unanswered) {
                 ++item.unanswered;
+            } else if (run.outcomes[i] == Outcome::NotReached) {
+                ++item.notReached;
             } else if (run.picked[i] < AnswersPerQuestion) {
                 ++item.picks[run.picked[i]];
             }
@@ -295,6 +343,7 @@ void SortRuns(ClassResults& results) {
 }  // namespace
 
 ClassResults ClassBuilder::Finish() {
+    state_->PutAnswersInFileOrder();
     ClassResults& results = state_->results;
     SortTests(results);
     for (std::uint32_t t = 0; t < results.tests.size(); ++t) SortSheets(results, t);
@@ -305,37 +354,23 @@ ClassResults ClassBuilder::Finish() {
     return std::move(results);
 }
 
-std::string StudentShown(const ClassResults& results, const Run& run) {
-    return run.student == TextPool::None ? "—" : std::string(results.Text(run.student));
-}
-
-const char* QuestionMark(const Run& run, int question) {
-    if (run.Right(question)) return "+";
-    return run.picked[question] == NoPick ? "·" : "−";
-}
-
-std::string LocalTimeShown(std::string_view recorded, bool seconds) {
-    std::string shown(recorded.substr(0, seconds ? 19 : 16));
-    if (shown.size() > 10 && shown[10] == 'T') shown[10] = ' ';
-    return shown;
-}
-
-std::string EndingShown(RunEnding ending) {
-    switch (ending) {
-        case RunEnding::Finished:
-            return "закончен";
-        case RunEnding::TimeLimit:
-            return "время вышло";
-        case RunEnding::ClosedUnfinished:
-            return "не закончен";
-        case RunEnding::Interrupted:
-            return "прерван";
+std::array<Outcome, QuestionCount> OutcomesOf(const ResultRecord& record) {
+    int lastAnswered = 0;
+    for (int i = 0; i < QuestionCount; ++i) {
+        if (record.questions[i].picked != NoPick) lastAnswered = i;
     }
-    return {};
-}
-
-int PercentRight(const Run& run) {
-    return (run.rightCount * 100 + QuestionCount / 2) / QuestionCount;
+    std::array<Outcome, QuestionCount> outcomes{};
+    for (int i = 0; i < QuestionCount; ++i) {
+        const RecordedQuestion& q = record.questions[i];
+        if (q.right) {
+            outcomes[i] = Outcome::Right;
+        } else if (q.picked != NoPick) {
+            outcomes[i] = Outcome::Wrong;
+        } else {
+            outcomes[i] = i > lastAnswered ? Outcome::NotReached : Outcome::Unanswered;
+        }
+    }
+    return outcomes;
 }
 
 }  // namespace testron::results

@@ -32,13 +32,20 @@ class TextPool {
     std::vector<std::uint64_t> entries_;  // offset << 24 | length
 };
 
+// What became of one question of a run, decided once, when the record is read. A run moves
+// through its questions one at a time and a record does not say how far it went, so a
+// question left without an answer after the last answered one counts as never reached; the
+// first question is always shown.
+enum class Outcome : std::uint8_t { Right, Wrong, Unanswered, NotReached };
+
 // One question of one question file, and how the runs that showed it were answered.
 struct Item {
     std::string text;
-    std::array<std::string, AnswersPerQuestion> answers;  // in the order first seen
+    std::array<std::string, AnswersPerQuestion> answers;  // in the file's order (file_order.h)
     int rightAnswer = 0;                                  // index into `answers`
     std::array<int, AnswersPerQuestion> picks{};          // runs that picked each answer
-    int unanswered = 0;
+    int unanswered = 0;                                   // shown, left without an answer
+    int notReached = 0;
     int asked = 0;
     int right = 0;
 };
@@ -62,14 +69,16 @@ struct Run {
     std::uint32_t test = 0;
     std::uint32_t sheet = 0;
     RunEnding ending = RunEnding::Finished;
-    std::array<std::int8_t, QuestionCount> picked{};  // index into the item's answers, or NoPick
-    std::uint8_t rightMask = 0;                       // bit n: question n+1 right
+    // Index into the item's answers (the file's order once the builder is finished; the
+    // order first seen while it reads), or NoPick.
+    std::array<std::int8_t, QuestionCount> picked{};
+    std::array<Outcome, QuestionCount> outcomes{};
     std::uint8_t answered = 0;
     std::uint8_t rightCount = 0;
     bool leftWindowKnown = false;  // records of schema 1 do not say
     LeftWindow leftWindow;
 
-    bool Right(int question) const { return (rightMask >> question) & 1U; }
+    bool Right(int question) const { return outcomes[question] == Outcome::Right; }
 };
 
 struct Test {
@@ -134,20 +143,7 @@ class ClassBuilder {
     std::unique_ptr<State> state_;
 };
 
-// The name shown for a run: the student's, or a dash when no name was asked.
-std::string StudentShown(const ClassResults& results, const Run& run);
-
-// The mark of one question in the class table: "+" right, "−" wrong, "·" not answered.
-const char* QuestionMark(const Run& run, int question);
-
-// A record's time as a spreadsheet and a reader want it: "2026-12-15 13:24:07", the local
-// time of the machine that wrote it. `seconds` false: to the minute.
-std::string LocalTimeShown(std::string_view recorded, bool seconds = true);
-
-// How the run ended, in a word or two of Russian.
-std::string EndingShown(RunEnding ending);
-
-// Right answers as a share of the questions, rounded: 0 … 100.
-int PercentRight(const Run& run);
+// What each question of a record (one that agrees with itself) came to.
+std::array<Outcome, QuestionCount> OutcomesOf(const ResultRecord& record);
 
 }  // namespace testron::results

@@ -1,7 +1,6 @@
 #include <string>
 #include <vector>
 
-#include "item_analysis.h"
 #include "results_output.h"
 
 namespace testron::results {
@@ -56,13 +55,22 @@ void WriteLine(std::ostream& out, const std::vector<std::string>& header) {
     WriteLine(out, std::vector<Value>(header.begin(), header.end()));
 }
 
-const char* Mark(const Run& run, int question) {
-    if (run.Right(question)) return "1";
-    return run.picked[question] == NoPick ? "" : "0";
+// 1 right, 0 wrong, nothing when no answer was given.
+const char* Digit(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Right:
+            return "1";
+        case Outcome::Wrong:
+            return "0";
+        case Outcome::Unanswered:
+        case Outcome::NotReached:
+            break;
+    }
+    return "";
 }
 
-std::vector<Value> Row(const ClassResults& results, const Test& test, const Run& run,
-                       const std::optional<MarkScale>& marks) {
+std::vector<Value> Row(const ClassResults& results, const Test& test, const RunRow& row) {
+    const Run& run = results.runs[row.run];
     std::vector<Value> fields{test.title,
                               StudentShown(results, run),
                               Number(LocalTimeShown(results.Text(run.startedAt))),
@@ -70,12 +78,12 @@ std::vector<Value> Row(const ClassResults& results, const Test& test, const Run&
                               Number(std::to_string(run.elapsedSeconds)),
                               std::string(results.Text(run.machine)),
                               results.SheetOf(run).label,
-                              EndingShown(run.ending),
+                              std::string(EndingShown(run.ending)),
                               Number(std::to_string(run.answered)),
                               Number(std::to_string(run.rightCount)),
-                              Number(std::to_string(PercentRight(run)))};
-    if (marks) fields.push_back(Number(std::to_string(marks->MarkFor(run.rightCount))));
-    for (int q = 0; q < QuestionCount; ++q) fields.push_back(Number(Mark(run, q)));
+                              Number(std::to_string(row.percent))};
+    if (row.grade) fields.push_back(Number(std::to_string(*row.grade)));
+    for (int q = 0; q < QuestionCount; ++q) fields.push_back(Number(Digit(run.outcomes[q])));
     const bool known = run.leftWindowKnown;
     fields.push_back(Number(known ? std::to_string(run.leftWindow.times) : ""));
     fields.push_back(Number(known ? std::to_string(run.leftWindow.seconds) : ""));
@@ -94,53 +102,54 @@ std::vector<Value> QuestionRow(const Test& test, const Sheet& sheet, int q,
         item.text,
         Number(std::to_string(item.asked)),
         Number(std::to_string(item.right)),
-        Number(std::to_string(static_cast<int>(analysis.facility * 100 + 0.5))),
+        Number(std::to_string(analysis.facilityPercent)),
         Number(discrimination ? Decimal(*discrimination, 2) : std::string()),
+        Number(analysis.restCorrelation ? Decimal(*analysis.restCorrelation, 2) : std::string()),
         item.answers[item.rightAnswer]};
     for (int a = 0; a < AnswersPerQuestion; ++a) {
         fields.emplace_back(item.answers[a]);
         fields.push_back(Number(std::to_string(item.picks[a])));
     }
     fields.push_back(Number(std::to_string(item.unanswered)));
-    std::string notes;
-    for (const std::string& note : analysis.notes) notes += (notes.empty() ? "" : "; ") + note;
-    fields.emplace_back(notes);
+    fields.push_back(Number(std::to_string(item.notReached)));
+    fields.emplace_back(NotesShown(item, analysis));
     return fields;
 }
 
 }  // namespace
 
 void WriteCsv(std::ostream& out, const ClassResults& results,
-              const std::optional<MarkScale>& marks) {
+              const std::optional<GradeScale>& scale) {
     out << ByteOrderMark;
     std::vector<std::string> header{"Тест", "Ученик", "Начало",   "Конец", "Секунд", "Компьютер",
                                     "Файл", "Итог",   "Отвечено", "Верно", "Процент"};
-    if (marks) header.push_back("Оценка");
+    if (scale) header.push_back("Оценка");
     for (int n = 1; n <= QuestionCount; ++n) header.push_back("Вопрос " + std::to_string(n));
     header.insert(header.end(), {"Вне окна, раз", "Вне окна, секунд", "Запись"});
     WriteLine(out, header);
-    for (const Test& test : results.tests) {
-        for (const std::uint32_t i : test.runs)
-            WriteLine(out, Row(results, test, results.runs[i], marks));
+    for (std::uint32_t t = 0; t < results.tests.size(); ++t) {
+        for (const RunRow& row : Summarise(results, t, scale).rows)
+            WriteLine(out, Row(results, results.tests[t], row));
     }
 }
 
 void WriteQuestionsCsv(std::ostream& out, const ClassResults& results) {
     out << ByteOrderMark;
-    std::vector<std::string> header{"Тест",  "Файл",     "№",          "Вопрос",      "Показан",
-                                    "Верно", "Верно, %", "Различение", "Верный ответ"};
+    std::vector<std::string> header{"Тест",        "Файл",       "№",
+                                    "Вопрос",      "Показан",    "Верно",
+                                    "Верно, %",    "Различение", "Связь с остальными",
+                                    "Верный ответ"};
     for (int a = 1; a <= AnswersPerQuestion; ++a) {
         header.push_back("Ответ " + std::to_string(a));
         header.push_back("Выбрали " + std::to_string(a));
     }
-    header.insert(header.end(), {"Без ответа", "Замечания"});
+    header.insert(header.end(), {"Без ответа", "Не дошли", "Замечания"});
     WriteLine(out, header);
     for (std::uint32_t t = 0; t < results.tests.size(); ++t) {
         const Test& test = results.tests[t];
-        for (std::uint32_t s = 0; s < test.sheets.size(); ++s) {
-            const auto analyses = AnalyseSheet(results, t, s);
+        for (const SheetSummary& sheet : Summarise(results, t, std::nullopt).sheets) {
             for (int q = 0; q < QuestionCount; ++q)
-                WriteLine(out, QuestionRow(test, test.sheets[s], q, analyses[q]));
+                WriteLine(out, QuestionRow(test, test.sheets[sheet.sheet], q, sheet.items[q]));
         }
     }
 }

@@ -1,7 +1,5 @@
-#include <map>
 #include <string>
 
-#include "item_analysis.h"
 #include "results_output.h"
 
 namespace testron::results {
@@ -71,38 +69,57 @@ std::string Cell(std::string_view text, const char* cssClass = nullptr) {
     return "<td" + attribute + ">" + Escaped(text) + "</td>";
 }
 
-const char* MarkClass(const Run& run, int q) {
-    if (run.Right(q)) return "m right";
-    return run.picked[q] == NoPick ? "m none" : "m wrong";
+// A question's sign in the class table and its CSS class.
+struct Sign {
+    const char* text;
+    const char* cssClass;
+};
+
+Sign SignOf(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Right:
+            return {"+", "m right"};
+        case Outcome::Wrong:
+            return {"−", "m wrong"};
+        case Outcome::Unanswered:
+        case Outcome::NotReached:
+            break;
+    }
+    return {"·", "m none"};
+}
+
+const char* OutcomeClass(Outcome outcome) {
+    return outcome == Outcome::Right ? "right" : outcome == Outcome::Wrong ? "wrong" : "none";
 }
 
 std::string Figure(int part, int whole) {
-    const int percent = whole == 0 ? 0 : (part * 100 + whole / 2) / whole;
-    return std::to_string(part) + " из " + std::to_string(whole) + " (" + std::to_string(percent) +
-           "%)";
+    return std::to_string(part) + " из " + std::to_string(whole) + " (" +
+           std::to_string(Percent(part, whole)) + "%)";
 }
 
-void WriteClassTable(std::ostream& out, const ClassResults& results, const Test& test,
-                     const std::optional<MarkScale>& marks) {
+void WriteClassTable(std::ostream& out, const ClassResults& results, const TestSummary& summary,
+                     bool graded) {
     out << "<table>\n<thead><tr><th>Ученик</th><th "
            "class=\"t\">Начало</th><th>Файл</th><th>Итог</th>"
            "<th class=\"n\">Отв.</th><th class=\"n\">Верно</th><th class=\"n\">%</th>";
-    if (marks) out << "<th class=\"n\">Оценка</th>";
+    if (graded) out << "<th class=\"n\">Оценка</th>";
     out << "<th class=\"t\">Вне окна</th>";
     for (int n = 1; n <= QuestionCount; ++n) out << "<th>" << n << "</th>";
     // A header of its own, so a printed table that runs on repeats it on every page.
     out << "</tr></thead>\n";
-    for (const std::uint32_t i : test.runs) {
-        const Run& run = results.runs[i];
+    for (const RunRow& row : summary.rows) {
+        const Run& run = results.runs[row.run];
         out << "<tr>" << Cell(StudentShown(results, run))
             << Cell(LocalTimeShown(results.Text(run.startedAt), false), "t")
             << Cell(results.SheetOf(run).label) << Cell(EndingShown(run.ending))
             << Cell(std::to_string(run.answered), "n") << Cell(std::to_string(run.rightCount), "n")
-            << Cell(std::to_string(PercentRight(run)), "n");
-        if (marks) out << Cell(std::to_string(marks->MarkFor(run.rightCount)), "n");
+            << Cell(std::to_string(row.percent), "n");
+        if (row.grade) out << Cell(std::to_string(*row.grade), "n");
         out << Cell(LeftWindowShown(run), "t");
-        for (int q = 0; q < QuestionCount; ++q)
-            out << Cell(QuestionMark(run, q), MarkClass(run, q));
+        for (int q = 0; q < QuestionCount; ++q) {
+            const Sign sign = SignOf(run.outcomes[q]);
+            out << Cell(sign.text, sign.cssClass);
+        }
         out << "</tr>\n";
     }
     out << "</table>\n<p>+ верно, − неверно, · нет ответа; вне окна: сколько раз ученик "
@@ -129,18 +146,15 @@ void OpenChart(std::ostream& out, int rows, const char* name, const char* left, 
         << "</text><text x=\"" << LabelWidth << "\" y=\"14\">" << right << "</text>\n";
 }
 
-void WriteMarks(std::ostream& out, const ClassResults& results, const Test& test,
-                const MarkScale& marks) {
-    std::map<int, int> counts;
-    for (const std::uint32_t i : test.runs) ++counts[marks.MarkFor(results.runs[i].rightCount)];
-    const std::vector<int> shown = marks.Marks();
+void WriteGrades(std::ostream& out, const TestSummary& summary) {
     out << "<h3>Оценки</h3>\n";
-    OpenChart(out, static_cast<int>(shown.size()), "Распределение оценок", "Оценка", "Учеников");
-    const int whole = static_cast<int>(test.runs.size());
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const int count = counts[shown[i]];
-        WriteBar(out, static_cast<int>(i), "«" + std::to_string(shown[i]) + "»",
-                 "Оценка " + std::to_string(shown[i]),
+    OpenChart(out, static_cast<int>(summary.gradeRuns.size()), "Распределение оценок", "Оценка",
+              "Учеников");
+    const int whole = static_cast<int>(summary.rows.size());
+    for (std::size_t i = 0; i < summary.gradeRuns.size(); ++i) {
+        const auto [grade, count] = summary.gradeRuns[i];
+        WriteBar(out, static_cast<int>(i), "«" + std::to_string(grade) + "»",
+                 "Оценка " + std::to_string(grade),
                  whole == 0 ? 0.0 : static_cast<double>(count) / whole, Figure(count, whole));
     }
     out << "</svg>\n";
@@ -154,12 +168,38 @@ std::string AnswerList(const Item& item) {
                 Escaped(item.answers[a]) + "» " + std::to_string(item.picks[a]) +
                 (right ? " ✓</b>" : "</span>") + "<br>";
     }
-    return list + "<span class=\"none\">без ответа " + std::to_string(item.unanswered) + "</span>";
+    return list + "<span class=\"none\">без ответа " + std::to_string(item.unanswered) +
+           "<br>не дошли " + std::to_string(item.notReached) + "</span>";
 }
 
-void WriteSheet(std::ostream& out, const ClassResults& results, std::uint32_t t, std::uint32_t s) {
-    const Sheet& sheet = results.tests[t].sheets[s];
-    const auto analyses = AnalyseSheet(results, t, s);
+std::string Optional(const std::optional<double>& value) {
+    return value ? Decimal(*value, 2) : "—";
+}
+
+// The file's figures in a line and its runs by total, as a chart.
+void WriteFileFigures(std::ostream& out, const Sheet& sheet, const FileFigures& f) {
+    if (f.runs == 0) return;
+    out << "<p>Файл " << Escaped(sheet.label) << ": записей " << f.runs << "; " << MeanName << " "
+        << Decimal(f.mean, 1) << " из " << QuestionCount << ", " << MedianName << " "
+        << Decimal(f.median, 1) << "; " << ReliabilityName << " ";
+    if (f.kr20) {
+        out << Decimal(*f.kr20, 2) << " — " << ReliabilityShown(ReliabilityOf(*f.kr20));
+    } else {
+        out << "— (нужно не меньше " << ReliabilityRuns << " записей с разными итогами)";
+    }
+    out << ".</p>\n";
+    OpenChart(out, QuestionCount + 1, "Распределение итогов", "Верных", "Записей");
+    for (int total = QuestionCount; total >= 0; --total) {
+        const int count = f.totals[total];
+        WriteBar(out, QuestionCount - total, std::to_string(total),
+                 std::to_string(total) + " верных из " + std::to_string(QuestionCount),
+                 static_cast<double>(count) / f.runs, Figure(count, f.runs));
+    }
+    out << "</svg>\n";
+}
+
+void WriteSheet(std::ostream& out, const Sheet& sheet, const SheetSummary& summary) {
+    const auto& analyses = summary.items;
     out << "<h3>Вопросы файла " << Escaped(sheet.label) << "</h3>\n";
     OpenChart(out, QuestionCount, "Верные ответы по вопросам", "Вопрос", "Доля верных ответов");
     for (int q = 0; q < QuestionCount; ++q) {
@@ -168,54 +208,57 @@ void WriteSheet(std::ostream& out, const ClassResults& results, std::uint32_t t,
                  Figure(item.right, item.asked));
     }
     out << "</svg>\n<table>\n<tr><th class=\"n\">№</th><th>Вопрос</th><th class=\"n\">Верно</th>"
-           "<th class=\"n\">Различение</th><th>Выбрали</th><th>Замечания</th></tr>\n";
+           "<th class=\"n\">Различение</th><th class=\"n\">Связь с остальными</th>"
+           "<th>Выбрали</th><th>Замечания</th></tr>\n";
     for (int q = 0; q < QuestionCount; ++q) {
         const Item& item = sheet.items[q];
         const ItemAnalysis& a = analyses[q];
-        std::string notes;
-        for (const std::string& note : a.notes) notes += (notes.empty() ? "" : "; ") + note;
         out << "<tr>" << Cell(std::to_string(q + 1), "n") << Cell(item.text)
-            << Cell(Figure(item.right, item.asked), "n t")
-            << Cell(a.discrimination ? Decimal(*a.discrimination, 2) : "—", "n")
-            << "<td class=\"picks\">" << AnswerList(item) << "</td>" << Cell(notes, "note")
-            << "</tr>\n";
+            << Cell(Figure(item.right, item.asked), "n t") << Cell(Optional(a.discrimination), "n")
+            << Cell(Optional(a.restCorrelation), "n") << "<td class=\"picks\">" << AnswerList(item)
+            << "</td>" << Cell(NotesShown(item, a), "note") << "</tr>\n";
     }
     out << "</table>\n";
+    WriteFileFigures(out, sheet, summary.figures);
 }
 
-void WriteRunAnswers(std::ostream& out, const ClassResults& results, const Run& run,
-                     const std::optional<MarkScale>& marks) {
+void WriteRunAnswers(std::ostream& out, const ClassResults& results, const RunRow& row) {
+    const Run& run = results.runs[row.run];
     const Sheet& sheet = results.SheetOf(run);
     out << "<details open><summary>" << Escaped(StudentShown(results, run)) << " — "
         << Escaped(sheet.label) << ", " << LocalTimeShown(results.Text(run.startedAt), false)
         << ", " << EndingShown(run.ending) << ", верно " << Figure(run.rightCount, QuestionCount);
-    if (marks) out << ", оценка " << marks->MarkFor(run.rightCount);
+    if (row.grade) out << ", оценка " << *row.grade;
     out << "</summary>\n<table>\n<tr><th class=\"n\">№</th><th>Вопрос</th><th>Ответ ученика</th>"
            "<th>Верный ответ</th><th></th></tr>\n";
     for (int q = 0; q < QuestionCount; ++q) {
         const Item& item = sheet.items[q];
         const int picked = run.picked[q];
+        const Outcome outcome = run.outcomes[q];
+        const bool answered = outcome == Outcome::Right || outcome == Outcome::Wrong;
         out << "<tr>" << Cell(std::to_string(q + 1), "n") << Cell(item.text)
-            << (picked == NoPick ? Cell("нет ответа", "none")
-                                 : Cell(item.answers[picked], run.Right(q) ? "right" : "wrong"))
+            << (answered ? Cell(item.answers[picked], OutcomeClass(outcome))
+                         : Cell(OutcomeShown(outcome), "none"))
             << Cell(item.answers[item.rightAnswer])
-            << Cell(run.Right(q) ? "верно" : (picked == NoPick ? "—" : "неверно"),
-                    run.Right(q) ? "right" : "wrong")
+            << Cell(answered ? OutcomeShown(outcome) : "—",
+                    answered ? OutcomeClass(outcome) : "wrong")
             << "</tr>\n";
     }
     out << "</table></details>\n";
 }
 
 void WriteTest(std::ostream& out, const ClassResults& results, std::uint32_t t,
-               const std::optional<MarkScale>& marks) {
+               const std::optional<GradeScale>& scale) {
     const Test& test = results.tests[t];
+    const TestSummary summary = Summarise(results, t, scale);
     out << "<h2" << (t == 0 ? " class=\"first\"" : "") << ">Тест: " << Escaped(test.title)
         << "</h2>\n<p>Записей: " << test.runs.size() << ".</p>\n";
-    WriteClassTable(out, results, test, marks);
-    if (marks) WriteMarks(out, results, test, *marks);
-    for (std::uint32_t s = 0; s < test.sheets.size(); ++s) WriteSheet(out, results, t, s);
+    WriteClassTable(out, results, summary, scale.has_value());
+    if (scale) WriteGrades(out, summary);
+    for (const SheetSummary& sheet : summary.sheets)
+        WriteSheet(out, test.sheets[sheet.sheet], sheet);
     out << "<h3>Ответы учеников</h3>\n";
-    for (const std::uint32_t i : test.runs) WriteRunAnswers(out, results, results.runs[i], marks);
+    for (const RunRow& row : summary.rows) WriteRunAnswers(out, results, row);
 }
 
 void WriteTrouble(std::ostream& out, const ClassResults& results) {
@@ -237,7 +280,7 @@ void WriteTrouble(std::ostream& out, const ClassResults& results) {
 }  // namespace
 
 void WriteHtml(std::ostream& out, const ClassResults& results,
-               const std::optional<MarkScale>& marks) {
+               const std::optional<GradeScale>& scale) {
     const std::string title = results.tests.size() == 1 && !results.tests[0].title.empty()
                                   ? "Результаты теста: " + results.tests[0].title
                                   : "Результаты тестов";
@@ -250,7 +293,7 @@ void WriteHtml(std::ostream& out, const ClassResults& results,
     if (results.folderError)
         out << "<p class=\"wrong\">Папку не прочитать: " << Escaped(*results.folderError)
             << "</p>\n";
-    for (std::uint32_t t = 0; t < results.tests.size(); ++t) WriteTest(out, results, t, marks);
+    for (std::uint32_t t = 0; t < results.tests.size(); ++t) WriteTest(out, results, t, scale);
     WriteTrouble(out, results);
     out << "</body>\n</html>\n";
 }

@@ -1,9 +1,6 @@
 #include <algorithm>
-#include <cstdio>
-#include <map>
 #include <vector>
 
-#include "item_analysis.h"
 #include "results_output.h"
 #include "terminal_text.h"
 
@@ -20,17 +17,31 @@ constexpr std::size_t AnswerWidth = 30;
 
 using Row = std::vector<std::string>;
 
-Row Header(const std::optional<MarkScale>& marks) {
+Row Header(bool graded) {
     Row header{"Ученик", "Начало", "Файл", "Итог", "Отвечено", "Верно", "%"};
-    if (marks) header.push_back("Оценка");
+    if (graded) header.push_back("Оценка");
     header.insert(header.end(), {"Вне окна", "1 2 3 4 5 6"});
     return header;
 }
 
-Row RowOf(const ClassResults& results, const Run& run, const std::optional<MarkScale>& marks) {
+const char* Sign(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Right:
+            return "+";
+        case Outcome::Wrong:
+            return "−";
+        case Outcome::Unanswered:
+        case Outcome::NotReached:
+            break;
+    }
+    return "·";
+}
+
+Row RowOf(const ClassResults& results, const RunRow& shown) {
+    const Run& run = results.runs[shown.run];
     std::string questions;
     for (int q = 0; q < QuestionCount; ++q) {
-        questions += std::string(q == 0 ? "" : " ") + QuestionMark(run, q);
+        questions += std::string(q == 0 ? "" : " ") + Sign(run.outcomes[q]);
     }
     Row row{Cell(StudentShown(results, run), NameWidth),
             LocalTimeShown(results.Text(run.startedAt), false),
@@ -38,8 +49,8 @@ Row RowOf(const ClassResults& results, const Run& run, const std::optional<MarkS
             EndingShown(run.ending),
             std::to_string(run.answered),
             std::to_string(run.rightCount),
-            std::to_string(PercentRight(run))};
-    if (marks) row.push_back(std::to_string(marks->MarkFor(run.rightCount)));
+            std::to_string(shown.percent)};
+    if (shown.grade) row.push_back(std::to_string(*shown.grade));
     row.insert(row.end(), {LeftWindowShown(run), questions});
     return row;
 }
@@ -54,30 +65,26 @@ void WriteRow(std::ostream& out, const Row& row, const std::vector<std::size_t>&
 }
 
 // Two passes over the runs: the widths first, then the rows, so no table is held whole.
-void WriteClassTable(std::ostream& out, const ClassResults& results, const Test& test,
-                     const std::optional<MarkScale>& marks) {
-    const Row header = Header(marks);
+void WriteClassTable(std::ostream& out, const ClassResults& results, const TestSummary& summary,
+                     bool graded) {
+    const Row header = Header(graded);
     std::vector<std::size_t> widths(header.size());
     const auto widen = [&](const Row& row) {
         for (std::size_t c = 0; c < row.size(); ++c)
             widths[c] = std::max(widths[c], CodePoints(row[c]));
     };
     widen(header);
-    for (const std::uint32_t i : test.runs) widen(RowOf(results, results.runs[i], marks));
+    for (const RunRow& row : summary.rows) widen(RowOf(results, row));
     WriteRow(out, header, widths);
-    for (const std::uint32_t i : test.runs)
-        WriteRow(out, RowOf(results, results.runs[i], marks), widths);
+    for (const RunRow& row : summary.rows) WriteRow(out, RowOf(results, row), widths);
     out << "(+ верно, − неверно, · нет ответа; вне окна: сколько раз / секунд всего)\n";
 }
 
-void WriteMarks(std::ostream& out, const ClassResults& results, const Test& test,
-                const MarkScale& marks) {
-    std::map<int, int> counts;
-    for (const std::uint32_t i : test.runs) ++counts[marks.MarkFor(results.runs[i].rightCount)];
+void WriteGrades(std::ostream& out, const TestSummary& summary) {
     out << "Оценки:";
-    const std::vector<int> shown = marks.Marks();
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        out << (i == 0 ? " «" : ", «") << shown[i] << "» — " << counts[shown[i]];
+    for (std::size_t i = 0; i < summary.gradeRuns.size(); ++i) {
+        const auto [grade, runs] = summary.gradeRuns[i];
+        out << (i == 0 ? " «" : ", «") << grade << "» — " << runs;
     }
     out << '\n';
 }
@@ -88,26 +95,49 @@ std::string Answers(const Item& item) {
         text += (a == 0 ? "«" : ", «") + Cell(item.answers[a], AnswerWidth) + "» " +
                 std::to_string(item.picks[a]);
     }
-    return text + ", без ответа " + std::to_string(item.unanswered);
+    return text + ", без ответа " + std::to_string(item.unanswered) + ", не дошли " +
+           std::to_string(item.notReached);
 }
 
-void WriteQuestions(std::ostream& out, const ClassResults& results, std::uint32_t t) {
-    const Test& test = results.tests[t];
+std::string Figure(const std::optional<double>& value) {
+    return value ? Decimal(*value, 2) : std::string("—");
+}
+
+void WriteFileFigures(std::ostream& out, const Sheet& sheet, const FileFigures& f) {
+    out << Cell(sheet.label, FileWidth) << ": записей " << f.runs;
+    if (f.runs > 0) {
+        out << "; " << MeanName << " " << Decimal(f.mean, 1) << " из " << QuestionCount << ", "
+            << MedianName << " " << Decimal(f.median, 1) << "; " << ReliabilityName << " ";
+        if (f.kr20) {
+            out << Decimal(*f.kr20, 2) << " — " << ReliabilityShown(ReliabilityOf(*f.kr20));
+        } else {
+            out << "— (нужно не меньше " << ReliabilityRuns << " записей с разными итогами)";
+        }
+    }
+    out << "; итогов 0…6: ";
+    for (int total = 0; total <= QuestionCount; ++total)
+        out << (total == 0 ? "" : " ") << f.totals[total];
+    out << '\n';
+}
+
+void WriteQuestions(std::ostream& out, const ClassResults& results, const TestSummary& summary) {
+    const Test& test = results.tests[summary.test];
     out << "\nВопросы\n";
-    for (std::uint32_t s = 0; s < test.sheets.size(); ++s) {
-        const Sheet& sheet = test.sheets[s];
-        const auto analyses = AnalyseSheet(results, t, s);
+    for (const SheetSummary& sheetSummary : summary.sheets) {
+        const Sheet& sheet = test.sheets[sheetSummary.sheet];
         for (int q = 0; q < QuestionCount; ++q) {
             const Item& item = sheet.items[q];
-            const ItemAnalysis& a = analyses[q];
+            const ItemAnalysis& a = sheetSummary.items[q];
             out << Cell(sheet.label, FileWidth) << ", вопрос " << q + 1 << " «"
                 << Cell(item.text, QuestionWidth) << "»: верно " << item.right << " из "
-                << item.asked << "; различение "
-                << (a.discrimination ? Decimal(*a.discrimination, 2) : std::string("—"))
-                << "; верный «" << Cell(item.answers[item.rightAnswer], AnswerWidth)
+                << item.asked << "; " << DiscriminationName << " " << Figure(a.discrimination)
+                << "; " << RestCorrelationName << " " << Figure(a.restCorrelation) << "; верный «"
+                << Cell(item.answers[item.rightAnswer], AnswerWidth)
                 << "»; выбрали: " << Answers(item) << '\n';
-            for (const std::string& note : a.notes) out << "  ! " << Escaped(note) << '\n';
+            for (const ItemNote& note : a.notes)
+                out << "  ! " << Escaped(NoteShown(item, note)) << '\n';
         }
+        WriteFileFigures(out, sheet, sheetSummary.figures);
     }
 }
 
@@ -126,22 +156,8 @@ void WriteTrouble(std::ostream& out, const ClassResults& results) {
 
 }  // namespace
 
-std::string LeftWindowShown(const Run& run) {
-    if (!run.leftWindowKnown) return "—";
-    return std::to_string(run.leftWindow.times) + " / " + std::to_string(run.leftWindow.seconds) +
-           " с";
-}
-
-std::string Decimal(double value, int digits) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", digits, value);
-    std::string shown = text;
-    std::replace(shown.begin(), shown.end(), '.', ',');
-    return shown == "-0,00" ? "0,00" : shown;
-}
-
 void WriteText(std::ostream& out, const ClassResults& results,
-               const std::optional<MarkScale>& marks) {
+               const std::optional<GradeScale>& scale) {
     out << "Папка: " << Escaped(results.folder) << '\n';
     if (results.folderError) {
         // Never "no records": a folder that cannot be listed says nothing of the class.
@@ -152,37 +168,39 @@ void WriteText(std::ostream& out, const ClassResults& results,
         << ", копий: " << results.copies.size() << '\n';
     for (std::uint32_t t = 0; t < results.tests.size(); ++t) {
         const Test& test = results.tests[t];
+        const TestSummary summary = Summarise(results, t, scale);
         out << "\nТест «" << Cell(test.title, TitleWidth) << "», записей: " << test.runs.size()
             << "\n\n";
-        WriteClassTable(out, results, test, marks);
-        if (marks) WriteMarks(out, results, test, *marks);
-        WriteQuestions(out, results, t);
+        WriteClassTable(out, results, summary, scale.has_value());
+        if (scale) WriteGrades(out, summary);
+        WriteQuestions(out, results, summary);
     }
     WriteTrouble(out, results);
 }
 
 void WriteAnswers(std::ostream& out, const ClassResults& results,
-                  const std::optional<MarkScale>& marks) {
+                  const std::optional<GradeScale>& scale) {
     out << "Записей: " << results.runs.size() << '\n';
-    for (const Test& test : results.tests) {
-        for (const std::uint32_t i : test.runs) {
-            const Run& run = results.runs[i];
+    for (std::uint32_t t = 0; t < results.tests.size(); ++t) {
+        const Test& test = results.tests[t];
+        for (const RunRow& row : Summarise(results, t, scale).rows) {
+            const Run& run = results.runs[row.run];
             const Sheet& sheet = results.SheetOf(run);
             out << '\n'
                 << Cell(StudentShown(results, run), NameWidth) << " — «"
                 << Cell(test.title, TitleWidth) << "», " << Cell(sheet.label, FileWidth) << ", "
                 << LocalTimeShown(results.Text(run.startedAt), false) << ", "
                 << EndingShown(run.ending) << ", верно " << int{run.rightCount} << " из "
-                << QuestionCount << " (" << PercentRight(run) << "%)";
-            if (marks) out << ", оценка " << marks->MarkFor(run.rightCount);
+                << QuestionCount << " (" << row.percent << "%)";
+            if (row.grade) out << ", оценка " << *row.grade;
             out << ", вне окна " << LeftWindowShown(run) << '\n';
             for (int q = 0; q < QuestionCount; ++q) {
                 const Item& item = sheet.items[q];
                 const int picked = run.picked[q];
-                out << "  " << q + 1 << ". " << QuestionMark(run, q) << " «"
+                out << "  " << q + 1 << ". " << Sign(run.outcomes[q]) << " «"
                     << Cell(item.text, QuestionWidth) << "»: "
                     << (picked == NoPick
-                            ? std::string("нет ответа")
+                            ? std::string(OutcomeShown(run.outcomes[q]))
                             : "ответ «" + Cell(item.answers[picked], AnswerWidth) + "»")
                     << "; верный «" << Cell(item.answers[item.rightAnswer], AnswerWidth) << "»\n";
             }

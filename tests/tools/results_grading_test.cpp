@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "item_analysis.h"
-#include "mark_scale.h"
+#include "grade_scale.h"
 #include "record_folder.h"
 #include "record_json.h"
 #include "results_command_line.h"
 #include "results_output.h"
 #include "scratch_folder.h"
+#include "test_summary.h"
 
 namespace testron::results {
 namespace {
@@ -55,25 +55,25 @@ void Keep(const test_support::ScratchFolder& folder, const std::vector<ResultRec
     }
 }
 
-MarkScale Scale(const std::string& text) {
+GradeScale Scale(const std::string& text) {
     std::string error;
-    const auto scale = MarkScale::Parse(text, error);
+    const auto scale = GradeScale::Parse(text, error);
     EXPECT_TRUE(scale) << error;
-    return scale.value_or(MarkScale{});
+    return scale.value_or(GradeScale{});
 }
 
 TEST(Marks, MapEveryTotalAtEveryThreshold) {
     const std::vector<int> expected{2, 2, 2, 2, 3, 4, 5};  // for 0 … 6 right answers
     for (const char* written : {"5:6,4:5,3:4", "3:4, 5:6 ,4:5"}) {
-        const MarkScale scale = Scale(written);
+        const GradeScale scale = Scale(written);
         for (int right = 0; right <= QuestionCount; ++right)
-            EXPECT_EQ(scale.MarkFor(right), expected[right]) << written << ", " << right;
-        EXPECT_EQ(scale.Marks(), (std::vector<int>{5, 4, 3, 2}));
+            EXPECT_EQ(scale.GradeFor(right), expected[right]) << written << ", " << right;
+        EXPECT_EQ(scale.Grades(), (std::vector<int>{5, 4, 3, 2}));
     }
-    const MarkScale tenPoint = Scale("10:6,8:5,6:3,3:0");
-    EXPECT_EQ(tenPoint.MarkFor(4), 6);
-    EXPECT_EQ(tenPoint.MarkFor(0), 3);
-    EXPECT_EQ(tenPoint.Marks(), (std::vector<int>{10, 8, 6, 3}));  // 2 cannot happen
+    const GradeScale tenPoint = Scale("10:6,8:5,6:3,3:0");
+    EXPECT_EQ(tenPoint.GradeFor(4), 6);
+    EXPECT_EQ(tenPoint.GradeFor(0), 3);
+    EXPECT_EQ(tenPoint.Grades(), (std::vector<int>{10, 8, 6, 3}));  // 2 cannot happen
 }
 
 TEST(Marks, AFaultyScaleIsRefusedWithTheReason) {
@@ -87,18 +87,18 @@ TEST(Marks, AFaultyScaleIsRefusedWithTheReason) {
         {"5:4,4:5", "за 5 нужно больше верных ответов, чем за 4"}};
     for (const auto& [text, reason] : cases) {
         std::string error;
-        EXPECT_FALSE(MarkScale::Parse(text, error)) << text;
+        EXPECT_FALSE(GradeScale::Parse(text, error)) << text;
         EXPECT_NE(error.find(reason), std::string::npos) << text << ": " << error;
     }
 }
 
 TEST(Marks, AreReadFromTheFoldersSettingsFile) {
     test_support::ScratchFolder folder;
-    EXPECT_FALSE(ReadFolderSettings(folder.Path()).marks);
+    EXPECT_FALSE(ReadFolderSettings(folder.Path()).scale);
     folder.Write(FolderSettingsName, "\xEF\xBB\xBF; шкала 7 «Б»\r\n\r\nmarks = 5:6,4:4,3:2\r\n");
     const FolderSettings good = ReadFolderSettings(folder.Path());
-    ASSERT_TRUE(good.marks) << good.error;
-    EXPECT_EQ(good.marks->MarkFor(3), 3);
+    ASSERT_TRUE(good.scale) << good.error;
+    EXPECT_EQ(good.scale->GradeFor(3), 3);
     folder.Write(FolderSettingsName, "marks = 5:6\nmark = 4:5\n");
     const FolderSettings bad = ReadFolderSettings(folder.Path());
     EXPECT_NE(bad.error.find("строка 2"), std::string::npos) << bad.error;
@@ -114,35 +114,42 @@ std::vector<ResultRecord> ClassWithAMiskeyedQuestion() {
     return runs;
 }
 
+SheetSummary FirstSheet(const ClassResults& results) {
+    return Summarise(results, 0, std::nullopt).sheets.at(0);
+}
+
 TEST(ItemAnalysis, FlagsAMiskeyedQuestionAndOnesEveryoneGetsRight) {
     test_support::ScratchFolder folder;
     Keep(folder, ClassWithAMiskeyedQuestion());
     const ClassResults results = ReadResultsFolder(folder.Path());
-    const auto analyses = AnalyseSheet(results, 0, 0);
+    const SheetSummary sheet = FirstSheet(results);
     const auto notes = [&](int q) {
-        std::string all;
-        for (const std::string& note : analyses[q].notes) all += note + "; ";
-        return all;
+        return NotesShown(results.tests[0].sheets[0].items[q], sheet.items[q]);
     };
-    ASSERT_TRUE(analyses[0].discrimination);
-    EXPECT_LT(*analyses[0].discrimination, 0);
-    EXPECT_NE(notes(0).find("проверьте ключ"), std::string::npos);
-    EXPECT_NE(notes(0).find("«другое 1»"), std::string::npos);
-    EXPECT_DOUBLE_EQ(*analyses[1].discrimination, 1.0);  // upper 3 all right, lower 3 all wrong
+    ASSERT_TRUE(sheet.items[0].discrimination);
+    EXPECT_LT(*sheet.items[0].discrimination, 0);
+    EXPECT_EQ(notes(0), "сильные ошибаются чаще слабых — проверьте ключ");
+    // Ranked on the other five: upper 3 = two runs of rest 4 and half of each of the two
+    // of rest 3, all right; lower 3 = the run of rest 1 (wrong) and 2/7 of each of the
+    // seven of rest 2, two of them right: 1 − (4/7)/3.
+    ASSERT_TRUE(sheet.items[1].discrimination);
+    EXPECT_NEAR(*sheet.items[1].discrimination, 1 - 4.0 / 21, 1e-9);
     EXPECT_EQ(notes(1), "");
-    EXPECT_DOUBLE_EQ(analyses[2].facility, 1.0);
-    EXPECT_EQ(notes(2), "все ответили верно; ");
-    EXPECT_EQ(analyses[1].upperPicks, (std::array<int, 5>{0, 3, 0, 0, 0}));
+    EXPECT_DOUBLE_EQ(sheet.items[2].facility, 1.0);
+    EXPECT_EQ(notes(2), "все ответили верно");
 }
 
-TEST(ItemAnalysis, GivesNoDiscriminationForTooFewRuns) {
+TEST(ItemAnalysis, GivesNoFiguresAndNoKeyCheckForTooFewRuns) {
     test_support::ScratchFolder folder;
     auto runs = ClassWithAMiskeyedQuestion();
-    runs.resize(RunsForGroups - 1);
+    runs.resize(KeyCheckRuns - 1);  // both picked «другое 1» over the key
     Keep(folder, runs);
-    const auto analyses = AnalyseSheet(ReadResultsFolder(folder.Path()), 0, 0);
-    EXPECT_FALSE(analyses[0].discrimination);
-    EXPECT_TRUE(analyses[0].notes.empty());
+    const ClassResults results = ReadResultsFolder(folder.Path());
+    const SheetSummary sheet = FirstSheet(results);
+    EXPECT_FALSE(sheet.items[0].discrimination);
+    EXPECT_FALSE(sheet.items[0].restCorrelation);
+    EXPECT_EQ(NotesShown(results.tests[0].sheets[0].items[0], sheet.items[0]),
+              "никто не ответил верно");
 }
 
 TEST(Filters, KeepOnlyWhatTheyName) {
@@ -184,8 +191,8 @@ TEST(Filters, DatesAreTakenInTwoSpellingsAndCheckedOnTheCommandLine) {
 }
 
 std::string Written(void (*write)(std::ostream&, const ClassResults&,
-                                  const std::optional<MarkScale>&),
-                    const ClassResults& results, const std::optional<MarkScale>& marks) {
+                                  const std::optional<GradeScale>&),
+                    const ClassResults& results, const std::optional<GradeScale>& marks) {
     std::ostringstream out;
     write(out, results, marks);
     return out.str();
@@ -231,11 +238,12 @@ TEST(Csv, QuestionsTableGivesFacilityDiscriminationAndEveryAnswer) {
     std::getline(lines, header);
     std::getline(lines, first);
     EXPECT_TRUE(
-        header.starts_with("Тест;Файл;№;Вопрос;Показан;Верно;Верно, %;Различение;Верный ответ;"
-                           "Ответ 1;Выбрали 1;"));
+        header.starts_with("Тест;Файл;№;Вопрос;Показан;Верно;Верно, %;Различение;"
+                           "Связь с остальными;Верный ответ;Ответ 1;Выбрали 1;"));
+    EXPECT_TRUE(header.ends_with(";Без ответа;Не дошли;Замечания\r")) << header;
     EXPECT_TRUE(
-        first.starts_with("Физика;1.rtf;1;Вопрос 1;12;7;58;-0,67;ключ 1;неверно 1;1;ключ 1;7;"
-                          "другое 1;4;г;0;д;0;0;\"сильные"))
+        first.starts_with("Физика;1.rtf;1;Вопрос 1;12;7;58;-0,83;-0,69;ключ 1;неверно 1;1;ключ 1;7;"
+                          "другое 1;4;г;0;д;0;0;0;сильные"))
         << first;
 }
 

@@ -47,7 +47,7 @@ int Init(const std::string& folder) {
 }
 
 void WriteReport(const Options& options, const ClassResults& results,
-                 const std::optional<MarkScale>& marks) {
+                 const std::optional<GradeScale>& marks) {
     switch (options.output) {
         case Output::Text:
             return WriteText(std::cout, results, marks);
@@ -61,15 +61,15 @@ void WriteReport(const Options& options, const ClassResults& results,
 }
 
 // The scale typed on the command line, else the folder's; a faulty one stops the run.
-std::optional<MarkScale> Marks(const Options& options, std::string& error) {
+std::optional<GradeScale> Marks(const Options& options, std::string& error) {
     if (options.marks) {
-        auto scale = MarkScale::Parse(*options.marks, error);
+        auto scale = GradeScale::Parse(*options.marks, error);
         if (!scale) error = "--marks: " + error;
         return scale;
     }
     FolderSettings settings = ReadFolderSettings(options.folder);
     error = settings.error;
-    return settings.marks;
+    return settings.scale;
 }
 
 int Report(const Options& options) {
@@ -78,7 +78,7 @@ int Report(const Options& options) {
         return UsageError("папка «" + options.folder + "» не найдена");
     }
     std::string error;
-    const std::optional<MarkScale> marks = Marks(options, error);
+    const std::optional<GradeScale> marks = Marks(options, error);
     if (!error.empty()) return UsageError(error);
     if (options.html) {
         if (const auto refusal = PageRefusal(*options.html, options.folder))

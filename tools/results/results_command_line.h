@@ -24,7 +24,7 @@ struct Options {
     Output output = Output::Text;
     std::string folder;
     std::optional<std::string> html;
-    std::optional<std::string> marks;  // as typed; checked by MarkScale
+    std::optional<std::string> marks;  // as typed; checked by GradeScale
     RunFilter filter;
 };
 

@@ -1,4 +1,4 @@
-#include "mark_scale.h"
+#include "grade_scale.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,7 +12,7 @@ namespace testron::results {
 
 namespace {
 
-constexpr int HighestMark = 100;
+constexpr int HighestGrade = 100;
 
 std::optional<int> Number(std::string_view text) {
     int value = 0;
@@ -27,16 +27,16 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-std::optional<MarkScale::Step> ParseStep(const std::string& item, std::string& error) {
+std::optional<GradeScale::Step> ParseStep(const std::string& item, std::string& error) {
     const auto colon = item.find(':');
-    const auto mark = Number(Trimmed(item.substr(0, colon)));
+    const auto grade = Number(Trimmed(item.substr(0, colon)));
     const auto least =
         colon == std::string::npos ? std::nullopt : Number(Trimmed(item.substr(colon + 1)));
-    if (!mark || !least) {
+    if (!grade || !least) {
         error = "«" + item + "» — нужно ОЦЕНКА:ВЕРНЫХ, например 5:6,4:5,3:4";
         return std::nullopt;
     }
-    if (*mark <= LowestMark || *mark > HighestMark) {
+    if (*grade <= LowestGrade || *grade > HighestGrade) {
         error = "«" + item + "» — оценка от 3 до 100 (ниже последней ступени ставится 2)";
         return std::nullopt;
     }
@@ -44,13 +44,13 @@ std::optional<MarkScale::Step> ParseStep(const std::string& item, std::string& e
         error = "«" + item + "» — верных ответов бывает от 0 до 6";
         return std::nullopt;
     }
-    return MarkScale::Step{*mark, *least};
+    return GradeScale::Step{*grade, *least};
 }
 
 }  // namespace
 
-std::optional<MarkScale> MarkScale::Parse(const std::string& text, std::string& error) {
-    MarkScale scale;
+std::optional<GradeScale> GradeScale::Parse(const std::string& text, std::string& error) {
+    GradeScale scale;
     std::istringstream items(text);
     std::string item;
     while (std::getline(items, item, ',')) {
@@ -63,35 +63,35 @@ std::optional<MarkScale> MarkScale::Parse(const std::string& text, std::string& 
         return std::nullopt;
     }
     std::sort(scale.steps_.begin(), scale.steps_.end(),
-              [](const Step& a, const Step& b) { return a.mark > b.mark; });
+              [](const Step& a, const Step& b) { return a.grade > b.grade; });
     for (std::size_t i = 1; i < scale.steps_.size(); ++i) {
         const Step& higher = scale.steps_[i - 1];
         const Step& lower = scale.steps_[i];
-        if (higher.mark == lower.mark) {
-            error = "оценка " + std::to_string(lower.mark) + " указана дважды";
+        if (higher.grade == lower.grade) {
+            error = "оценка " + std::to_string(lower.grade) + " указана дважды";
             return std::nullopt;
         }
         if (higher.leastRight <= lower.leastRight) {
-            error = "за " + std::to_string(higher.mark) + " нужно больше верных ответов, чем за " +
-                    std::to_string(lower.mark);
+            error = "за " + std::to_string(higher.grade) + " нужно больше верных ответов, чем за " +
+                    std::to_string(lower.grade);
             return std::nullopt;
         }
     }
     return scale;
 }
 
-int MarkScale::MarkFor(int right) const {
+int GradeScale::GradeFor(int right) const {
     for (const Step& step : steps_) {
-        if (right >= step.leastRight) return step.mark;
+        if (right >= step.leastRight) return step.grade;
     }
-    return LowestMark;
+    return LowestGrade;
 }
 
-std::vector<int> MarkScale::Marks() const {
-    std::vector<int> marks;
-    for (const Step& step : steps_) marks.push_back(step.mark);
-    if (steps_.back().leastRight > 0) marks.push_back(LowestMark);
-    return marks;
+std::vector<int> GradeScale::Grades() const {
+    std::vector<int> grades;
+    for (const Step& step : steps_) grades.push_back(step.grade);
+    if (steps_.back().leastRight > 0) grades.push_back(LowestGrade);
+    return grades;
 }
 
 FolderSettings ReadFolderSettings(const std::string& folder) {
@@ -115,8 +115,8 @@ FolderSettings ReadFolderSettings(const std::string& folder) {
             return settings;
         }
         std::string error;
-        settings.marks = MarkScale::Parse(Trimmed(text.substr(equals + 1)), error);
-        if (!settings.marks) {
+        settings.scale = GradeScale::Parse(Trimmed(text.substr(equals + 1)), error);
+        if (!settings.scale) {
             settings.error = where + error;
             return settings;
         }
