@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "results_output.h"
+#include "report_words.h"
 #include "run_under_way.h"
 
 namespace testron::teacher {
@@ -34,8 +34,9 @@ void ClassTableModel::Show(std::shared_ptr<const FoldersRead> folders, std::int6
     now_ = nowSecond;
     rows_.clear();
     for (std::uint32_t f = 0; f < folders_->size(); ++f) {
-        for (const results::Test& test : (*folders_)[f].results.tests) {
-            for (const std::uint32_t run : test.runs) rows_.push_back({f, run});
+        const std::vector<results::TestSummary>& tests = (*folders_)[f].tests;
+        for (std::uint32_t t = 0; t < tests.size(); ++t) {
+            for (std::uint32_t r = 0; r < tests[t].rows.size(); ++r) rows_.push_back({f, t, r});
         }
     }
     endResetModel();
@@ -59,12 +60,13 @@ QVariant ClassTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const Place place = PlaceOf(index.row());
     const FolderRead& folder = (*folders_)[place.folder];
-    const results::Run& run = folder.results.runs[place.run];
+    const results::RunRow& row = folder.tests[place.test].rows[place.row];
+    const results::Run& run = folder.results.runs[row.run];
     switch (role) {
         case Qt::DisplayRole:
-            return Shown(folder, run, index.column());
+            return Shown(folder, row, index.column());
         case SortRole:
-            return SortKey(folder, run, index.column());
+            return SortKey(folder, row, index.column());
         case DateRole:
             return Q(folder.results.Text(run.startedAt).substr(0, 10));
         case UnderWayRole:
@@ -77,9 +79,10 @@ QVariant ClassTableModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-QVariant ClassTableModel::Shown(const FolderRead& folder, const results::Run& run,
+QVariant ClassTableModel::Shown(const FolderRead& folder, const results::RunRow& row,
                                 int column) const {
     const results::ClassResults& r = folder.results;
+    const results::Run& run = r.runs[row.run];
     const bool underWay = results::UnderWay(run, now_);
     switch (column) {
         case ClassColumn:
@@ -94,16 +97,16 @@ QVariant ClassTableModel::Shown(const FolderRead& folder, const results::Run& ru
             return QString::fromStdString(results::LocalTimeShown(r.Text(run.startedAt), false));
         case EndingColumn:
             return underWay ? QStringLiteral("идёт")
-                            : QString::fromStdString(results::EndingShown(run.ending));
+                            : QString::fromUtf8(results::EndingShown(run.ending));
         case AnsweredColumn:
             return run.answered;
         case RightColumn:
             return run.rightCount;
         case PercentColumn:
-            return results::PercentRight(run);
-        case MarkColumn:
-            if (underWay || !folder.settings.marks) return QStringLiteral("—");
-            return folder.settings.marks->MarkFor(run.rightCount);
+            return row.percent;
+        case GradeColumn:
+            if (underWay || !row.grade) return QStringLiteral("—");
+            return *row.grade;
         case AwayColumn:
             return QString::fromStdString(results::LeftWindowShown(run));
         default:
@@ -111,8 +114,9 @@ QVariant ClassTableModel::Shown(const FolderRead& folder, const results::Run& ru
     }
 }
 
-QVariant ClassTableModel::SortKey(const FolderRead& folder, const results::Run& run,
+QVariant ClassTableModel::SortKey(const FolderRead& folder, const results::RunRow& row,
                                   int column) const {
+    const results::Run& run = folder.results.runs[row.run];
     switch (column) {
         case StartColumn:
             return static_cast<qlonglong>(run.startedSecond);
@@ -121,14 +125,14 @@ QVariant ClassTableModel::SortKey(const FolderRead& folder, const results::Run& 
         case RightColumn:
             return run.rightCount;
         case PercentColumn:
-            return results::PercentRight(run);
-        case MarkColumn:
-            if (results::UnderWay(run, now_) || !folder.settings.marks) return -1;
-            return folder.settings.marks->MarkFor(run.rightCount);
+            return row.percent;
+        case GradeColumn:
+            if (results::UnderWay(run, now_) || !row.grade) return -1;
+            return *row.grade;
         case AwayColumn:
             return run.leftWindowKnown ? run.leftWindow.seconds : -1;
         default:
-            return Shown(folder, run, column);
+            return Shown(folder, row, column);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The class table: one row per run of every folder read, over grading/'s model. It holds
-// what was read and shows it; every figure (percentage, mark, how a run ended, whether it is
+// what was read and shows it; every figure (percentage, grade, how a run ended, whether it is
 // still under way) comes from grading/.
 
 #include <QAbstractTableModel>
@@ -26,7 +26,7 @@ class ClassTableModel : public QAbstractTableModel {
         AnsweredColumn,
         RightColumn,
         PercentColumn,
-        MarkColumn,
+        GradeColumn,
         AwayColumn,
         ColumnCount
     };
@@ -49,10 +49,11 @@ class ClassTableModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    // Which folder and run a row shows.
+    // Which folder, test and row of its summary a row shows.
     struct Place {
         std::uint32_t folder;
-        std::uint32_t run;
+        std::uint32_t test;
+        std::uint32_t row;
     };
     Place PlaceOf(int row) const { return rows_[static_cast<std::size_t>(row)]; }
     std::size_t FolderCount() const { return folders_ ? folders_->size() : 0; }
@@ -61,8 +62,8 @@ class ClassTableModel : public QAbstractTableModel {
     static QString ClassName(const std::string& folder);
 
   private:
-    QVariant Shown(const FolderRead& folder, const results::Run& run, int column) const;
-    QVariant SortKey(const FolderRead& folder, const results::Run& run, int column) const;
+    QVariant Shown(const FolderRead& folder, const results::RunRow& row, int column) const;
+    QVariant SortKey(const FolderRead& folder, const results::RunRow& row, int column) const;
 
     std::shared_ptr<const FoldersRead> folders_;
     std::vector<Place> rows_;

@@ -21,6 +21,13 @@ std::int64_t SteadySeconds() {
 
 }  // namespace
 
+FolderRead Summed(results::ClassResults results, results::FolderSettings settings) {
+    FolderRead read{std::move(results), std::move(settings), {}};
+    for (std::uint32_t t = 0; t < read.results.tests.size(); ++t)
+        read.tests.push_back(results::Summarise(read.results, t, read.settings.scale));
+    return read;
+}
+
 // Shared by the window's thread and the reading's: counters only, and the result, which
 // the window takes after the thread has finished.
 struct FolderReading::Job {
@@ -48,7 +55,7 @@ struct FolderReading::Job {
             auto results = results::ReadResultsFolder(
                 folders[i], {}, [this](std::size_t d, std::size_t t) { return Moved(d, t); });
             if (!results) return;
-            all->push_back({std::move(*results), results::ReadFolderSettings(folders[i])});
+            all->push_back(Summed(std::move(*results), results::ReadFolderSettings(folders[i])));
         }
         if (!stop) read = std::move(all);
     }

@@ -13,15 +13,21 @@
 #include <vector>
 
 #include "class_results.h"
-#include "mark_scale.h"
+#include "grade_scale.h"
+#include "test_summary.h"
 
 namespace testron::teacher {
 
-// One results folder as read: its class model and its settings file.
+// One results folder as read: its class model, its settings file, and each test summed up
+// with the folder's grade scale.
 struct FolderRead {
     results::ClassResults results;
     results::FolderSettings settings;
+    std::vector<results::TestSummary> tests;  // as results.tests
 };
+
+// Sums up each test of a folder read.
+FolderRead Summed(results::ClassResults results, results::FolderSettings settings);
 using FoldersRead = std::vector<FolderRead>;
 
 class FolderReading : public QObject {

@@ -1,5 +1,5 @@
 // The class table over grading/'s model: what each column shows, that sorting compares
-// numbers and times as such, the filters, runs under way, and marks from the folder's scale.
+// numbers and times as such, the filters, runs under way, and grades from the folder's scale.
 #include <QtTest>
 
 #include "class_table_model.h"
@@ -20,7 +20,8 @@ namespace {
 // What a folder shows when read as the window reads it.
 std::shared_ptr<FoldersRead> Read(const std::string& folder) {
     auto read = std::make_shared<FoldersRead>();
-    read->push_back({results::ReadResultsFolder(folder), results::ReadFolderSettings(folder)});
+    read->push_back(
+        Summed(results::ReadResultsFolder(folder), results::ReadFolderSettings(folder)));
     return read;
 }
 
@@ -49,7 +50,7 @@ class ClassTableTest : public QObject {
     void filtersNarrowTheRuns_data();
     void filtersNarrowTheRuns();
     void aRunUnderWayShowsItsAnswersSoFar();
-    void marksComeFromTheFoldersScale();
+    void gradesComeFromTheFoldersScale();
     void severalFoldersAreClasses();
 };
 
@@ -148,7 +149,7 @@ void ClassTableTest::aRunUnderWayShowsItsAnswersSoFar() {
     QCOMPARE(Cell(model, 1, Column::EndingColumn), QString("прерван"));
 }
 
-void ClassTableTest::marksComeFromTheFoldersScale() {
+void ClassTableTest::gradesComeFromTheFoldersScale() {
     const test_support::ScratchFolder folder;
     Deliver(folder.Path(), "a.json", Run6("Алексеев", "RRRRRW"));
     Deliver(folder.Path(), "b.json", Run6("Борисова", "RRW..."));
@@ -157,8 +158,8 @@ void ClassTableTest::marksComeFromTheFoldersScale() {
     folder.Write("testron-results.conf", "marks = 5:6,4:5,3:4\n");
     ClassTableModel model;
     model.Show(Read(folder.Path()), Seconds("2026-12-15T10:01:30+03:00"));
-    // A run under way has no mark yet.
-    QCOMPARE(ColumnOf(model, Column::MarkColumn), (QStringList{"4", "2", "—"}));
+    // A run under way has no grade yet.
+    QCOMPARE(ColumnOf(model, Column::GradeColumn), (QStringList{"4", "2", "—"}));
 }
 
 void ClassTableTest::severalFoldersAreClasses() {
