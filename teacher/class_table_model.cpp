@@ -42,6 +42,21 @@ void ClassTableModel::Show(std::shared_ptr<const FoldersRead> folders, std::int6
     endResetModel();
 }
 
+ClassTableModel::Record ClassTableModel::RecordOf(int row) const {
+    const Place place = PlaceOf(row);
+    const FolderRead& folder = (*folders_)[place.folder];
+    const results::Run& run = folder.results.runs[folder.tests[place.test].rows[place.row].run];
+    return {folder.results.folder, std::string(folder.results.Text(run.file))};
+}
+
+std::optional<int> ClassTableModel::RowOf(const Record& record) const {
+    for (int row = 0; row < rowCount(); ++row) {
+        const Record here = RecordOf(row);
+        if (here.file == record.file && here.folder == record.folder) return row;
+    }
+    return std::nullopt;
+}
+
 int ClassTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }

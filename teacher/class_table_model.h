@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "folder_reading.h"
 
@@ -57,6 +59,17 @@ class ClassTableModel : public QAbstractTableModel {
     };
     Place PlaceOf(int row) const { return rows_[static_cast<std::size_t>(row)]; }
     std::size_t FolderCount() const { return folders_ ? folders_->size() : 0; }
+    std::shared_ptr<const FoldersRead> Read() const { return folders_; }
+
+    // The folder and the record's file name of a row: what stays the same for a run while
+    // the folders are read again.
+    struct Record {
+        std::string folder;
+        std::string file;
+    };
+    Record RecordOf(int row) const;
+    // The row of a record; none when it is not shown.
+    std::optional<int> RowOf(const Record& record) const;
 
     // The class a folder stands for: its folder's own name.
     static QString ClassName(const std::string& folder);

@@ -82,8 +82,10 @@ ClassView::ClassView(ClassTableModel& model, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(MakeFilters());
     layout->addWidget(table_, 1);
+    connect(&model_, &QAbstractItemModel::modelAboutToBeReset, this, &ClassView::RememberCurrent);
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
         FillChoices();
+        RestoreCurrent();
         // One folder is one class: its column would only repeat the folder's name.
         table_->setColumnHidden(ClassTableModel::ClassColumn, model_.FolderCount() < 2);
         table_->resizeColumnsToContents();
@@ -92,6 +94,10 @@ ClassView::ClassView(ClassTableModel& model, QWidget* parent)
     connect(proxy_, &QAbstractItemModel::rowsInserted, this, &ClassView::ShowCount);
     connect(proxy_, &QAbstractItemModel::rowsRemoved, this, &ClassView::ShowCount);
     connect(proxy_, &QAbstractItemModel::layoutChanged, this, &ClassView::ShowCount);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid()) emit RunSelected(proxy_->mapToSource(current).row());
+            });
     connect(table_, &QTableView::activated, this,
             [this](const QModelIndex& index) { emit RunChosen(proxy_->mapToSource(index).row()); });
 }
@@ -149,6 +155,20 @@ void ClassView::FillChoices() {
 
 void ClassView::ApplyDates() {
     proxy_->SetDates(Bound(*since_), Bound(*until_));
+}
+
+void ClassView::RememberCurrent() {
+    const QModelIndex current = table_->currentIndex();
+    current_.reset();
+    if (current.isValid()) current_ = model_.RecordOf(proxy_->mapToSource(current).row());
+}
+
+void ClassView::RestoreCurrent() {
+    const std::optional<int> row = current_ ? model_.RowOf(*current_) : std::nullopt;
+    if (!row) return;
+    const QModelIndex at = proxy_->mapFromSource(model_.index(*row, 0));
+    table_->selectionModel()->setCurrentIndex(
+        at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void ClassView::ShowCount() {

@@ -4,6 +4,10 @@
 
 #include <QWidget>
 
+#include <optional>
+
+#include "class_table_model.h"
+
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -12,7 +16,6 @@ class QTableView;
 
 namespace testron::teacher {
 
-class ClassTableModel;
 class RunFilterProxy;
 
 class ClassView : public QWidget {
@@ -25,7 +28,9 @@ class ClassView : public QWidget {
     RunFilterProxy& Proxy() { return *proxy_; }
 
   signals:
-    // A row was chosen: the model's row.
+    // The current row moved to a run (the model's row).
+    void RunSelected(int sourceRow);
+    // A row was opened, with Enter or a double click.
     void RunChosen(int sourceRow);
 
   private:
@@ -33,6 +38,8 @@ class ClassView : public QWidget {
     void FillChoices();
     void ApplyDates();
     void ShowCount();
+    void RememberCurrent();
+    void RestoreCurrent();
 
     ClassTableModel& model_;
     RunFilterProxy* proxy_;
@@ -43,6 +50,7 @@ class ClassView : public QWidget {
     QDateEdit* until_;
     QLineEdit* name_;
     QLabel* count_;
+    std::optional<ClassTableModel::Record> current_;  // kept while the folders are read again
 };
 
 }  // namespace testron::teacher

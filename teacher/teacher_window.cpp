@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -23,6 +24,7 @@
 #include "folder_watch.h"
 #include "off_thread.h"
 #include "results_folder_marker.h"
+#include "student_view.h"
 
 namespace testron::teacher {
 
@@ -79,21 +81,23 @@ TeacherWindow::TeacherWindow(Clock now, QWidget* parent)
       reading_(new FolderReading(this)),
       watch_(new FolderWatch(this)),
       classView_(new ClassView(*model_)),
+      studentView_(new StudentView),
+      pages_(new QTabWidget),
       alert_(new ui::AlertLine) {
     setWindowTitle(QStringLiteral("Тестрон — учителю"));
     setObjectName(QStringLiteral("TeacherWindow"));
     alert_->setObjectName(QStringLiteral("alert"));
     alert_->setAccessibleName(QStringLiteral("Сообщение"));
     alert_->setWordWrap(true);
-    auto* tabs = new QTabWidget;
-    tabs->setObjectName(QStringLiteral("pages"));
-    tabs->setAccessibleName(QStringLiteral("Страницы"));
-    tabs->addTab(classView_, QStringLiteral("&Класс"));
+    pages_->setObjectName(QStringLiteral("pages"));
+    pages_->setAccessibleName(QStringLiteral("Страницы"));
+    pages_->addTab(classView_, QStringLiteral("&Класс"));
+    pages_->addTab(studentView_, QStringLiteral("&Ученик"));
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     layout->addWidget(alert_);
     layout->addWidget(MakeProgressRow());
-    layout->addWidget(tabs, 1);
+    layout->addWidget(pages_, 1);
     setCentralWidget(central);
     status_ = new QLabel;
     status_->setObjectName(QStringLiteral("statusText"));
@@ -103,7 +107,14 @@ TeacherWindow::TeacherWindow(Clock now, QWidget* parent)
     connect(reading_, &FolderReading::Finished, this, &TeacherWindow::ShowRead);
     connect(reading_, &FolderReading::Stalled, this, &TeacherWindow::ShowStall);
     connect(watch_, &FolderWatch::Changed, this, &TeacherWindow::Reread);
+    connect(classView_, &ClassView::RunSelected, this, [this](int row) {
+        const ClassTableModel::Record record = model_->RecordOf(row);
+        studentView_->Follow(record.folder, record.file);
+    });
+    connect(classView_, &ClassView::RunChosen, this,
+            [this] { pages_->setCurrentWidget(studentView_); });
     FitScreen();
+    classView_->Table().setFocus();  // what the window is for; the filters are a Tab away
 }
 
 void TeacherWindow::FitScreen() {
@@ -227,7 +238,9 @@ void TeacherWindow::ShowRead(std::shared_ptr<const FoldersRead> read) {
         alert_->clear();
         alert_->hide();
     }
-    model_->Show(std::move(read), now_());
+    const std::int64_t now = now_();
+    studentView_->Show(read, now);
+    model_->Show(std::move(read), now);
     status_->setText(QStringLiteral("Папки: %1 · прочитано в %2 · окно следит за папками")
                          .arg(folders_.join(QStringLiteral(", ")),
                               QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));

@@ -15,6 +15,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTabWidget;
 
 namespace testron::ui {
 class AlertLine;
@@ -25,6 +26,7 @@ namespace testron::teacher {
 class ClassTableModel;
 class ClassView;
 class FolderWatch;
+class StudentView;
 
 class TeacherWindow : public QMainWindow {
     Q_OBJECT
@@ -45,6 +47,7 @@ class TeacherWindow : public QMainWindow {
 
     ClassTableModel& Model() { return *model_; }
     ClassView& Class() { return *classView_; }
+    StudentView& Student() { return *studentView_; }
     FolderReading& Reading() { return *reading_; }
     FolderWatch& Watch() { return *watch_; }
 
@@ -73,6 +76,8 @@ class TeacherWindow : public QMainWindow {
     FolderReading* reading_;
     FolderWatch* watch_;
     ClassView* classView_;
+    StudentView* studentView_;
+    QTabWidget* pages_;
     ui::AlertLine* alert_;
     QWidget* progressRow_;
     QProgressBar* progress_;

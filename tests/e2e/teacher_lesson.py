@@ -97,6 +97,11 @@ def row_of(table, student):
     return next((row for row in rows(table) if row[1] == student), None)
 
 
+def shot(window, name):
+    subprocess.run(["import", "-window", window, "-depth", "8",
+                    f"PNG24:{os.path.join(SHOTS, name)}"], check=True)
+
+
 def deliver(folder, name, student, picks, ending, started_ago, written_ago="0"):
     subprocess.run([sys.executable, RECORDS, folder, name, student, picks, ending, started_ago,
                     written_ago], check=True)
@@ -148,8 +153,20 @@ def main():
         os.makedirs(SHOTS, exist_ok=True)
         window = subprocess.run(["xdotool", "search", "--name", f"^{TITLE}$"], check=True,
                                 capture_output=True, text=True).stdout.split()[0]
-        subprocess.run(["import", "-window", window, "-depth", "8",
-                        f"PNG24:{os.path.join(SHOTS, 'teacher-class.png')}"], check=True)
+        shot(window, "teacher-class.png")
+
+        # The teacher opens a run from the keyboard: its answers, question by question.
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
+        wait_for("the focus in the class table",
+                 lambda: "focused" in {pyatspi.stateToString(s)
+                                       for s in table.getState().getStates()})
+        student = [row[1] for row in rows(table)].index("Васильева Мария")
+        subprocess.run(["xdotool", "key", "Home"] + ["Down"] * student + ["Return"], check=True)
+        answers = wait_for("the student's answers", lambda: find("table", "Ответы ученика"))
+        wait_for("Васильева's answers", lambda: rows(answers)[2][1:] == [
+            "Автор «Евгения Онегина»?", "Пушкин", "Пушкин", "верно"])
+        check(rows(answers)[3][2:] == ["—", "Сатурн", "не дошёл"], f"{rows(answers)[3]}")
+        shot(window, "teacher-student.png")
         print("teacher_lesson: the table follows the folder; read over AT-SPI")
     finally:
         if program is not None and program.poll() is None:

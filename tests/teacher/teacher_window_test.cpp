@@ -6,13 +6,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTableView>
 
 #include "class_table_model.h"
 #include "class_view.h"
 #include "folder_watch.h"
 #include "record_checks.h"
+#include "run_answers_model.h"
 #include "scratch_folder.h"
+#include "student_view.h"
 #include "teacher_records.h"
 #include "teacher_window.h"
 
@@ -51,6 +54,7 @@ class TeacherWindowTest : public QObject {
     void aFolderThatCannotBeReadIsSaidWithWhatToDo();
     void aCancelledReadingShowsNothingNew();
     void followsRecordsAsTheyArriveAndGrow();
+    void theStudentPageFollowsTheRunChosen();
     void theRescanLooksWhenNothingIsHeard();
     void aBurstOfChangesIsToldOnce();
 };
@@ -128,6 +132,54 @@ void TeacherWindowTest::followsRecordsAsTheyArriveAndGrow() {
     QTRY_COMPARE(Cell(window, 1, Column::EndingColumn), QString("закончен"));
     QCOMPARE(window.Model().rowCount(), 2);
     QCOMPARE(Alert(window), QString());
+}
+
+QStringList AnswerRow(StudentView& page, int question) {
+    QStringList cells;
+    const QAbstractItemModel& model = page.Model();
+    for (int c = 0; c < model.columnCount(); ++c)
+        cells << model.index(question, c).data().toString();
+    return cells;
+}
+
+// The teacher picks a run in the class table and opens it: its answers, question by
+// question; and as the student answers on, the page and the table's current row stay with
+// that run.
+void TeacherWindowTest::theStudentPageFollowsTheRunChosen() {
+    const test_support::ScratchFolder folder;
+    const std::string path = folder.Path();
+    folder.Write("testron-results.conf", "marks = 5:6,4:5,3:4\n");
+    Deliver(path, "a.json", Run6("Алексеев", "RRRRRR"));
+    Deliver(path, "b.json",
+            Run6("Борисова", "RW....", "2026-12-15T10:00:00+03:00", 1, RunEnding::Interrupted));
+    TeacherWindow window(DuringTheLesson);
+    window.Watch().SetTimes(50, 60'000);
+    window.show();
+    QSignalSpy shown(&window, &TeacherWindow::Shown);
+    window.Open({QString::fromStdString(path)});
+    QTRY_COMPARE(shown.count(), 1);
+    StudentView& page = window.Student();
+    QVERIFY(page.Heading().startsWith("Выберите запуск"));
+
+    QTableView& table = window.Class().Table();
+    table.setFocus();
+    table.selectRow(1);
+    QTest::keyClick(&table, Qt::Key_Return);
+    QCOMPARE(window.findChild<QTabWidget*>("pages")->currentWidget(), &page);
+    QCOMPARE(page.Heading(), QString("Борисова — «Физика», 1.rtf, 2026-12-15 10:00, идёт; верно 1 "
+                                     "из 6 (17 %); вне окна 1 / 12 с"));
+    QCOMPARE(page.Model().rowCount(), 6);
+    QCOMPARE(AnswerRow(page, 0), (QStringList{"1", "Вопрос 1", "ключ 1", "ключ 1", "верно"}));
+    QCOMPARE(AnswerRow(page, 1), (QStringList{"2", "Вопрос 2", "неверно 2", "ключ 2", "неверно"}));
+    QCOMPARE(AnswerRow(page, 2).mid(2), (QStringList{"—", "ключ 3", "не дошёл"}));
+
+    Deliver(path, "b.json", Run6("Борисова", "RWRRRR", "2026-12-15T10:00:00+03:00", 3));
+    QTRY_COMPARE(AnswerRow(page, 5).mid(2), (QStringList{"ключ 6", "ключ 6", "верно"}));
+    QVERIFY2(page.Heading().contains("закончен; верно 5 из 6 (83 %), оценка 4"),
+             qPrintable(page.Heading()));
+    QCOMPARE(table.currentIndex().row(), 1);
+    QCOMPARE(table.currentIndex().siblingAtColumn(Column::StudentColumn).data().toString(),
+             QString("Борисова"));
 }
 
 // A share that sends no notifications is still looked at.
