@@ -124,7 +124,7 @@ QWidget* ClassView::MakeFilters() {
     name_->setClearButtonEnabled(true);
     count_ = new QLabel;
     count_->setObjectName(QStringLiteral("runCount"));
-    row->addWidget(LabelFor(QStringLiteral("&Класс:"), classes_));
+    row->addWidget(LabelFor(QStringLiteral("К&ласс:"), classes_));
     row->addWidget(classes_);
     row->addWidget(LabelFor(QStringLiteral("&Тест:"), tests_));
     row->addWidget(tests_);

@@ -23,6 +23,8 @@
 #include "file_system.h"
 #include "folder_watch.h"
 #include "off_thread.h"
+#include "questions_model.h"
+#include "questions_view.h"
 #include "results_folder_marker.h"
 #include "student_view.h"
 
@@ -82,6 +84,7 @@ TeacherWindow::TeacherWindow(Clock now, QWidget* parent)
       watch_(new FolderWatch(this)),
       classView_(new ClassView(*model_)),
       studentView_(new StudentView),
+      questions_(new QuestionsModel(this)),
       pages_(new QTabWidget),
       alert_(new ui::AlertLine) {
     setWindowTitle(QStringLiteral("Тестрон — учителю"));
@@ -93,6 +96,7 @@ TeacherWindow::TeacherWindow(Clock now, QWidget* parent)
     pages_->setAccessibleName(QStringLiteral("Страницы"));
     pages_->addTab(classView_, QStringLiteral("&Класс"));
     pages_->addTab(studentView_, QStringLiteral("&Ученик"));
+    pages_->addTab(new QuestionsView(*questions_), QStringLiteral("&Вопросы"));
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     layout->addWidget(alert_);
@@ -141,7 +145,7 @@ void TeacherWindow::MakeActions() {
     reread->setShortcut(QKeySequence::Refresh);
     reread->setObjectName(QStringLiteral("reread"));
     bar->addSeparator();
-    bar->addAction(QStringLiteral("&Подготовить папку результатов…"), this,
+    bar->addAction(QStringLiteral("Подготовить папку &результатов…"), this,
                    &TeacherWindow::PrepareFolder)
         ->setObjectName(QStringLiteral("prepareFolder"));
 }
@@ -240,6 +244,7 @@ void TeacherWindow::ShowRead(std::shared_ptr<const FoldersRead> read) {
     }
     const std::int64_t now = now_();
     studentView_->Show(read, now);
+    questions_->Show(read);
     model_->Show(std::move(read), now);
     status_->setText(QStringLiteral("Папки: %1 · прочитано в %2 · окно следит за папками")
                          .arg(folders_.join(QStringLiteral(", ")),

@@ -26,6 +26,7 @@ namespace testron::teacher {
 class ClassTableModel;
 class ClassView;
 class FolderWatch;
+class QuestionsModel;
 class StudentView;
 
 class TeacherWindow : public QMainWindow {
@@ -48,6 +49,7 @@ class TeacherWindow : public QMainWindow {
     ClassTableModel& Model() { return *model_; }
     ClassView& Class() { return *classView_; }
     StudentView& Student() { return *studentView_; }
+    QuestionsModel& Questions() { return *questions_; }
     FolderReading& Reading() { return *reading_; }
     FolderWatch& Watch() { return *watch_; }
 
@@ -77,6 +79,7 @@ class TeacherWindow : public QMainWindow {
     FolderWatch* watch_;
     ClassView* classView_;
     StudentView* studentView_;
+    QuestionsModel* questions_;
     QTabWidget* pages_;
     ui::AlertLine* alert_;
     QWidget* progressRow_;

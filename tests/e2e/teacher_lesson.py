@@ -167,6 +167,14 @@ def main():
             "Автор «Евгения Онегина»?", "Пушкин", "Пушкин", "верно"])
         check(rows(answers)[3][2:] == ["—", "Сатурн", "не дошёл"], f"{rows(answers)[3]}")
         shot(window, "teacher-student.png")
+
+        # The next page: how each question worked.
+        subprocess.run(["xdotool", "key", "ctrl+Tab"], check=True)
+        questions = wait_for("the questions' table", lambda: find("table", "Вопросы"))
+        first = wait_for("the first question", lambda: rows(questions)[0])
+        check(first[2:6] == ["2.rtf", "1", "Столица Франции?", "4 из 4 (100 %)"], f"{first}")
+        check(first[8] == "все ответили верно", f"{first}")
+        shot(window, "teacher-questions.png")
         print("teacher_lesson: the table follows the folder; read over AT-SPI")
     finally:
         if program is not None and program.poll() is None:
