@@ -73,8 +73,8 @@ QVariant QuestionsModel::headerData(int section, Qt::Orientation orientation, in
                                           "Верно",
                                           results::DiscriminationName,
                                           results::RestCorrelationName,
-                                          "Выбрали",
-                                          "Замечания"};
+                                          "Замечания",
+                                          "Выбрали"};
     static_assert(std::size(Headers) == ColumnCount);
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= ColumnCount)

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -27,6 +28,7 @@
 #include "questions_view.h"
 #include "results_folder_marker.h"
 #include "student_view.h"
+#include "test_check_view.h"
 
 namespace testron::teacher {
 
@@ -85,6 +87,7 @@ TeacherWindow::TeacherWindow(Clock now, QWidget* parent)
       classView_(new ClassView(*model_)),
       studentView_(new StudentView),
       questions_(new QuestionsModel(this)),
+      testCheck_(new TestCheckView),
       pages_(new QTabWidget),
       alert_(new ui::AlertLine) {
     setWindowTitle(QStringLiteral("Тестрон — учителю"));
@@ -94,9 +97,11 @@ TeacherWindow::TeacherWindow(Clock now, QWidget* parent)
     alert_->setWordWrap(true);
     pages_->setObjectName(QStringLiteral("pages"));
     pages_->setAccessibleName(QStringLiteral("Страницы"));
+    pages_->tabBar()->setAccessibleName(QStringLiteral("Страницы"));
     pages_->addTab(classView_, QStringLiteral("&Класс"));
     pages_->addTab(studentView_, QStringLiteral("&Ученик"));
     pages_->addTab(new QuestionsView(*questions_), QStringLiteral("&Вопросы"));
+    pages_->addTab(testCheck_, QStringLiteral("&Проверить тест"));
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     layout->addWidget(alert_);

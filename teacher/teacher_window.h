@@ -28,6 +28,7 @@ class ClassView;
 class FolderWatch;
 class QuestionsModel;
 class StudentView;
+class TestCheckView;
 
 class TeacherWindow : public QMainWindow {
     Q_OBJECT
@@ -50,6 +51,7 @@ class TeacherWindow : public QMainWindow {
     ClassView& Class() { return *classView_; }
     StudentView& Student() { return *studentView_; }
     QuestionsModel& Questions() { return *questions_; }
+    TestCheckView& TestCheck() { return *testCheck_; }
     FolderReading& Reading() { return *reading_; }
     FolderWatch& Watch() { return *watch_; }
 
@@ -80,6 +82,7 @@ class TeacherWindow : public QMainWindow {
     ClassView* classView_;
     StudentView* studentView_;
     QuestionsModel* questions_;
+    TestCheckView* testCheck_;
     QTabWidget* pages_;
     ui::AlertLine* alert_;
     QWidget* progressRow_;

@@ -3,13 +3,14 @@
 
 Starts the real testron-teacher on a results folder of a lesson under way, reads its class
 table over AT-SPI (its name, its column headers, its cells), then lets two records arrive
-and one grow while the window is open, and checks that the table follows. Takes a
-screenshot of the window at the end.
+and one grow while the window is open, and checks that the table follows; opens a run, the
+questions, and a test folder checked. Takes a screenshot of each page.
 
 Runs inside a virtual X server (with_xvfb.sh) and a session bus of its own
 (dbus-run-session), which starts the accessibility bus when the program asks for it:
 
-    teacher_lesson.py <testron-teacher> <lesson_records.py> <screenshot folder>
+    teacher_lesson.py <testron-teacher> <lesson_records.py> <screenshot folder> <sample set>
+                      <fixtures>
 
 Every wait polls with a deadline, so a window that hangs fails the test instead of
 stalling it."""
@@ -24,7 +25,7 @@ import time
 import pyatspi
 from gi.repository import Atspi
 
-TEACHER, RECORDS, SHOTS = sys.argv[1:4]
+TEACHER, RECORDS, SHOTS, DATA, FIXTURES = sys.argv[1:6]
 TITLE = "Тестрон — учителю"
 WAIT = 15  # seconds for anything the window does on its own
 HEADERS = ["Класс", "Ученик", "Тест", "Файл", "Начало", "Итог", "Отвечено", "Верно", "%",
@@ -79,12 +80,26 @@ def descendants(root):
                 stack.append(child)
 
 
-def find(role, name):
+def find(role, name, shown=False):
+    """The first object of `role` named `name` (any name: None); with `shown`, only one on
+    screen."""
     app = application()
     for node in descendants(app) if app else []:
-        if node.getRoleName() == role and node.name == name:
+        named = name is None or node.name == name
+        if node.getRoleName() == role and named and (not shown or showing(node)):
             return node
     return None
+
+
+def showing(node):
+    return {"showing", "visible"} <= {pyatspi.stateToString(s)
+                                      for s in node.getState().getStates()}
+
+
+def open_page(index):
+    """Selects a page of the window, as a screen reader's user picks a tab."""
+    tabs = wait_for("the pages", lambda: find("page tab list", None))
+    tabs.getChildAtIndex(index).queryAction().doAction(0)
 
 
 def rows(table):
@@ -115,6 +130,16 @@ def lesson(work):
         conf.write("marks = 5:6,4:5,3:4\n")
     deliver(folder, "a.json", "Андреева Анна", "RRRRRR", "finished", "9", "4")
     deliver(folder, "b.json", "Борисов Илья", "RRWRR.", "time-limit", "8", "2")
+    return folder
+
+
+def test_folder(work):
+    """The sample set with answer 4 of question 2 of 2.rtf emptied."""
+    folder = os.path.join(work, "тест")
+    os.mkdir(folder)
+    for name in ["ini", "1.rtf", "3.rtf", "4.rtf", "5.rtf"]:
+        shutil.copy(os.path.join(DATA, name), folder)
+    shutil.copy(os.path.join(FIXTURES, "check", "empty-answer.rtf"), os.path.join(folder, "2.rtf"))
     return folder
 
 
@@ -169,12 +194,28 @@ def main():
         shot(window, "teacher-student.png")
 
         # The next page: how each question worked.
-        subprocess.run(["xdotool", "key", "ctrl+Tab"], check=True)
-        questions = wait_for("the questions' table", lambda: find("table", "Вопросы"))
+        open_page(2)
+        questions = wait_for("the questions' table", lambda: find("table", "Вопросы", True))
         first = wait_for("the first question", lambda: rows(questions)[0])
         check(first[2:6] == ["2.rtf", "1", "Столица Франции?", "4 из 4 (100 %)"], f"{first}")
         check(first[8] == "все ответили верно", f"{first}")
         shot(window, "teacher-questions.png")
+
+        # The test's folder checked: the sample set, one answer of 2.rtf emptied.
+        open_page(3)
+        choose = wait_for("the test folder button",
+                          lambda: find("push button", "Выбрать папку теста…", True))
+        choose.queryAction().doAction(0)
+        wait_for("the folder dialog", lambda: find("dialog", "Папка теста"))
+        subprocess.run(["xdotool", "type", "--delay", "20", test_folder(work)], check=True)
+        subprocess.run(["xdotool", "key", "Return"], check=True)
+        files = wait_for("the files checked", lambda: find("list", "Файлы теста"))
+        wait_for("2.rtf with its finding", lambda: files.childCount == 6 and
+                 files.getChildAtIndex(2).name == "2.rtf — замечаний: 1")
+        lines = find("table", "Строки файла", True)
+        check(rows(lines)[11] == ["12", "", "! Вопрос 2: ответ 4 пуст."], f"{rows(lines)[11]}")
+        time.sleep(0.3)
+        shot(window, "teacher-check.png")
         print("teacher_lesson: the table follows the folder; read over AT-SPI")
     finally:
         if program is not None and program.poll() is None:
