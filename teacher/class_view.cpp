@@ -153,6 +153,10 @@ void ClassView::FillChoices() {
     proxy_->SetTest(tests_->currentIndex() > 0 ? tests_->currentText() : QString());
 }
 
+QString ClassView::ChosenClass() const {
+    return classes_->currentIndex() > 0 ? classes_->currentText() : QString();
+}
+
 void ClassView::ApplyDates() {
     proxy_->SetDates(Bound(*since_), Bound(*until_));
 }

@@ -26,6 +26,8 @@ class ClassView : public QWidget {
 
     QTableView& Table() { return *table_; }
     RunFilterProxy& Proxy() { return *proxy_; }
+    // The class chosen in the filter; empty for all.
+    QString ChosenClass() const;
 
   signals:
     // The current row moved to a run (the model's row).

@@ -7,6 +7,9 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -16,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "alert_line.h"
@@ -153,6 +157,83 @@ void TeacherWindow::MakeActions() {
     bar->addAction(QStringLiteral("Подготовить папку &результатов…"), this,
                    &TeacherWindow::PrepareFolder)
         ->setObjectName(QStringLiteral("prepareFolder"));
+    bar->addSeparator();
+    MakeExportMenu(*bar);
+}
+
+void TeacherWindow::MakeExportMenu(QToolBar& bar) {
+    auto* menu = new QMenu(QStringLiteral("В&ыгрузить"), this);
+    menu->setObjectName(QStringLiteral("exportMenu"));
+    menu->addAction(QStringLiteral("Таблица класса в CSV…"), this,
+                    [this] { Export(ExportKind::ClassCsv); });
+    menu->addAction(QStringLiteral("Разбор вопросов в CSV…"), this,
+                    [this] { Export(ExportKind::QuestionsCsv); });
+    menu->addAction(QStringLiteral("Страница HTML…"), this, [this] { Export(ExportKind::Page); });
+    menu->addAction(QStringLiteral("PDF…"), this, &TeacherWindow::ExportPdfFile);
+    QAction* print = menu->addAction(QStringLiteral("&Печать…"), this, &TeacherWindow::Print);
+    print->setShortcut(QKeySequence::Print);
+    addAction(print);  // Ctrl+P works wherever the focus is
+    QAction* exports = menu->menuAction();
+    bar.addAction(exports);
+    if (auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(exports)))
+        button->setPopupMode(QToolButton::InstantPopup);
+}
+
+// What is written out: the only class, or the class chosen in the filter.
+const FolderRead* TeacherWindow::ExportedFolder() {
+    const std::shared_ptr<const FoldersRead> read = model_->Read();
+    if (!read || read->empty()) {
+        alert_->Raise(QStringLiteral("Выгружать нечего: откройте папку результатов."));
+        return nullptr;
+    }
+    if (read->size() == 1) return &read->front();
+    const QString chosen = classView_->ChosenClass();
+    for (const FolderRead& folder : *read) {
+        if (!chosen.isEmpty() && ClassTableModel::ClassName(folder.results.folder) == chosen)
+            return &folder;
+    }
+    alert_->Raise(
+        QStringLiteral("Открыто несколько классов: выберите один в поле «Класс» на "
+                       "странице «Класс» — выгружается один класс за раз."));
+    return nullptr;
+}
+
+void TeacherWindow::Export(ExportKind kind) {
+    const FolderRead* folder = ExportedFolder();
+    if (folder == nullptr) return;
+    const bool page = kind == ExportKind::Page;
+    const QString path = QFileDialog::getSaveFileName(
+        this, page ? QStringLiteral("Страница HTML") : QStringLiteral("Таблица CSV"),
+        QDir::home().filePath(page                           ? QStringLiteral("класс.html")
+                              : kind == ExportKind::ClassCsv ? QStringLiteral("класс.csv")
+                                                             : QStringLiteral("вопросы.csv")),
+        page ? QStringLiteral("Страница HTML (*.html)") : QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty()) return;
+    const auto failure = ExportClass(*folder, kind, path);
+    alert_->Raise(failure ? *failure : QStringLiteral("Записано: «%1».").arg(path));
+    keepNotice_ = true;
+}
+
+void TeacherWindow::ExportPdfFile() {
+    const FolderRead* folder = ExportedFolder();
+    if (folder == nullptr) return;
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("PDF"), QDir::home().filePath(QStringLiteral("класс.pdf")),
+        QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty()) return;
+    const auto failure = ExportPdf(*folder, path);
+    alert_->Raise(failure ? *failure : QStringLiteral("Записано: «%1».").arg(path));
+    keepNotice_ = true;
+}
+
+void TeacherWindow::Print() {
+    const FolderRead* folder = ExportedFolder();
+    if (folder == nullptr) return;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Печать"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    PrintClass(*folder, printer);
 }
 
 QWidget* TeacherWindow::MakeProgressRow() {

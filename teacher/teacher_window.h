@@ -10,12 +10,14 @@
 #include <functional>
 #include <memory>
 
+#include "class_export.h"
 #include "folder_reading.h"
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QToolBar;
 
 namespace testron::ui {
 class AlertLine;
@@ -67,6 +69,11 @@ class TeacherWindow : public QMainWindow {
     void MakeActions();
     QWidget* MakeProgressRow();
     void ChooseFolder(bool adding);
+    void MakeExportMenu(QToolBar& bar);
+    const FolderRead* ExportedFolder();
+    void Export(ExportKind kind);
+    void ExportPdfFile();
+    void Print();
     void PrepareFolder();
     void ShowProgress(int folder, int folders, int done, int total);
     void ShowRead(std::shared_ptr<const FoldersRead> read);

@@ -1,0 +1,70 @@
+#include "class_export.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPrinter>
+#include <QTextDocument>
+
+#include <sstream>
+
+#include "page_file.h"
+#include "results_output.h"
+
+namespace testron::teacher {
+
+namespace {
+
+std::string Page(const FolderRead& folder) {
+    std::ostringstream page;
+    results::WriteHtml(page, folder.results, folder.settings.scale);
+    return page.str();
+}
+
+}  // namespace
+
+std::optional<QString> ExportClass(const FolderRead& folder, ExportKind kind, const QString& path) {
+    const std::string file = path.toStdString();
+    if (kind == ExportKind::Page) {
+        if (const auto refusal = results::PageRefusal(file, folder.results.folder))
+            return QString::fromStdString(*refusal);
+    }
+    const auto failure = results::WritePage(file, [&](std::ostream& out) {
+        switch (kind) {
+            case ExportKind::ClassCsv:
+                return results::WriteCsv(out, folder.results, folder.settings.scale);
+            case ExportKind::QuestionsCsv:
+                return results::WriteQuestionsCsv(out, folder.results);
+            case ExportKind::Page:
+                return results::WriteHtml(out, folder.results, folder.settings.scale);
+        }
+    });
+    if (failure) return QString::fromStdString(*failure);
+    return std::nullopt;
+}
+
+void PrintClass(const FolderRead& folder, QPrinter& printer) {
+    QTextDocument document;
+    document.setHtml(QString::fromStdString(Page(folder)));
+    document.print(&printer);
+}
+
+std::optional<QString> ExportPdf(const FolderRead& folder, const QString& path) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setOutputFileName(path);
+    // An earlier file of that name (the dialog asked before) must not pass for this one.
+    QFile::remove(path);
+    PrintClass(folder, printer);
+    // QPrinter says nothing of a file it could not write: look for it.
+    const QFileInfo written(path);
+    if (!written.exists() || written.size() == 0)
+        return QStringLiteral(
+                   "«%1» не записать: проверьте, что папка есть и вы можете в неё "
+                   "писать.")
+            .arg(path);
+    return std::nullopt;
+}
+
+}  // namespace testron::teacher
