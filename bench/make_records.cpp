@@ -77,8 +77,11 @@ ResultRecord Record(long index, int files) {
     const auto started = std::chrono::sys_days(std::chrono::year(2026) / 1 / 12) +
                          std::chrono::hours(8) + std::chrono::minutes(index * 7 % (365 * 24 * 60));
     r.startedAt = LocalTimeText(started);
-    r.endedAt = LocalTimeText(started + std::chrono::seconds(120 + draw.Below(240)));
+    // The program's count of seconds agrees with the clock, as in a genuine record; the
+    // second draw is kept so that every other field is drawn as it always was.
     r.elapsedSeconds = 120 + draw.Below(240);
+    r.endedAt = LocalTimeText(started + std::chrono::seconds(r.elapsedSeconds));
+    draw.Below(240);
     r.ending = draw.Below(20) == 0 ? RunEnding::TimeLimit : RunEnding::Finished;
     r.machine = "lab-" + std::to_string(student % 30 + 1);
     const char* const Classes[] = {"А", "Б", "В"};
@@ -92,6 +95,7 @@ ResultRecord Record(long index, int files) {
         r.rightCount += r.questions.back().right;
     }
     r.questionCount = QuestionCount;
+    r.revision = r.answered + 2;  // the first copy, one a pick, the last
     r.leftWindow =
         draw.Below(4) == 0 ? LeftWindow{1 + draw.Below(3), draw.Below(90)} : LeftWindow{};
     return r;

@@ -83,5 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteCsv(others, results, marks);
     WriteQuestionsCsv(others, results);
     WriteHtml(others, results, marks);
+    WriteJson(others, results, marks);
     return 0;
 }

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <numeric>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 
+#include "account_name.h"
 #include "file_order.h"
 #include "record_checks.h"
 
@@ -47,6 +50,18 @@ int AnswerIndex(const Item& item, const std::string& answer) {
     return static_cast<int>(at - item.answers.begin());
 }
 
+// Where each answer a record showed stands in the order first seen; most records of a
+// class show a question as the first one did, or nearly so, so each answer is looked for
+// at its own place first.
+ShownOrder ShownAs(const Item& item, const RecordedQuestion& q) {
+    ShownOrder shown;
+    for (int j = 0; j < AnswersPerQuestion; ++j) {
+        shown[j] = static_cast<std::int8_t>(
+            q.answers[j] == item.answers[j] ? j : AnswerIndex(item, q.answers[j]));
+    }
+    return shown;
+}
+
 }  // namespace
 
 struct ClassBuilder::State {
@@ -57,7 +72,14 @@ struct ClassBuilder::State {
     std::unordered_map<std::string, TextPool::Id> shared;  // names and machines, kept once
     std::unordered_multimap<std::size_t, std::uint32_t> runByContent;
     std::vector<std::vector<std::array<FileOrderClue, QuestionCount>>> clues;  // [test][sheet]
+    std::unordered_map<unsigned, TextPool::Id> accounts;
     std::string key;  // reused for every record
+
+    TextPool::Id Account(unsigned uid) {
+        const auto [at, added] = accounts.try_emplace(uid, TextPool::None);
+        if (added) at->second = Shared(AccountName(uid));
+        return at->second;
+    }
 
     bool Wanted(const ResultRecord& r) const {
         const std::string day = r.startedAt.substr(0, 10);
@@ -127,10 +149,14 @@ struct ClassBuilder::State {
         for (std::size_t i = 0; i < QuestionCount; ++i) {
             const RecordedQuestion& q = r.questions[i];
             const Item& item = sheet.items[i];
-            ShownOrder shown;
-            for (int j = 0; j < AnswersPerQuestion; ++j)
-                shown[j] = static_cast<std::int8_t>(AnswerIndex(item, q.answers[j]));
-            clues[run.test][run.sheet][i].Narrow(shown);
+            FileOrderClue& clue = clues[run.test][run.sheet][i];
+            if (clue.Settled()) {
+                run.picked[i] = static_cast<std::int8_t>(
+                    q.picked == NoPick ? NoPick : AnswerIndex(item, q.answers[q.picked]));
+                continue;
+            }
+            const ShownOrder shown = ShownAs(item, q);
+            clue.Narrow(shown);
             run.picked[i] = q.picked == NoPick ? std::int8_t{NoPick} : shown[q.picked];
         }
         run.outcomes = OutcomesOf(r);
@@ -232,16 +258,20 @@ ClassBuilder::ClassBuilder(std::string folder, RunFilter filter)
 
 ClassBuilder::~ClassBuilder() = default;
 
-void ClassBuilder::Add(const std::string& file, const ResultRecord& record) {
+void ClassBuilder::Add(const std::string& file, const ResultRecord& record,
+                       std::optional<unsigned> owner) {
     if (const auto contradiction = Contradiction(record)) return Refuse(file, *contradiction);
     State& s = *state_;
     if (!s.Wanted(record)) return;
     Run run = s.RowOf(file, record);
+    if (owner) run.account = s.Account(*owner);
     const std::size_t fingerprint = State::Fingerprint(run);
     if (s.CountedBefore(fingerprint, run)) return;
-    s.runByContent.emplace(fingerprint, static_cast<std::uint32_t>(s.results.runs.size()));
+    const auto index = static_cast<std::uint32_t>(s.results.runs.size());
+    s.runByContent.emplace(fingerprint, index);
     s.Count(run);
     s.results.runs.push_back(run);
+    if (auto notes = Notes(record); !notes.empty()) s.results.recordNotes[index] = std::move(notes);
 }
 
 void ClassBuilder::Refuse(const std::string& file, const std::string& reason) {
@@ -340,11 +370,54 @@ void SortRuns(ClassResults& results) {
     }
 }
 
+// The names typed from each account and the accounts each name was typed from; only those
+// with more than one are kept.
+void FindIdentities(ClassResults& results) {
+    std::map<TextPool::Id, std::set<TextPool::Id>> accountsOf;
+    std::map<TextPool::Id, std::set<TextPool::Id>> namesOf;
+    for (const Run& run : results.runs) {
+        if (run.student == TextPool::None || run.account == TextPool::None) continue;
+        accountsOf[run.student].insert(run.account);
+        namesOf[run.account].insert(run.student);
+    }
+    const auto keep = [](const auto& from, auto& into) {
+        for (const auto& [id, others] : from) {
+            if (others.size() > 1) into[id].assign(others.begin(), others.end());
+        }
+    };
+    keep(accountsOf, results.accountsOfName);
+    keep(namesOf, results.namesOfAccount);
+}
+
+// «a», «b», «c» и ещё 4: a long list cut, so that a class sharing one account gives short
+// notes.
+std::string Listed(const ClassResults& results, const std::vector<TextPool::Id>& ids) {
+    constexpr std::size_t Shown = 5;
+    std::string list;
+    for (std::size_t i = 0; i < ids.size() && i < Shown; ++i)
+        list += (i == 0 ? "«" : ", «") + std::string(results.Text(ids[i])) + "»";
+    if (ids.size() > Shown) list += " и ещё " + std::to_string(ids.size() - Shown);
+    return list;
+}
+
+std::string NameNote(const ClassResults& results, TextPool::Id name,
+                     const std::vector<TextPool::Id>& accounts) {
+    return "имя «" + std::string(results.Text(name)) +
+           "» записано с разных учётных записей: " + Listed(results, accounts);
+}
+
+std::string AccountNote(const ClassResults& results, TextPool::Id account,
+                        const std::vector<TextPool::Id>& names) {
+    return "с учётной записи «" + std::string(results.Text(account)) + "» записаны разные имена (" +
+           std::to_string(names.size()) + "): " + Listed(results, names);
+}
+
 }  // namespace
 
 ClassResults ClassBuilder::Finish() {
     state_->PutAnswersInFileOrder();
     ClassResults& results = state_->results;
+    FindIdentities(results);
     SortTests(results);
     for (std::uint32_t t = 0; t < results.tests.size(); ++t) SortSheets(results, t);
     SortRuns(results);
@@ -352,6 +425,39 @@ ClassResults ClassBuilder::Finish() {
     std::sort(results.untrusted.begin(), results.untrusted.end(), byFile);
     std::sort(results.copies.begin(), results.copies.end(), byFile);
     return std::move(results);
+}
+
+std::string AccountShown(const ClassResults& results, const Run& run) {
+    return run.account == TextPool::None ? "—" : std::string(results.Text(run.account));
+}
+
+const std::vector<std::string>& RecordNotesOf(const ClassResults& results, const Run& run) {
+    static const std::vector<std::string> None;
+    const auto index = static_cast<std::uint32_t>(&run - results.runs.data());
+    const auto found = results.recordNotes.find(index);
+    return found == results.recordNotes.end() ? None : found->second;
+}
+
+std::vector<std::string> NotesOf(const ClassResults& results, const Run& run) {
+    std::vector<std::string> notes = RecordNotesOf(results, run);
+    if (const auto name = results.accountsOfName.find(run.student);
+        name != results.accountsOfName.end()) {
+        notes.push_back(NameNote(results, name->first, name->second));
+    }
+    if (const auto account = results.namesOfAccount.find(run.account);
+        account != results.namesOfAccount.end()) {
+        notes.push_back(AccountNote(results, account->first, account->second));
+    }
+    return notes;
+}
+
+std::vector<std::string> IdentityNotes(const ClassResults& results) {
+    std::vector<std::string> notes;
+    for (const auto& [name, accounts] : results.accountsOfName)
+        notes.push_back(NameNote(results, name, accounts));
+    for (const auto& [account, names] : results.namesOfAccount)
+        notes.push_back(AccountNote(results, account, names));
+    return notes;
 }
 
 std::array<Outcome, QuestionCount> OutcomesOf(const ResultRecord& record) {

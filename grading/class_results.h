@@ -8,10 +8,12 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "result_record.h"
@@ -77,6 +79,9 @@ struct Run {
     std::uint8_t rightCount = 0;
     bool leftWindowKnown = false;  // records of schema 1 do not say
     LeftWindow leftWindow;
+    // The account that owns the record's file: the one that wrote it, whatever name was
+    // typed. TextPool::None when the file's owner was not known.
+    TextPool::Id account = TextPool::None;
 
     bool Right(int question) const { return outcomes[question] == Outcome::Right; }
 };
@@ -107,6 +112,14 @@ struct ClassResults {
     std::vector<Test> tests;  // by title
     std::vector<Untrusted> untrusted;
     std::vector<Copy> copies;
+    // What a record shows of a hand or a clock, by the run's index in `runs`: most runs
+    // have none.
+    std::unordered_map<std::uint32_t, std::vector<std::string>> recordNotes;
+    // Names typed from more than one account, with those accounts; accounts that typed more
+    // than one name, with those names, in the order first met; runs without a name or a known
+    // account are in neither.
+    std::map<TextPool::Id, std::vector<TextPool::Id>> accountsOfName;
+    std::map<TextPool::Id, std::vector<TextPool::Id>> namesOfAccount;
 
     const Sheet& SheetOf(const Run& run) const { return tests[run.test].sheets[run.sheet]; }
     std::string_view Text(TextPool::Id id) const { return texts.Get(id); }
@@ -130,8 +143,10 @@ class ClassBuilder {
     ClassBuilder(const ClassBuilder&) = delete;
     ClassBuilder& operator=(const ClassBuilder&) = delete;
 
-    // A record that read; it is checked against itself before it counts.
-    void Add(const std::string& file, const ResultRecord& record);
+    // A record that read, from a file that `owner` owns; it is checked against itself
+    // before it counts.
+    void Add(const std::string& file, const ResultRecord& record,
+             std::optional<unsigned> owner = std::nullopt);
     void Refuse(const std::string& file, const std::string& reason);
     void FolderUnreadable(const std::string& reason);
 
@@ -145,5 +160,17 @@ class ClassBuilder {
 
 // What each question of a record (one that agrees with itself) came to.
 std::array<Outcome, QuestionCount> OutcomesOf(const ResultRecord& record);
+
+// The account that wrote a run's record, or a dash when it is not known.
+std::string AccountShown(const ClassResults& results, const Run& run);
+
+// What a teacher should know of a run, in Russian; empty for most runs. `run` is one of
+// results.runs. RecordNotesOf: what its record shows of a hand or a clock; NotesOf: that
+// and whether its name or its account wrote under another too.
+const std::vector<std::string>& RecordNotesOf(const ClassResults& results, const Run& run);
+std::vector<std::string> NotesOf(const ClassResults& results, const Run& run);
+
+// Each name typed from several accounts and each account that typed several names, once.
+std::vector<std::string> IdentityNotes(const ClassResults& results);
 
 }  // namespace testron::results

@@ -46,8 +46,12 @@ FileOrderClue::FileOrderClue(bool placeable) : rows_(placeable ? DistinctRows() 
 // Row r places the file's answer k at position AnswerOrder[r][k], so a record that showed
 // `shown` allows the file orders k -> shown[AnswerOrder[r'][k]] for every row r'. A
 // candidate r of ours says the file's answer k is the first seen AnswerOrder[r][k].
+bool FileOrderClue::Settled() const {
+    return std::popcount(rows_) <= 1;
+}
+
 void FileOrderClue::Narrow(const ShownOrder& shown) {
-    if (std::popcount(rows_) <= 1) return;
+    if (Settled()) return;
     const int code = Code(shown);
     if (code == lastShown_) return;
     lastShown_ = code;

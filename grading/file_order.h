@@ -27,6 +27,9 @@ class FileOrderClue {
     // A first record that shows an answer text twice cannot be placed.
     explicit FileOrderClue(bool placeable = true);
 
+    // Whether a single file order is left: no record can change it any more.
+    bool Settled() const;
+
     // Narrows the file orders left by what one more record showed; nothing changes once a
     // single order is left.
     void Narrow(const ShownOrder& shown);

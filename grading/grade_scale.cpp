@@ -1,11 +1,17 @@
 #include "grade_scale.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
+#include "account_name.h"
+#include "results_settings.h"
 #include "test_data.h"
 
 namespace testron::results {
@@ -94,34 +100,95 @@ std::vector<int> GradeScale::Grades() const {
     return grades;
 }
 
-FolderSettings ReadFolderSettings(const std::string& folder) {
-    FolderSettings settings;
-    const std::string path = folder + "/" + FolderSettingsName;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::error_code ignored;
-        if (std::filesystem::exists(path, ignored)) settings.error = path + ": не читается";
-        return settings;
+std::optional<std::string> UntrustedSettings(unsigned mode, long size, unsigned owner,
+                                             unsigned reader, unsigned folderOwner) {
+    if (!S_ISREG(mode)) return std::string("это не обычный файл");
+    if (size > FolderSettingsSizeLimit) {
+        return "файл больше " + std::to_string(FolderSettingsSizeLimit / 1024) + " КБ";
     }
-    std::string line;
-    for (int number = 1; std::getline(file, line); ++number) {
-        if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
-        const std::string text = Trimmed(line);
-        if (text.empty() || text[0] == ';' || text[0] == '#') continue;
-        const auto where = path + ", строка " + std::to_string(number) + ": ";
-        const auto equals = text.find('=');
-        if (equals == std::string::npos || Trimmed(text.substr(0, equals)) != "marks") {
-            settings.error = where + "понятна только строка «marks = 5:6,4:5,3:4»";
-            return settings;
-        }
-        std::string error;
-        settings.scale = GradeScale::Parse(Trimmed(text.substr(equals + 1)), error);
-        if (!settings.scale) {
-            settings.error = where + error;
-            return settings;
+    if (owner != 0 && owner != reader && owner != folderOwner) {
+        return "его владелец — учётная запись " + AccountName(owner) +
+               ", а не вы, не root и не владелец папки";
+    }
+    if ((mode & (S_IWGRP | S_IWOTH)) != 0)
+        return std::string("его могут менять другие учётные записи");
+    return std::nullopt;
+}
+
+FolderSettings ParseFolderSettings(std::string_view text, const std::string& path) {
+    FolderSettings settings;
+    for (const SettingsLine& line : SettingsLines(text)) {
+        const auto where = path + ", строка " + std::to_string(line.number) + ": ";
+        const auto equals = line.text.find('=');
+        const std::string key = Trimmed(line.text.substr(0, equals));
+        const std::string value =
+            equals == std::string::npos ? std::string() : Trimmed(line.text.substr(equals + 1));
+        if (equals != std::string::npos && key == "marks") {
+            std::string error;
+            settings.marks = GradeScale::Parse(value, error);
+            if (!settings.marks)
+                settings.warnings.push_back(where + error + "; шкала не действует");
+        } else if (equals != std::string::npos && key == "class_list" && !value.empty()) {
+            settings.classList = value;
+        } else {
+            settings.warnings.push_back(
+                where + "понятны только строки «marks = 5:6,4:5,3:4» и «class_list = ФАЙЛ»");
         }
     }
     return settings;
+}
+
+namespace {
+
+// The folder's settings file opened as described at ReadFolderSettings; -1 with `why` set
+// (or empty when there is no such file).
+int OpenTrusted(const std::string& folder, const std::string& path, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            why = "это символьная ссылка";
+        else if (errno != ENOENT)
+            why = std::string("не открывается: ") + std::strerror(errno);
+        return -1;
+    }
+    struct stat file {};
+    struct stat parent {};
+    if (::fstat(fd, &file) != 0 || ::stat(folder.c_str(), &parent) != 0) {
+        why = std::string("не читается: ") + std::strerror(errno);
+    } else if (const auto untrusted = UntrustedSettings(file.st_mode, file.st_size, file.st_uid,
+                                                        ::geteuid(), parent.st_uid)) {
+        why = *untrusted;
+    }
+    if (why.empty()) return fd;
+    ::close(fd);
+    return -1;
+}
+
+}  // namespace
+
+FolderSettings ReadFolderSettings(const std::string& folder) {
+    const std::string path = folder + "/" + FolderSettingsName;
+    std::string why;
+    const int fd = OpenTrusted(folder, path, why);
+    if (fd < 0) {
+        FolderSettings ignored;
+        if (!why.empty()) ignored.warnings.push_back(path + " не действует: " + why);
+        return ignored;
+    }
+    std::string text(static_cast<std::size_t>(FolderSettingsSizeLimit) + 1, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got > static_cast<std::size_t>(FolderSettingsSizeLimit)) {
+        return {std::nullopt, std::nullopt, {path + " не действует: файл вырос при чтении"}};
+    }
+    text.resize(got);
+    return ParseFolderSettings(text, path);
 }
 
 }  // namespace testron::results

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testron::results {
@@ -34,12 +35,30 @@ class GradeScale {
     std::vector<Step> steps_;
 };
 
-// What a results folder's testron-results.conf says; no file: nothing, no error.
+// What a results folder's testron-results.conf says; no file: nothing, no warning.
 struct FolderSettings {
-    std::optional<GradeScale> scale;
-    std::string error;  // in Russian, naming the file and the line
+    std::optional<GradeScale> marks;
+    std::optional<std::string> classList;  // "class_list = FILE": the file as written
+    std::vector<std::string> warnings;     // in Russian: what was ignored and why
 };
 
+// Students can write into a results folder, so its settings file is read only when the
+// teacher could have put it there: a regular file of at most FolderSettingsSizeLimit bytes,
+// owned by root, by the account reading it or by the folder's owner, that no other account
+// may change. Anything else there (a pipe, a device, a link, a student's file) is named in
+// a warning and ignored; it is opened without following a link and without waiting on a
+// pipe, and checked as opened before a byte is read. A faulty line is a warning too.
 FolderSettings ReadFolderSettings(const std::string& folder);
+
+inline constexpr long FolderSettingsSizeLimit = 8 * 1024;
+
+// Why a settings file of `owner` and `mode`, `size` bytes, is not the teacher's; nothing
+// when it may be. `reader` runs testron-results; `folderOwner` owns the results folder.
+std::optional<std::string> UntrustedSettings(unsigned mode, long size, unsigned owner,
+                                             unsigned reader, unsigned folderOwner);
+
+// The settings in `text`, read as testron.conf is read (any of its encodings, comments
+// after a value); `path` names the file in warnings.
+FolderSettings ParseFolderSettings(std::string_view text, const std::string& path);
 
 }  // namespace testron::results

@@ -12,31 +12,28 @@ int Total(const Run& run) {
     return static_cast<int>(std::count(run.outcomes.begin(), run.outcomes.end(), Outcome::Right));
 }
 
-// Each run's share of a group of `places` runs taken from the top of `scores` (the bottom
-// when `fromTop` is false). A tie that straddles the group's edge shares the places left
-// equally among its runs.
-std::vector<double> GroupWeights(const std::vector<int>& scores, bool fromTop, double places) {
-    std::vector<std::size_t> order(scores.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return fromTop ? scores[a] > scores[b] : scores[a] < scores[b];
-    });
-    std::vector<double> weights(scores.size(), 0.0);
-    for (std::size_t first = 0; first < order.size();) {
-        std::size_t end = first;
-        while (end < order.size() && scores[order[end]] == scores[order[first]]) ++end;
-        const double tied = static_cast<double>(end - first);
-        const double taken = std::clamp(places - static_cast<double>(first), 0.0, tied);
-        for (std::size_t i = first; i < end; ++i) weights[order[i]] = taken / tied;
-        first = end;
+using ByRest = std::array<double, QuestionCount>;  // a figure for each rest score, 0 … 5
+
+// Each rest score's share of a run in a group of `places` runs taken from the top (the
+// bottom when `fromTop` is false), given how many runs have each rest score. Runs tied on
+// the group's edge share the places left equally.
+ByRest GroupWeights(const std::array<int, QuestionCount>& runsWith, bool fromTop, double places) {
+    ByRest weights{};
+    double before = 0;
+    for (int i = 0; i < QuestionCount; ++i) {
+        const int score = fromTop ? QuestionCount - 1 - i : i;
+        const double tied = runsWith[score];
+        if (tied == 0) continue;
+        weights[score] = std::clamp(places - before, 0.0, tied) / tied;
+        before += tied;
     }
     return weights;
 }
 
-double WeightedShare(const std::vector<double>& weights, const std::vector<int>& right,
-                     double places) {
+double WeightedShare(const ByRest& weights, const std::vector<int>& right,
+                     const std::vector<int>& rest, double places) {
     double sum = 0;
-    for (std::size_t i = 0; i < right.size(); ++i) sum += weights[i] * right[i];
+    for (std::size_t i = 0; i < right.size(); ++i) sum += weights[rest[i]] * right[i];
     return sum / places;
 }
 
@@ -73,16 +70,6 @@ Reliability ReliabilityOf(double kr20) {
     return kr20 >= 0.5 ? Reliability::Acceptable : Reliability::Low;
 }
 
-std::vector<const Run*> RunsOfSheet(const ClassResults& results, std::uint32_t test,
-                                    std::uint32_t sheet) {
-    std::vector<const Run*> runs;
-    for (const std::uint32_t index : results.tests[test].runs) {
-        const Run& run = results.runs[index];
-        if (run.sheet == sheet) runs.push_back(&run);
-    }
-    return runs;
-}
-
 std::array<ItemAnalysis, QuestionCount> AnalyseItems(const Sheet& sheet,
                                                      const std::vector<const Run*>& runs) {
     const int count = static_cast<int>(runs.size());
@@ -97,14 +84,16 @@ std::array<ItemAnalysis, QuestionCount> AnalyseItems(const Sheet& sheet,
         analysis.facility = static_cast<double>(item.right) / item.asked;
         analysis.facilityPercent = (item.right * 100 + item.asked / 2) / item.asked;
         if (count >= KeyCheckRuns) {
+            std::array<int, QuestionCount> runsWith{};
             for (std::size_t i = 0; i < runs.size(); ++i) {
                 right[i] = runs[i]->Right(q);
                 rest[i] = Total(*runs[i]) - right[i];
+                ++runsWith[rest[i]];
             }
-            const auto upper = GroupWeights(rest, true, places);
-            const auto lower = GroupWeights(rest, false, places);
-            analysis.discrimination =
-                WeightedShare(upper, right, places) - WeightedShare(lower, right, places);
+            const ByRest upper = GroupWeights(runsWith, true, places);
+            const ByRest lower = GroupWeights(runsWith, false, places);
+            analysis.discrimination = WeightedShare(upper, right, rest, places) -
+                                      WeightedShare(lower, right, rest, places);
             analysis.restCorrelation = Correlation(right, rest);
         }
         NoteKey(item, count, analysis);

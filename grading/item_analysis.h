@@ -70,10 +70,6 @@ struct FileFigures {
     std::optional<double> kr20;  // from ReliabilityRuns runs on, when the totals vary
 };
 
-// The runs of a question file, in the class's order.
-std::vector<const Run*> RunsOfSheet(const ClassResults& results, std::uint32_t test,
-                                    std::uint32_t sheet);
-
 std::array<ItemAnalysis, QuestionCount> AnalyseItems(const Sheet& sheet,
                                                      const std::vector<const Run*>& runs);
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "account_name.h"
 #include "record_reader.h"
 #include "record_store.h"
 
@@ -31,24 +33,61 @@ class FileGuard {
     int fd_;
 };
 
+// A group's name, its number when the system knows no name for it.
+std::string GroupName(gid_t id) {
+    const group* named = ::getgrgid(id);
+    return named != nullptr ? named->gr_name : std::to_string(id);
+}
+
+// Refused for want of a permission: the teacher's account is short of it, not the record.
+// Usually the account was just added to the folder's group, which counts only from the
+// next login.
+std::string MissingPermission(const std::string& what, gid_t group) {
+    return "у учётной записи «" + AccountName(::geteuid()) + "» нет права читать " + what +
+           " (группа — «" + GroupName(group) +
+           "»): войдите в систему заново после того, как учётную запись добавят в эту группу";
+}
+
+// Why a record was not read; `forbidden` when this account lacks the permission.
+struct Refusal {
+    std::string reason;
+    bool forbidden = false;
+    gid_t group = 0;  // the record's group, when forbidden
+
+    explicit Refusal(std::string why) : reason(std::move(why)) {}
+    explicit Refusal(gid_t recordGroup)
+        : reason(MissingPermission("эту запись", recordGroup)),
+          forbidden(true),
+          group(recordGroup) {}
+};
+
 // Reads the file `name` of the folder open as `folder` into `buffer`, leaving the reader's
-// padding behind the bytes (opened from the folder, not by its path: the path is not
-// walked again for each of thousands of records). Nothing when it read, else why not.
-std::optional<std::string> ReadFile(int folder, const char* name, std::string& buffer) {
+// padding behind the bytes, and who owns it (opened from the folder, not by its path: the
+// path is not walked again for each of thousands of records). Nothing when it read, else
+// why not.
+std::optional<Refusal> ReadFile(int folder, const char* name, std::string& buffer,
+                                unsigned& owner) {
     const FileGuard file(::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (file.fd() < 0) return "не читается: " + std::string(std::strerror(errno));
+    if (file.fd() < 0 && errno == EACCES) {
+        struct stat info {};
+        return Refusal(::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 ? info.st_gid
+                                                                                : ::getegid());
+    }
+    if (file.fd() < 0) return Refusal("не читается: " + std::string(std::strerror(errno)));
     struct stat info {};
-    if (::fstat(file.fd(), &info) != 0) return "не читается: " + std::string(std::strerror(errno));
-    if (!S_ISREG(info.st_mode)) return std::string("не файл");
+    if (::fstat(file.fd(), &info) != 0)
+        return Refusal("не читается: " + std::string(std::strerror(errno)));
+    if (!S_ISREG(info.st_mode)) return Refusal("не файл");
+    owner = info.st_uid;
     if (static_cast<std::size_t>(info.st_size) > RecordSizeLimit)
-        return std::string("больше 4 МБ: это не запись");
+        return Refusal("больше 4 МБ: это не запись");
     const std::size_t size = static_cast<std::size_t>(info.st_size);
     if (buffer.size() < size + RecordReader::Padding) buffer.resize(size + RecordReader::Padding);
     std::size_t got = 0;
     while (got < size) {
         const ssize_t n = ::read(file.fd(), buffer.data() + got, size - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return "не читается: " + std::string(std::strerror(errno));
+        if (n < 0) return Refusal("не читается: " + std::string(std::strerror(errno)));
         if (n == 0) break;  // the file shrank while it was read: parse what there is
         got += static_cast<std::size_t>(n);
     }
@@ -56,16 +95,29 @@ std::optional<std::string> ReadFile(int folder, const char* name, std::string& b
     return std::nullopt;
 }
 
-// Reads one record into `builder`, or tells it why the record is refused.
-void ReadRecord(int folder, const std::string& name, std::string& buffer, RecordReader& reader,
-                ResultRecord& record, ClassBuilder& builder) {
-    if (const auto failed = ReadFile(folder, name.c_str(), buffer))
-        return builder.Refuse(name, *failed);
-    const std::size_t size = buffer.size() - RecordReader::Padding;
-    if (const auto error = reader.ReadPadded(buffer.data(), size, buffer.size(), record))
-        return builder.Refuse(name, *error);
-    builder.Add(name, record);
-}
+// One reader and one buffer for every record of a folder, and the records this account may
+// not read.
+struct Reading {
+    RecordReader reader;
+    ResultRecord record;
+    std::string buffer;
+    std::size_t forbidden = 0;
+    gid_t forbiddenGroup = 0;
+
+    // Reads one record into `builder`, or tells it why the record is refused.
+    void Read(int folder, const std::string& name, ClassBuilder& builder) {
+        unsigned owner = 0;
+        if (const auto failed = ReadFile(folder, name.c_str(), buffer, owner)) {
+            forbidden += failed->forbidden;
+            if (failed->forbidden) forbiddenGroup = failed->group;
+            return builder.Refuse(name, failed->reason);
+        }
+        const std::size_t size = buffer.size() - RecordReader::Padding;
+        if (const auto error = reader.ReadPadded(buffer.data(), size, buffer.size(), record))
+            return builder.Refuse(name, *error);
+        builder.Add(name, record, owner);
+    }
+};
 
 // How many names are listed between two reports of the listing.
 constexpr std::size_t ListingStep = 1024;
@@ -81,7 +133,10 @@ std::optional<ClassResults> ReadResultsFolder(const std::string& folder, const R
     ClassBuilder builder(folder, filter);
     DIR* listing = ::opendir(folder.c_str());
     if (listing == nullptr) {
-        builder.FolderUnreadable(std::strerror(errno));
+        struct stat info {};
+        builder.FolderUnreadable(errno == EACCES && ::stat(folder.c_str(), &info) == 0
+                                     ? MissingPermission("эту папку", info.st_gid)
+                                     : std::strerror(errno));
         return builder.Finish();
     }
     // The names first, so that the reading can say how far it has come.
@@ -97,15 +152,17 @@ std::optional<ClassResults> ReadResultsFolder(const std::string& folder, const R
         if (IsRecordName(entry->d_name)) names.emplace_back(entry->d_name);
         if (listed % ListingStep == 0) goOn = progress(names.size(), 0);
     }
-    RecordReader reader;
-    ResultRecord record;
-    std::string buffer;
+    Reading reading;
     for (std::size_t i = 0; goOn && i < names.size(); ++i) {
         goOn = progress(i, names.size());
-        if (goOn) ReadRecord(::dirfd(listing), names[i], buffer, reader, record, builder);
+        if (goOn) reading.Read(::dirfd(listing), names[i], builder);
     }
     ::closedir(listing);
     if (!goOn || !progress(names.size(), names.size())) return std::nullopt;
+    // Not one record could be read for want of a permission: the class did sit the test, so
+    // the folder is reported unreadable, never as a class of no runs.
+    if (!names.empty() && reading.forbidden == names.size())
+        builder.FolderUnreadable(MissingPermission("записи этой папки", reading.forbiddenGroup));
     return builder.Finish();
 }
 

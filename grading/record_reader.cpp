@@ -2,7 +2,11 @@
 
 #include <simdjson.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+
+#include "record_format.h"
 
 namespace testron::results {
 
@@ -16,70 +20,90 @@ struct RecordReader::Parser {
 
 namespace {
 
-constexpr int Unbounded = 1 << 30;
+namespace format = record_format;
+using format::Field;
 
-constexpr const char* NotJson = "не JSON: запись оборвана или испорчена";
+namespace top = format::top;
 
-// Which fields a record must have; each is a bit of Walk::seen.
-enum Field : unsigned {
-    Schema = 1U << 0,
-    ProgramVersion = 1U << 1,
-    StartedAt = 1U << 2,
-    EndedAt = 1U << 3,
-    Elapsed = 1U << 4,
-    Ending = 1U << 5,
-    Machine = 1U << 6,
-    Student = 1U << 7,
-    Title = 1U << 8,
-    QuestionFile = 1U << 9,
-    Questions = 1U << 10,
-    Totals = 1U << 11,
-    AllFields = (1U << 12) - 1,
-};
+const Field& Top(int field) {
+    return format::TopFields[static_cast<std::size_t>(field)];
+}
 
-// One record's walk. The first field of the wrong kind is noted and the walk goes on, so a
-// record of a newer schema is named as such whatever its fields look like; JSON that is cut
-// short or broken stops it.
+const Field& OfQuestion(int field) {
+    return format::QuestionFields[static_cast<std::size_t>(field)];
+}
+
+// Where a fault stands in the table's order: the program's reader checks the fields in that
+// order and names the first fault it meets, so this reader, which meets them in the file's
+// order, names the one that comes first there. `item` is the question (0 … 5) or -1.
+int Rank(int topField, int item = -1, int field = -1) {
+    return topField * 1000 + (item + 1) * 10 + (field + 1);
+}
+
+// One record's walk. Faults are noted by rank and the walk goes on, so that a record of a
+// newer schema is named as such whatever its fields look like; JSON that is cut short or
+// broken stops it.
 class Walk {
   public:
-    std::string fieldError;
     bool broken = false;
+    int schema = 0;  // 0: not read
     unsigned seen = 0;
 
-    bool Check(simdjson::error_code code, const char* key, const char* expected) {
+    std::optional<std::string> Fault() const {
+        if (fault_ == nullptr) return std::nullopt;
+        return missing_ ? format::MissingError(*fault_) : format::WrongKindError(*fault_);
+    }
+
+    void Fail(int rank, const Field& field, bool missing = false) {
+        if (rank >= rank_) return;
+        rank_ = rank, fault_ = &field, missing_ = missing;
+    }
+
+    // A value of another kind is the field's fault; anything else is broken JSON.
+    bool Check(simdjson::error_code code, int rank, const Field& field) {
         if (code == simdjson::SUCCESS) return true;
-        if (code == simdjson::INCORRECT_TYPE || code == simdjson::NUMBER_ERROR ||
-            code == simdjson::NUMBER_OUT_OF_RANGE) {
-            Fail(key, expected);
+        if (code == simdjson::INCORRECT_TYPE) {
+            Fail(rank, field);
         } else {
             broken = true;
         }
         return false;
     }
 
-    void Fail(const std::string& key, const std::string& expected) {
-        if (fieldError.empty()) fieldError = "поле «" + key + "» должно быть " + expected;
-    }
-
-    void Text(od::value value, const char* key, std::string& into) {
+    void Text(od::value value, int rank, const Field& field, std::string& into) {
         std::string_view text;
-        if (Check(value.get_string().get(text), key, "строкой")) into.assign(text);
+        if (Check(value.get_string().get(text), rank, field)) into.assign(text);
     }
 
-    int Count(od::value value, const char* key, int highest) {
-        const std::string expected = "целым числом от 0 до " + std::to_string(highest);
-        double number = -1;
-        if (!Check(value.get_double().get(number), key, expected.c_str())) return 0;
-        if (number < 0 || number > highest || number != std::floor(number)) {
-            Fail(key, expected);
-            return 0;
+    // Integers are read as integers; a whole number written otherwise (1.0, 1e2) is the
+    // same count to Qt's reader, and so to this one.
+    bool Count(od::value value, int rank, const Field& field, long long& into) {
+        std::int64_t integer = 0;
+        const simdjson::error_code code = value.get_int64().get(integer);
+        if (code == simdjson::SUCCESS) return InRange(integer, rank, field, into);
+        if (code != simdjson::INCORRECT_TYPE) return broken = true, false;
+        double number = 0;
+        if (value.get_double().get(number) == simdjson::SUCCESS) {
+            if (number < field.lowest || number > field.highest || number != std::floor(number))
+                return Fail(rank, field), false;
+            return InRange(static_cast<long long>(number), rank, field, into);
         }
-        return static_cast<int>(number);
+        od::json_type type{};
+        if (value.type().get(type) != simdjson::SUCCESS || type == od::json_type::number) {
+            return broken = true, false;  // "-", "1.2.3": no number at all
+        }
+        return Fail(rank, field), false;
     }
 
-    bool Flag(od::value value, const char* key) {
+    template <typename Number>
+    void Count(od::value value, int rank, const Field& field, Number& into) {
+        long long read = 0;
+        if (Count(value, rank, field, read)) into = static_cast<Number>(read);
+    }
+
+    bool Flag(od::value value, int rank, const Field& field) {
         bool flag = false;
-        Check(value.get_bool().get(flag), key, "true или false");
+        Check(value.get_bool().get(flag), rank, field);
         return flag;
     }
 
@@ -88,120 +112,196 @@ class Walk {
         if (value.type().get(type) != simdjson::SUCCESS) broken = true;
         return type == od::json_type::null;
     }
+
+  private:
+    bool InRange(long long value, int rank, const Field& field, long long& into) {
+        if (!format::InRange(field, value)) return Fail(rank, field), false;
+        into = value;
+        return true;
+    }
+
+    int rank_ = 1 << 30;
+    const Field* fault_ = nullptr;
+    bool missing_ = false;
 };
 
-// Calls `onField(key, value)` for each field of `object`. False at the first field that
-// cannot be read, noted against `key` as not of kind `kind`.
+// Reads a value no field of the table names, only to see that it is JSON: simdjson skips
+// what it is not asked for without looking inside, where Qt's reader would refuse the
+// record for it.
+void Skip(Walk& walk, od::value value, int depth = 0) {
+    od::json_type type{};
+    if (depth > 64 || value.type().get(type) != simdjson::SUCCESS) {
+        walk.broken = true;
+        return;
+    }
+    bool fine = true;
+    switch (type) {
+        case od::json_type::object: {
+            od::object object;
+            fine = value.get_object().get(object) == simdjson::SUCCESS;
+            for (auto field : object) {
+                od::value inner;
+                if (!fine || field.value().get(inner) != simdjson::SUCCESS)
+                    return void(walk.broken = true);
+                Skip(walk, inner, depth + 1);
+                if (walk.broken) return;
+            }
+            break;
+        }
+        case od::json_type::array: {
+            od::array array;
+            fine = value.get_array().get(array) == simdjson::SUCCESS;
+            for (auto element : array) {
+                od::value inner;
+                if (!fine || element.get(inner) != simdjson::SUCCESS)
+                    return void(walk.broken = true);
+                Skip(walk, inner, depth + 1);
+                if (walk.broken) return;
+            }
+            break;
+        }
+        case od::json_type::number:
+            fine = value.get_number().error() == simdjson::SUCCESS;
+            break;
+        case od::json_type::string:
+            fine = value.get_string().error() == simdjson::SUCCESS;
+            break;
+        case od::json_type::boolean:
+            fine = value.get_bool().error() == simdjson::SUCCESS;
+            break;
+        case od::json_type::null: {
+            bool null = false;
+            fine = value.is_null().get(null) == simdjson::SUCCESS && null;
+            break;
+        }
+    }
+    if (!fine) walk.broken = true;
+}
+
+// Calls `onField(key, value)` for each field of `object`. False when the JSON breaks.
 template <typename OnField>
-bool ForEachField(Walk& walk, od::object object, const char* key, const char* kind,
-                  OnField onField) {
+bool ForEachField(Walk& walk, od::object object, OnField onField) {
     for (auto field : object) {
         std::string_view name;
         od::value value;
-        if (!walk.Check(field.unescaped_key().get(name), key, kind) ||
-            !walk.Check(field.value().get(value), key, kind)) {
+        if (field.unescaped_key().get(name) != simdjson::SUCCESS ||
+            field.value().get(value) != simdjson::SUCCESS) {
+            walk.broken = true;
             return false;
         }
         onField(name, value);
+        if (walk.broken) return false;
     }
     return true;
 }
 
-void ReadAnswers(Walk& walk, od::value value, RecordedQuestion& q) {
-    od::array answers;
-    if (!walk.Check(value.get_array().get(answers), "answers", "списком из 5")) return;
-    std::size_t count = 0;
-    for (auto element : answers) {
-        od::value answer;
-        if (!walk.Check(element.get(answer), "answers", "списком строк")) return;
-        if (count < q.answers.size()) walk.Text(answer, "answers", q.answers[count]);
-        ++count;
+// Which of `fields` is called `key`; -1 for none.
+template <std::size_t Size>
+int FieldIndex(const std::array<Field, Size>& fields, std::string_view key) {
+    for (std::size_t i = 0; i < Size; ++i) {
+        if (key == fields[i].name) return static_cast<int>(i);
     }
-    if (count != q.answers.size()) walk.Fail("answers", "списком из 5");
+    return -1;
 }
 
-void ReadQuestion(Walk& walk, od::value value, RecordedQuestion& q) {
+// Notes each of `fields` that a record of the walk's schema needs and `seen` lacks.
+template <std::size_t Size, typename RankOf>
+void NameMissing(Walk& walk, const std::array<Field, Size>& fields, unsigned seen, RankOf rankOf) {
+    for (std::size_t i = 0; i < Size; ++i) {
+        const int schema = walk.schema == 0 ? OldestReadableSchemaVersion : walk.schema;
+        if (!(seen & (1U << i)) && format::Required(fields[i], schema)) {
+            walk.Fail(rankOf(static_cast<int>(i)), fields[i], true);
+        }
+    }
+}
+
+// A list of exactly `field.highest` elements, each read by `onElement(index, value)`.
+template <typename OnElement>
+void ForEachElement(Walk& walk, od::value value, int rank, const Field& field,
+                    OnElement onElement) {
+    od::array array;
+    if (!walk.Check(value.get_array().get(array), rank, field)) return;
+    int count = 0;
+    for (auto element : array) {
+        od::value item;
+        if (element.get(item) != simdjson::SUCCESS) {
+            walk.broken = true;
+            return;
+        }
+        if (count < field.highest) onElement(count, item);
+        if (walk.broken) return;
+        ++count;
+    }
+    if (count != field.highest) walk.Fail(rank, field);
+}
+
+void ReadQuestion(Walk& walk, int index, od::value value, RecordedQuestion& q) {
+    namespace f = format::question;
+    const Field& list = Top(top::Questions);
     od::object object;
-    if (!walk.Check(value.get_object().get(object), "questions", "списком объектов")) return;
+    if (!walk.Check(value.get_object().get(object), Rank(top::Questions), list)) return;
     unsigned seen = 0;
-    const bool read = ForEachField(
-        walk, object, "questions", "списком объектов", [&](std::string_view key, od::value v) {
-            if (key == "text") {
-                walk.Text(v, "text", q.text), seen |= 1;
-            } else if (key == "answers") {
-                ReadAnswers(walk, v, q), seen |= 2;
-            } else if (key == "picked") {
-                q.picked =
-                    walk.IsNull(v) ? NoPick : walk.Count(v, "picked", AnswersPerQuestion - 1);
-                seen |= 4;
-            } else if (key == "right_answer") {
-                walk.Text(v, "right_answer", q.rightAnswer), seen |= 8;
-            } else if (key == "right") {
-                q.right = walk.Flag(v, "right"), seen |= 16;
-            }
-        });
+    const bool read = ForEachField(walk, object, [&](std::string_view key, od::value v) {
+        const int field = FieldIndex(format::QuestionFields, key);
+        if (field < 0) return Skip(walk, v);
+        seen |= 1U << field;
+        const int rank = Rank(top::Questions, index, field);
+        const Field& spec = OfQuestion(field);
+        switch (field) {
+            case f::Text:
+                return walk.Text(v, rank, spec, q.text);
+            case f::Answers:
+                return ForEachElement(walk, v, rank, spec, [&](int k, od::value answer) {
+                    walk.Text(answer, rank, spec, q.answers[static_cast<std::size_t>(k)]);
+                });
+            case f::Picked:
+                q.picked = NoPick;
+                if (!walk.IsNull(v)) walk.Count(v, rank, spec, q.picked);
+                return;
+            case f::RightAnswer:
+                return walk.Text(v, rank, spec, q.rightAnswer);
+            case f::Right:
+                q.right = walk.Flag(v, rank, spec);
+                return;
+        }
+    });
     if (!read) return;
-    static const char* const Keys[] = {"text", "answers", "picked", "right_answer", "right"};
-    static const char* const Kinds[] = {"строкой", "списком из 5", "числом или null", "строкой",
-                                        "true или false"};
-    for (int i = 0; i < 5; ++i) {
-        if (!(seen & (1U << i))) walk.Fail(Keys[i], Kinds[i]);
-    }
+    NameMissing(walk, format::QuestionFields, seen,
+                [&](int field) { return Rank(top::Questions, index, field); });
 }
 
-void ReadQuestions(Walk& walk, od::value value, ResultRecord& record) {
-    od::array questions;
-    if (!walk.Check(value.get_array().get(questions), "questions", "списком из 6")) return;
-    std::size_t count = 0;
-    for (auto element : questions) {
-        od::value question;
-        if (!walk.Check(element.get(question), "questions", "списком объектов")) return;
-        if (count < record.questions.size()) ReadQuestion(walk, question, record.questions[count]);
-        ++count;
-    }
-    if (count != record.questions.size()) walk.Fail("questions", "списком из 6");
-}
-
-void ReadTotals(Walk& walk, od::value value, ResultRecord& record) {
-    od::object totals;
-    if (!walk.Check(value.get_object().get(totals), "totals", "объектом")) return;
+// An object of the top level whose fields are all counts, each read into `into(field)`.
+template <std::size_t Size, typename Into>
+void ReadCounts(Walk& walk, od::value value, int topField, const std::array<Field, Size>& fields,
+                Into into) {
+    od::object object;
+    if (!walk.Check(value.get_object().get(object), Rank(topField), Top(topField))) return;
     unsigned seen = 0;
-    const bool read =
-        ForEachField(walk, totals, "totals", "объектом", [&](std::string_view key, od::value v) {
-            if (key == "questions") {
-                record.questionCount = walk.Count(v, "questions", QuestionCount), seen |= 1;
-            } else if (key == "answered") {
-                record.answered = walk.Count(v, "answered", QuestionCount), seen |= 2;
-            } else if (key == "right") {
-                record.rightCount = walk.Count(v, "right", QuestionCount), seen |= 4;
-            }
-        });
-    if (!read) return;
-    if (seen != 7) walk.Fail("totals", "объектом с questions, answered и right");
+    const bool read = ForEachField(walk, object, [&](std::string_view key, od::value v) {
+        const int field = FieldIndex(fields, key);
+        if (field < 0) return Skip(walk, v);
+        seen |= 1U << field;
+        walk.Count(v, Rank(topField, -1, field), fields[static_cast<std::size_t>(field)],
+                   into(field));
+    });
+    if (read) NameMissing(walk, fields, seen, [&](int f) { return Rank(topField, -1, f); });
 }
 
-void ReadLeftWindow(Walk& walk, od::value value, ResultRecord& record) {
-    od::object left;
-    if (!walk.Check(value.get_object().get(left), "left_window", "объектом")) return;
-    LeftWindow read;
-    unsigned seen = 0;
-    const bool whole =
-        ForEachField(walk, left, "left_window", "объектом", [&](std::string_view key, od::value v) {
-            if (key == "times") read.times = walk.Count(v, "times", Unbounded), seen |= 1;
-            if (key == "seconds") read.seconds = walk.Count(v, "seconds", Unbounded), seen |= 2;
-        });
-    if (!whole) return;
-    if (seen != 3) walk.Fail("left_window", "объектом с times и seconds");
-    record.leftWindow = read;
+int& TotalOf(ResultRecord& r, int field) {
+    namespace f = format::totals;
+    return field == f::Questions  ? r.questionCount
+           : field == f::Answered ? r.answered
+                                  : r.rightCount;
 }
 
 void ReadEnding(Walk& walk, od::value value, ResultRecord& record) {
-    std::string name;
-    walk.Text(value, "ending", name);
-    if (const auto known = EndingFromName(name)) {
+    const Field& field = Top(top::Ending);
+    std::string_view name;
+    if (!walk.Check(value.get_string().get(name), Rank(top::Ending), field)) return;
+    if (const auto known = EndingFromName(std::string(name))) {
         record.ending = *known;
     } else {
-        walk.Fail("ending", "finished, time-limit, closed-unfinished или interrupted");
+        walk.Fail(Rank(top::Ending), field);
     }
 }
 
@@ -211,74 +311,82 @@ void ReadStudent(Walk& walk, od::value value, ResultRecord& record) {
         return;
     }
     if (!record.student) record.student.emplace();
-    walk.Text(value, "student", *record.student);
+    walk.Text(value, Rank(top::Student), Top(top::Student), *record.student);
+}
+
+std::string* TextOf(ResultRecord& r, int field) {
+    switch (field) {
+        case top::ProgramVersion:
+            return &r.programVersion;
+        case top::StartedAt:
+            return &r.startedAt;
+        case top::EndedAt:
+            return &r.endedAt;
+        case top::Machine:
+            return &r.machine;
+        case top::Title:
+            return &r.title;
+        case top::QuestionFile:
+            return &r.questionFile;
+        default:
+            return nullptr;
+    }
 }
 
 // One field of the record's top level; unknown ones are skipped.
 void ReadField(Walk& walk, std::string_view key, od::value v, ResultRecord& r) {
-    struct TextField {
-        const char* key;
-        Field bit;
-        std::string ResultRecord::*member;
-    };
-    static const TextField Texts[] = {
-        {"program_version", ProgramVersion, &ResultRecord::programVersion},
-        {"started_at", StartedAt, &ResultRecord::startedAt},
-        {"ended_at", EndedAt, &ResultRecord::endedAt},
-        {"machine", Machine, &ResultRecord::machine},
-        {"title", Title, &ResultRecord::title},
-        {"question_file", QuestionFile, &ResultRecord::questionFile}};
-    for (const TextField& text : Texts) {
-        if (key == text.key) {
-            walk.Text(v, text.key, r.*text.member);
-            walk.seen |= text.bit;
+    const int field = FieldIndex(format::TopFields, key);
+    if (field < 0) return Skip(walk, v);
+    walk.seen |= 1U << field;
+    const Field& spec = Top(field);
+    if (std::string* text = TextOf(r, field)) return walk.Text(v, Rank(field), spec, *text);
+    switch (field) {
+        case top::Schema: {
+            long long schema = 0;
+            if (walk.Count(v, Rank(field), spec, schema)) walk.schema = static_cast<int>(schema);
             return;
         }
-    }
-    if (key == "schema") {
-        r.schemaVersion = walk.Count(v, "schema", Unbounded), walk.seen |= Schema;
-    } else if (key == "elapsed_seconds") {
-        r.elapsedSeconds = walk.Count(v, "elapsed_seconds", Unbounded), walk.seen |= Elapsed;
-    } else if (key == "ending") {
-        ReadEnding(walk, v, r), walk.seen |= Ending;
-    } else if (key == "student") {
-        ReadStudent(walk, v, r), walk.seen |= Student;
-    } else if (key == "questions") {
-        ReadQuestions(walk, v, r), walk.seen |= Questions;
-    } else if (key == "totals") {
-        ReadTotals(walk, v, r), walk.seen |= Totals;
-    } else if (key == "left_window") {
-        ReadLeftWindow(walk, v, r);
-    }
-}
-
-void NameMissingField(Walk& walk, unsigned seen) {
-    static const char* const Keys[] = {
-        "schema",  "program_version", "started_at", "ended_at",      "elapsed_seconds", "ending",
-        "machine", "student",         "title",      "question_file", "questions",       "totals"};
-    for (unsigned i = 0; i < 12; ++i) {
-        if (!(seen & (1U << i))) walk.Fail(Keys[i], "в записи");
+        case top::ElapsedSeconds:
+            return walk.Count(v, Rank(field), spec, r.elapsedSeconds);
+        case top::Ending:
+            return ReadEnding(walk, v, r);
+        case top::Student:
+            return ReadStudent(walk, v, r);
+        case top::Questions:
+            return ForEachElement(walk, v, Rank(field), spec, [&](int index, od::value q) {
+                ReadQuestion(walk, index, q, r.questions[static_cast<std::size_t>(index)]);
+            });
+        case top::Totals:
+            return ReadCounts(walk, v, field, format::TotalsFields,
+                              [&](int f) -> int& { return TotalOf(r, f); });
+        case top::LeftWindow:
+            r.leftWindow.emplace();
+            return ReadCounts(walk, v, field, format::LeftWindowFields, [&](int f) -> int& {
+                return f == format::left_window::Times ? r.leftWindow->times
+                                                       : r.leftWindow->seconds;
+            });
+        case top::Revision:
+            return walk.Count(v, Rank(field), spec, r.revision);
     }
 }
 
 void Reset(ResultRecord& record) {
     record.schemaVersion = 0;
+    record.revision = 0;
     record.leftWindow.reset();
     record.questions.resize(QuestionCount);
     for (RecordedQuestion& q : record.questions) q.picked = NoPick, q.right = false;
 }
 
-std::optional<std::string> Outcome(const Walk& walk, const ResultRecord& record) {
-    if (walk.broken) return NotJson;
-    if ((walk.seen & Schema) && (record.schemaVersion < OldestReadableSchemaVersion ||
-                                 record.schemaVersion > RecordSchemaVersion)) {
-        return "версия схемы " + std::to_string(record.schemaVersion) +
-               " не поддерживается (эта программа читает " +
-               std::to_string(OldestReadableSchemaVersion) + "–" +
-               std::to_string(RecordSchemaVersion) + ")";
+std::optional<std::string> Verdict(Walk& walk, ResultRecord& record) {
+    if (walk.broken) return format::NotJsonError();
+    if (walk.schema != 0 &&
+        (walk.schema < OldestReadableSchemaVersion || walk.schema > RecordSchemaVersion)) {
+        return format::SchemaError(walk.schema);
     }
-    if (!walk.fieldError.empty()) return walk.fieldError;
-    return std::nullopt;
+    NameMissing(walk, format::TopFields, walk.seen, [](int field) { return Rank(field); });
+    record.schemaVersion = walk.schema;
+    return walk.Fault();
 }
 
 }  // namespace
@@ -295,30 +403,30 @@ std::optional<std::string> RecordReader::Read(std::string_view json, ResultRecor
 std::optional<std::string> RecordReader::ReadPadded(const char* bytes, std::size_t size,
                                                     std::size_t capacity, ResultRecord& record) {
     Reset(record);
+    static constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (std::string_view(bytes, size).starts_with(ByteOrderMark)) {
+        bytes += ByteOrderMark.size(), size -= ByteOrderMark.size();
+        capacity -= ByteOrderMark.size();
+    }
     od::document document;
     const simdjson::padded_string_view view(bytes, size, capacity);
-    if (parser_->parser.iterate(view).get(document) != simdjson::SUCCESS) return NotJson;
+    if (parser_->parser.iterate(view).get(document) != simdjson::SUCCESS)
+        return format::NotJsonError();
     od::json_type type{};
-    if (document.type().get(type) != simdjson::SUCCESS) return NotJson;
-    if (type != od::json_type::object) return "не JSON-объект";
+    if (document.type().get(type) != simdjson::SUCCESS) return format::NotJsonError();
+    if (type != od::json_type::object) return format::NotObjectError();
     // An object that does not open is no object to walk: simdjson's iterator would be used
     // without a document behind it.
     od::object root;
-    if (document.get_object().get(root) != simdjson::SUCCESS) return NotJson;
+    if (document.get_object().get(root) != simdjson::SUCCESS) return format::NotJsonError();
     Walk walk;
-    for (auto field : root) {
-        if (walk.broken) break;
-        std::string_view key;
-        od::value value;
-        if (field.unescaped_key().get(key) != simdjson::SUCCESS ||
-            field.value().get(value) != simdjson::SUCCESS) {
-            walk.broken = true;
-            break;
-        }
+    ForEachField(walk, root, [&](std::string_view key, od::value value) {
         ReadField(walk, key, value, record);
-    }
-    NameMissingField(walk, walk.seen);
-    return Outcome(walk, record);
+    });
+    // A second value after the record ({…} {"a": 1}) makes the file no record.
+    if (!walk.broken && document.current_location().error() != simdjson::OUT_OF_BOUNDS)
+        walk.broken = true;
+    return Verdict(walk, record);
 }
 
 }  // namespace testron::results

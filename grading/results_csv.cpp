@@ -73,6 +73,7 @@ std::vector<Value> Row(const ClassResults& results, const Test& test, const RunR
     const Run& run = results.runs[row.run];
     std::vector<Value> fields{test.title,
                               StudentShown(results, run),
+                              AccountShown(results, run),
                               Number(LocalTimeShown(results.Text(run.startedAt))),
                               Number(LocalTimeShown(results.Text(run.endedAt))),
                               Number(std::to_string(run.elapsedSeconds)),
@@ -88,6 +89,10 @@ std::vector<Value> Row(const ClassResults& results, const Test& test, const RunR
     fields.push_back(Number(known ? std::to_string(run.leftWindow.times) : ""));
     fields.push_back(Number(known ? std::to_string(run.leftWindow.seconds) : ""));
     fields.emplace_back(std::string(results.Text(run.file)));
+    std::string notes;
+    for (const std::string& note : NotesOf(results, run))
+        notes += (notes.empty() ? "" : "; ") + note;
+    fields.emplace_back(notes);
     return fields;
 }
 
@@ -121,11 +126,12 @@ std::vector<Value> QuestionRow(const Test& test, const Sheet& sheet, int q,
 void WriteCsv(std::ostream& out, const ClassResults& results,
               const std::optional<GradeScale>& scale) {
     out << ByteOrderMark;
-    std::vector<std::string> header{"Тест", "Ученик", "Начало",   "Конец", "Секунд", "Компьютер",
-                                    "Файл", "Итог",   "Отвечено", "Верно", "Процент"};
+    std::vector<std::string> header{"Тест",  "Ученик",   "Учётная запись", "Начало",
+                                    "Конец", "Секунд",   "Компьютер",      "Файл",
+                                    "Итог",  "Отвечено", "Верно",          "Процент"};
     if (scale) header.push_back("Оценка");
     for (int n = 1; n <= QuestionCount; ++n) header.push_back("Вопрос " + std::to_string(n));
-    header.insert(header.end(), {"Вне окна, раз", "Вне окна, секунд", "Запись"});
+    header.insert(header.end(), {"Вне окна, раз", "Вне окна, секунд", "Запись", "Заметки"});
     WriteLine(out, header);
     for (std::uint32_t t = 0; t < results.tests.size(); ++t) {
         for (const RunRow& row : Summarise(results, t, scale).rows)

@@ -26,6 +26,7 @@ th { background: #e8e8e8; }
 td.n, th.n { text-align: right; } td.m { text-align: center; font-weight: bold; }
 .right { color: #146c2e; } .wrong { color: #b00020; } .none { color: #666; }
 td.note { color: #b00020; } td.picks { min-width: 16em; }
+td, th, li, p, summary, h1, h2, h3 { overflow-wrap: anywhere; }
 .bar { fill: #3b6fb6; } .rest { fill: #e4e9f2; } svg text { font-size: 13px; }
 svg { max-width: 100%; height: auto; }
 details { margin: 0.3em 0; } summary { cursor: pointer; }
@@ -34,6 +35,7 @@ details { margin: 0.3em 0; } summary { cursor: pointer; }
   body { margin: 0; font-size: 9pt; }
   table { width: 100%; }
   h2 { break-before: page; } h2.first { break-before: auto; }
+  details.student { break-before: page; }
   th, .bar, .rest { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
   tr, svg, details { break-inside: avoid; }
   h3, svg, thead { break-after: avoid; }
@@ -62,6 +64,17 @@ std::string Escaped(std::string_view text) {
         }
     }
     return out;
+}
+
+// A text from a record inside a line of ours: isolated, so a right-to-left override in a
+// name cannot turn the rest of the line round.
+std::string Isolated(std::string_view text) {
+    return "<bdi>" + Escaped(text) + "</bdi>";
+}
+
+// The same where no element may stand (an SVG title): Unicode's first-strong isolate.
+std::string IsolatedPlain(std::string_view text) {
+    return "\u2068" + Escaped(text) + "\u2069";
 }
 
 std::string Cell(std::string_view text, const char* cssClass = nullptr) {
@@ -97,9 +110,24 @@ std::string Figure(int part, int whole) {
            std::to_string(Percent(part, whole)) + "%)";
 }
 
+// What a teacher should know of the test's runs, under its table.
+void WriteRunNotes(std::ostream& out, const ClassResults& results, const TestSummary& summary) {
+    bool any = false;
+    for (const RunRow& row : summary.rows) {
+        const Run& run = results.runs[row.run];
+        for (const std::string& note : RecordNotesOf(results, run)) {
+            if (!any) out << "<h3>Заметки</h3>\n<ul>\n";
+            any = true;
+            out << "<li>" << Isolated(StudentShown(results, run)) << " ("
+                << Isolated(results.Text(run.file)) << "): " << Escaped(note) << "</li>\n";
+        }
+    }
+    if (any) out << "</ul>\n";
+}
+
 void WriteClassTable(std::ostream& out, const ClassResults& results, const TestSummary& summary,
                      bool graded) {
-    out << "<table>\n<thead><tr><th>Ученик</th><th "
+    out << "<table>\n<thead><tr><th>Ученик</th><th>Учётная запись</th><th "
            "class=\"t\">Начало</th><th>Файл</th><th>Итог</th>"
            "<th class=\"n\">Отв.</th><th class=\"n\">Верно</th><th class=\"n\">%</th>";
     if (graded) out << "<th class=\"n\">Оценка</th>";
@@ -109,7 +137,7 @@ void WriteClassTable(std::ostream& out, const ClassResults& results, const TestS
     out << "</tr></thead>\n";
     for (const RunRow& row : summary.rows) {
         const Run& run = results.runs[row.run];
-        out << "<tr>" << Cell(StudentShown(results, run))
+        out << "<tr>" << Cell(StudentShown(results, run)) << Cell(AccountShown(results, run))
             << Cell(LocalTimeShown(results.Text(run.startedAt), false), "t")
             << Cell(results.SheetOf(run).label) << Cell(EndingShown(run.ending))
             << Cell(std::to_string(run.answered), "n") << Cell(std::to_string(run.rightCount), "n")
@@ -123,13 +151,14 @@ void WriteClassTable(std::ostream& out, const ClassResults& results, const TestS
         out << "</tr>\n";
     }
     out << "</table>\n<p>+ верно, − неверно, · нет ответа; вне окна: сколько раз ученик "
-           "уходил из окна теста / секунд всего.</p>\n";
+           "уходил из окна теста / секунд всего; учётная запись: чей это файл записи.</p>\n";
+    WriteRunNotes(out, results, summary);
 }
 
 void WriteBar(std::ostream& out, int row, const std::string& label, const std::string& hint,
               double share, const std::string& figure) {
     const int y = ChartTop + row * RowHeight;
-    out << "<g><title>" << Escaped(hint) << "</title><text x=\"0\" y=\"" << y + 14 << "\">"
+    out << "<g><title>" << IsolatedPlain(hint) << "</title><text x=\"0\" y=\"" << y + 14 << "\">"
         << Escaped(label) << "</text><rect class=\"rest\" x=\"" << LabelWidth << "\" y=\"" << y
         << "\" width=\"" << BarSpace << "\" height=\"" << BarHeight
         << "\"/><rect class=\"bar\" x=\"" << LabelWidth << "\" y=\"" << y << "\" width=\""
@@ -165,7 +194,7 @@ std::string AnswerList(const Item& item) {
     for (int a = 0; a < AnswersPerQuestion; ++a) {
         const bool right = a == item.rightAnswer;
         list += std::string(right ? "<b class=\"right\">" : "<span>") + "«" +
-                Escaped(item.answers[a]) + "» " + std::to_string(item.picks[a]) +
+                Isolated(item.answers[a]) + "» " + std::to_string(item.picks[a]) +
                 (right ? " ✓</b>" : "</span>") + "<br>";
     }
     return list + "<span class=\"none\">без ответа " + std::to_string(item.unanswered) +
@@ -179,7 +208,7 @@ std::string Optional(const std::optional<double>& value) {
 // The file's figures in a line and its runs by total, as a chart.
 void WriteFileFigures(std::ostream& out, const Sheet& sheet, const FileFigures& f) {
     if (f.runs == 0) return;
-    out << "<p>Файл " << Escaped(sheet.label) << ": записей " << f.runs << "; " << MeanName << " "
+    out << "<p>Файл " << Isolated(sheet.label) << ": записей " << f.runs << "; " << MeanName << " "
         << Decimal(f.mean, 1) << " из " << QuestionCount << ", " << MedianName << " "
         << Decimal(f.median, 1) << "; " << ReliabilityName << " ";
     if (f.kr20) {
@@ -200,7 +229,7 @@ void WriteFileFigures(std::ostream& out, const Sheet& sheet, const FileFigures& 
 
 void WriteSheet(std::ostream& out, const Sheet& sheet, const SheetSummary& summary) {
     const auto& analyses = summary.items;
-    out << "<h3>Вопросы файла " << Escaped(sheet.label) << "</h3>\n";
+    out << "<h3>Вопросы файла " << Isolated(sheet.label) << "</h3>\n";
     OpenChart(out, QuestionCount, "Верные ответы по вопросам", "Вопрос", "Доля верных ответов");
     for (int q = 0; q < QuestionCount; ++q) {
         const Item& item = sheet.items[q];
@@ -222,14 +251,20 @@ void WriteSheet(std::ostream& out, const Sheet& sheet, const SheetSummary& summa
     WriteFileFigures(out, sheet, summary.figures);
 }
 
-void WriteRunAnswers(std::ostream& out, const ClassResults& results, const RunRow& row) {
+// Each student's answers start a printed page of their own.
+void WriteRunAnswers(std::ostream& out, const ClassResults& results, const RunRow& row,
+                     bool firstOfStudent) {
     const Run& run = results.runs[row.run];
     const Sheet& sheet = results.SheetOf(run);
-    out << "<details open><summary>" << Escaped(StudentShown(results, run)) << " — "
-        << Escaped(sheet.label) << ", " << LocalTimeShown(results.Text(run.startedAt), false)
-        << ", " << EndingShown(run.ending) << ", верно " << Figure(run.rightCount, QuestionCount);
+    out << "<details open" << (firstOfStudent ? " class=\"student\"" : "") << "><summary>"
+        << Isolated(StudentShown(results, run)) << " — " << Isolated(sheet.label) << ", "
+        << LocalTimeShown(results.Text(run.startedAt), false) << ", " << EndingShown(run.ending)
+        << ", верно " << Figure(run.rightCount, QuestionCount);
     if (row.grade) out << ", оценка " << *row.grade;
-    out << "</summary>\n<table>\n<tr><th class=\"n\">№</th><th>Вопрос</th><th>Ответ ученика</th>"
+    out << ", учётная запись " << Isolated(AccountShown(results, run)) << "</summary>\n";
+    for (const std::string& note : NotesOf(results, run))
+        out << "<p class=\"wrong\">" << Escaped(note) << "</p>\n";
+    out << "<table>\n<tr><th class=\"n\">№</th><th>Вопрос</th><th>Ответ ученика</th>"
            "<th>Верный ответ</th><th></th></tr>\n";
     for (int q = 0; q < QuestionCount; ++q) {
         const Item& item = sheet.items[q];
@@ -251,27 +286,38 @@ void WriteTest(std::ostream& out, const ClassResults& results, std::uint32_t t,
                const std::optional<GradeScale>& scale) {
     const Test& test = results.tests[t];
     const TestSummary summary = Summarise(results, t, scale);
-    out << "<h2" << (t == 0 ? " class=\"first\"" : "") << ">Тест: " << Escaped(test.title)
+    out << "<h2" << (t == 0 ? " class=\"first\"" : "") << ">Тест: " << Isolated(test.title)
         << "</h2>\n<p>Записей: " << test.runs.size() << ".</p>\n";
     WriteClassTable(out, results, summary, scale.has_value());
     if (scale) WriteGrades(out, summary);
     for (const SheetSummary& sheet : summary.sheets)
         WriteSheet(out, test.sheets[sheet.sheet], sheet);
     out << "<h3>Ответы учеников</h3>\n";
-    for (const RunRow& row : summary.rows) WriteRunAnswers(out, results, row);
+    TextPool::Id student = TextPool::None;
+    for (std::size_t i = 0; i < summary.rows.size(); ++i) {
+        const Run& run = results.runs[summary.rows[i].run];
+        WriteRunAnswers(out, results, summary.rows[i],
+                        i == 0 || run.student != student || run.student == TextPool::None);
+        student = run.student;
+    }
 }
 
 void WriteTrouble(std::ostream& out, const ClassResults& results) {
+    if (const auto identities = IdentityNotes(results); !identities.empty()) {
+        out << "<h2>Имена и учётные записи (чей файл записи)</h2>\n<ul>\n";
+        for (const std::string& note : identities) out << "<li>" << Escaped(note) << "</li>\n";
+        out << "</ul>\n";
+    }
     if (!results.untrusted.empty()) {
         out << "<h2>Нельзя доверять (не посчитаны)</h2>\n<ul>\n";
         for (const Untrusted& bad : results.untrusted)
-            out << "<li>" << Escaped(bad.file) << ": " << Escaped(bad.reason) << "</li>\n";
+            out << "<li>" << Isolated(bad.file) << ": " << Escaped(bad.reason) << "</li>\n";
         out << "</ul>\n";
     }
     if (!results.copies.empty()) {
         out << "<h3>Копии (посчитаны один раз)</h3>\n<ul>\n";
         for (const Copy& copy : results.copies)
-            out << "<li>" << Escaped(copy.file) << " — копия " << Escaped(copy.original)
+            out << "<li>" << Isolated(copy.file) << " — копия " << Isolated(copy.original)
                 << "</li>\n";
         out << "</ul>\n";
     }
@@ -281,15 +327,15 @@ void WriteTrouble(std::ostream& out, const ClassResults& results) {
 
 void WriteHtml(std::ostream& out, const ClassResults& results,
                const std::optional<GradeScale>& scale) {
-    const std::string title = results.tests.size() == 1 && !results.tests[0].title.empty()
-                                  ? "Результаты теста: " + results.tests[0].title
-                                  : "Результаты тестов";
+    const bool oneTest = results.tests.size() == 1 && !results.tests[0].title.empty();
+    const std::string title = oneTest ? "Результаты теста: " : "Результаты тестов";
+    const std::string_view testTitle = oneTest ? results.tests[0].title : "";
     out << "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
-        << PageSignature << "\n<title>" << Escaped(title) << "</title>\n<style>" << Style
-        << "</style>\n</head>\n<body>\n<h1>" << Escaped(title)
-        << "</h1>\n<p>Папка: " << Escaped(results.folder) << ". Записей: " << results.runs.size()
-        << ", нельзя доверять: " << results.untrusted.size() << ", копий: " << results.copies.size()
-        << ".</p>\n";
+        << PageSignature << "\n<title>" << title << (oneTest ? IsolatedPlain(testTitle) : "")
+        << "</title>\n<style>" << Style << "</style>\n</head>\n<body>\n<h1>" << title
+        << (oneTest ? Isolated(testTitle) : "") << "</h1>\n<p>Папка: " << Isolated(results.folder)
+        << ". Записей: " << results.runs.size() << ", нельзя доверять: " << results.untrusted.size()
+        << ", копий: " << results.copies.size() << ".</p>\n";
     if (results.folderError)
         out << "<p class=\"wrong\">Папку не прочитать: " << Escaped(*results.folderError)
             << "</p>\n";

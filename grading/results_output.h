@@ -36,6 +36,12 @@ void WriteCsv(std::ostream& out, const ClassResults& results,
 // count, as above.
 void WriteQuestionsCsv(std::ostream& out, const ClassResults& results);
 
+// The whole report for scripts, one JSON document: every class, test, run, grade, question
+// file and question with every figure and flag (docs/results-json.md).
+inline constexpr int JsonFormatVersion = 1;
+void WriteJson(std::ostream& out, const ClassResults& results,
+               const std::optional<GradeScale>& scale);
+
 // One page, no scripts, nothing fetched, made to print on A4.
 void WriteHtml(std::ostream& out, const ClassResults& results,
                const std::optional<GradeScale>& marks);

@@ -18,7 +18,7 @@ constexpr std::size_t AnswerWidth = 30;
 using Row = std::vector<std::string>;
 
 Row Header(bool graded) {
-    Row header{"Ученик", "Начало", "Файл", "Итог", "Отвечено", "Верно", "%"};
+    Row header{"Ученик", "Уч. запись", "Начало", "Файл", "Итог", "Отвечено", "Верно", "%"};
     if (graded) header.push_back("Оценка");
     header.insert(header.end(), {"Вне окна", "1 2 3 4 5 6"});
     return header;
@@ -44,6 +44,7 @@ Row RowOf(const ClassResults& results, const RunRow& shown) {
         questions += std::string(q == 0 ? "" : " ") + Sign(run.outcomes[q]);
     }
     Row row{Cell(StudentShown(results, run), NameWidth),
+            Cell(AccountShown(results, run), NameWidth),
             LocalTimeShown(results.Text(run.startedAt), false),
             Cell(results.SheetOf(run).label, FileWidth),
             EndingShown(run.ending),
@@ -77,7 +78,22 @@ void WriteClassTable(std::ostream& out, const ClassResults& results, const TestS
     for (const RunRow& row : summary.rows) widen(RowOf(results, row));
     WriteRow(out, header, widths);
     for (const RunRow& row : summary.rows) WriteRow(out, RowOf(results, row), widths);
-    out << "(+ верно, − неверно, · нет ответа; вне окна: сколько раз / секунд всего)\n";
+    out << "(+ верно, − неверно, · нет ответа; вне окна: сколько раз / секунд всего; "
+           "уч. запись: чей это файл записи)\n";
+}
+
+// What a teacher should know of the test's runs, under its table.
+void WriteRunNotes(std::ostream& out, const ClassResults& results, const TestSummary& summary) {
+    bool any = false;
+    for (const RunRow& row : summary.rows) {
+        const Run& run = results.runs[row.run];
+        for (const std::string& note : RecordNotesOf(results, run)) {
+            if (!any) out << "\nЗаметки\n";
+            any = true;
+            out << Cell(StudentShown(results, run), NameWidth) << " ("
+                << Escaped(results.Text(run.file)) << "): " << Escaped(note) << '\n';
+        }
+    }
 }
 
 void WriteGrades(std::ostream& out, const TestSummary& summary) {
@@ -142,6 +158,10 @@ void WriteQuestions(std::ostream& out, const ClassResults& results, const TestSu
 }
 
 void WriteTrouble(std::ostream& out, const ClassResults& results) {
+    if (const auto identities = IdentityNotes(results); !identities.empty()) {
+        out << "\nИмена и учётные записи (чей файл записи)\n";
+        for (const std::string& note : identities) out << Escaped(note) << '\n';
+    }
     if (!results.untrusted.empty()) {
         out << "\nНельзя доверять (не посчитаны)\n";
         for (const Untrusted& bad : results.untrusted)
@@ -172,6 +192,7 @@ void WriteText(std::ostream& out, const ClassResults& results,
         out << "\nТест «" << Cell(test.title, TitleWidth) << "», записей: " << test.runs.size()
             << "\n\n";
         WriteClassTable(out, results, summary, scale.has_value());
+        WriteRunNotes(out, results, summary);
         if (scale) WriteGrades(out, summary);
         WriteQuestions(out, results, summary);
     }
@@ -187,22 +208,25 @@ void WriteAnswers(std::ostream& out, const ClassResults& results,
             const Run& run = results.runs[row.run];
             const Sheet& sheet = results.SheetOf(run);
             out << '\n'
-                << Cell(StudentShown(results, run), NameWidth) << " — «"
-                << Cell(test.title, TitleWidth) << "», " << Cell(sheet.label, FileWidth) << ", "
+                << Escaped(StudentShown(results, run)) << " — «" << Escaped(test.title) << "», "
+                << Escaped(sheet.label) << ", "
                 << LocalTimeShown(results.Text(run.startedAt), false) << ", "
                 << EndingShown(run.ending) << ", верно " << int{run.rightCount} << " из "
                 << QuestionCount << " (" << row.percent << "%)";
             if (row.grade) out << ", оценка " << *row.grade;
-            out << ", вне окна " << LeftWindowShown(run) << '\n';
+            out << ", вне окна " << LeftWindowShown(run) << ", учётная запись "
+                << Escaped(AccountShown(results, run)) << '\n';
+            for (const std::string& note : NotesOf(results, run))
+                out << "  ! " << Escaped(note) << '\n';
             for (int q = 0; q < QuestionCount; ++q) {
                 const Item& item = sheet.items[q];
                 const int picked = run.picked[q];
-                out << "  " << q + 1 << ". " << Sign(run.outcomes[q]) << " «"
-                    << Cell(item.text, QuestionWidth) << "»: "
-                    << (picked == NoPick
-                            ? std::string(OutcomeShown(run.outcomes[q]))
-                            : "ответ «" + Cell(item.answers[picked], AnswerWidth) + "»")
-                    << "; верный «" << Cell(item.answers[item.rightAnswer], AnswerWidth) << "»\n";
+                // Whole texts: a teacher looking at one student's answers wants all of them.
+                out << "  " << q + 1 << ". " << Sign(run.outcomes[q]) << " «" << Escaped(item.text)
+                    << "»: "
+                    << (picked == NoPick ? std::string(OutcomeShown(run.outcomes[q]))
+                                         : "ответ «" + Escaped(item.answers[picked]) + "»")
+                    << "; верный «" << Escaped(item.answers[item.rightAnswer]) << "»\n";
             }
         }
     }

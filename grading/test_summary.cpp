@@ -28,10 +28,16 @@ TestSummary Summarise(const ClassResults& results, std::uint32_t test,
         for (const int grade : scale->Grades())
             summary.gradeRuns.emplace_back(grade, gradeRuns[grade]);
     }
+    // The runs of each question file, in the class's order, gathered in one pass.
+    std::vector<std::vector<const Run*>> runsOf(shown.sheets.size());
+    for (const RunRow& row : summary.rows) {
+        const Run& run = results.runs[row.run];
+        runsOf[run.sheet].push_back(&run);
+    }
     for (std::uint32_t s = 0; s < shown.sheets.size(); ++s) {
         SheetSummary sheet;
         sheet.sheet = s;
-        const std::vector<const Run*> runs = RunsOfSheet(results, test, s);
+        const std::vector<const Run*>& runs = runsOf[s];
         sheet.runs = static_cast<int>(runs.size());
         sheet.items = AnalyseItems(shown.sheets[s], runs);
         sheet.figures = FileFiguresOf(runs);

@@ -7,131 +7,174 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
+
+#include "record_format.h"
+
 namespace testron::records {
 
 namespace {
 
+namespace format = record_format;
+using format::Field;
+using format::Kind;
+
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
+}
+
+QLatin1String Key(const Field& field) {
+    return QLatin1String(field.name);
 }
 
 QJsonValue TextOrNull(const std::optional<std::string>& text) {
     return text ? QJsonValue(Text(*text)) : QJsonValue();
 }
 
-QJsonObject QuestionObject(const RecordedQuestion& q) {
-    QJsonArray answers;
-    for (const std::string& answer : q.answers) answers.append(Text(answer));
-    return QJsonObject{{"text", Text(q.text)},
-                       {"answers", answers},
-                       {"picked", q.picked == NoPick ? QJsonValue() : QJsonValue(q.picked)},
-                       {"right_answer", Text(q.rightAnswer)},
-                       {"right", q.right}};
+const Field& Top(int field) {
+    return format::TopFields[static_cast<std::size_t>(field)];
 }
 
-// Reading: each Take* notes the first field that is missing or of the wrong kind.
+const Field& OfQuestion(int field) {
+    return format::QuestionFields[static_cast<std::size_t>(field)];
+}
+
+const Field& OfTotals(int field) {
+    return format::TotalsFields[static_cast<std::size_t>(field)];
+}
+
+const Field& OfLeftWindow(int field) {
+    return format::LeftWindowFields[static_cast<std::size_t>(field)];
+}
+
+QJsonObject QuestionObject(const RecordedQuestion& q) {
+    namespace f = format::question;
+    QJsonArray answers;
+    for (const std::string& answer : q.answers) answers.append(Text(answer));
+    return QJsonObject{
+        {Key(OfQuestion(f::Text)), Text(q.text)},
+        {Key(OfQuestion(f::Answers)), answers},
+        {Key(OfQuestion(f::Picked)), q.picked == NoPick ? QJsonValue() : QJsonValue(q.picked)},
+        {Key(OfQuestion(f::RightAnswer)), Text(q.rightAnswer)},
+        {Key(OfQuestion(f::Right)), q.right}};
+}
+
+bool IsCount(const QJsonValue& value, const Field& field) {
+    if (!value.isDouble()) return false;
+    const double number = value.toDouble();
+    return number >= field.lowest && number <= field.highest && number == std::floor(number);
+}
+
+bool AllOf(const QJsonValue& value, qsizetype size, bool (QJsonValue::*test)() const) {
+    if (!value.isArray()) return false;
+    const QJsonArray array = value.toArray();
+    return array.size() == size && std::all_of(array.begin(), array.end(),
+                                               [&](const QJsonValue& v) { return (v.*test)(); });
+}
+
+bool OfKind(const QJsonValue& value, const Field& field) {
+    switch (field.kind) {
+        case Kind::Count:
+            return IsCount(value, field);
+        case Kind::Text:
+            return value.isString();
+        case Kind::TextOrNull:
+            return value.isString() || value.isNull();
+        case Kind::PickOrNull:
+            return value.isNull() || IsCount(value, field);
+        case Kind::Flag:
+            return value.isBool();
+        case Kind::Ending:
+            return value.isString() && EndingFromName(value.toString().toStdString());
+        case Kind::Texts:
+            return AllOf(value, field.highest, &QJsonValue::isString);
+        case Kind::Objects:
+            return AllOf(value, field.highest, &QJsonValue::isObject);
+        case Kind::Object:
+            return value.isObject();
+    }
+    return false;
+}
+
+// Reading: fields are checked in the table's order and the first fault is the verdict, as
+// in testron-results' reader.
 class Reader {
   public:
     std::string error;
+    int schema = OldestReadableSchemaVersion;  // until the record's own is read
 
-    std::string TakeText(const QJsonObject& object, const char* key) {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (!value.isString()) Fail(key, "строкой");
-        return value.toString().toStdString();
-    }
-
-    std::optional<std::string> TakeTextOrNull(const QJsonObject& object, const char* key) {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (value.isNull()) return std::nullopt;
-        return TakeText(object, key);
-    }
-
-    int TakeCount(const QJsonObject& object, const char* key, int highest) {
-        const QJsonValue value = object.value(QLatin1String(key));
-        const double number = value.toDouble(-1);
-        if (!value.isDouble() || number < 0 || number > highest ||
-            number != static_cast<int>(number)) {
-            Fail(key, "целым числом от 0 до " + std::to_string(highest));
-            return 0;
+    // The field's value when it is there and of its kind; else null, and the fault noted.
+    QJsonValue Take(const QJsonObject& object, const Field& field) {
+        const auto found = object.find(Key(field));
+        if (found == object.end()) {
+            if (format::Required(field, schema)) Fail(format::MissingError(field));
+            return {};
         }
-        return static_cast<int>(number);
-    }
-
-    bool TakeFlag(const QJsonObject& object, const char* key) {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (!value.isBool()) Fail(key, "true или false");
-        return value.toBool();
-    }
-
-    QJsonObject TakeObject(const QJsonObject& object, const char* key) {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (!value.isObject()) Fail(key, "объектом");
-        return value.toObject();
-    }
-
-    QJsonArray TakeArray(const QJsonObject& object, const char* key, qsizetype size) {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (!value.isArray() || value.toArray().size() != size) {
-            Fail(key, "списком из " + std::to_string(size));
+        if (!OfKind(*found, field)) {
+            Fail(format::WrongKindError(field));
+            return {};
         }
-        return value.toArray();
+        return *found;
     }
 
-    void Fail(const std::string& key, const std::string& expected) {
-        if (error.empty()) error = "поле «" + key + "» должно быть " + expected;
+    std::string TakeText(const QJsonObject& object, const Field& field) {
+        return Take(object, field).toString().toStdString();
+    }
+
+    int TakeCount(const QJsonObject& object, const Field& field) {
+        return static_cast<int>(Take(object, field).toDouble(0));
+    }
+
+    void Fail(std::string fault) {
+        if (error.empty()) error = std::move(fault);
     }
 };
 
-RecordedQuestion ReadQuestion(Reader& reader, const QJsonValue& value) {
+RecordedQuestion ReadQuestion(Reader& reader, const QJsonObject& object) {
+    namespace f = format::question;
     RecordedQuestion q;
-    if (!value.isObject()) {
-        reader.Fail("questions", "списком объектов");
-        return q;
+    q.text = reader.TakeText(object, OfQuestion(f::Text));
+    const QJsonArray answers = reader.Take(object, OfQuestion(f::Answers)).toArray();
+    for (qsizetype k = 0; k < AnswersPerQuestion && k < answers.size(); ++k) {
+        q.answers[static_cast<std::size_t>(k)] = answers[k].toString().toStdString();
     }
-    const QJsonObject object = value.toObject();
-    q.text = reader.TakeText(object, "text");
-    const QJsonArray answers = reader.TakeArray(object, "answers", AnswersPerQuestion);
-    for (int k = 0; k < AnswersPerQuestion && k < answers.size(); ++k) {
-        if (!answers[k].isString()) reader.Fail("answers", "списком строк");
-        q.answers[k] = answers[k].toString().toStdString();
-    }
-    q.picked = object.value("picked").isNull()
-                   ? NoPick
-                   : reader.TakeCount(object, "picked", AnswersPerQuestion - 1);
-    q.rightAnswer = reader.TakeText(object, "right_answer");
-    q.right = reader.TakeFlag(object, "right");
+    const QJsonValue picked = reader.Take(object, OfQuestion(f::Picked));
+    q.picked = picked.isDouble() ? static_cast<int>(picked.toDouble()) : NoPick;
+    q.rightAnswer = reader.TakeText(object, OfQuestion(f::RightAnswer));
+    q.right = reader.Take(object, OfQuestion(f::Right)).toBool();
     return q;
 }
 
-void ReadTotals(Reader& reader, const QJsonObject& root, ResultRecord& record) {
-    const QJsonObject totals = reader.TakeObject(root, "totals");
-    record.questionCount = reader.TakeCount(totals, "questions", QuestionCount);
-    record.answered = reader.TakeCount(totals, "answered", QuestionCount);
-    record.rightCount = reader.TakeCount(totals, "right", QuestionCount);
+void ReadTotals(Reader& reader, const QJsonObject& totals, ResultRecord& record) {
+    namespace f = format::totals;
+    record.questionCount = reader.TakeCount(totals, OfTotals(f::Questions));
+    record.answered = reader.TakeCount(totals, OfTotals(f::Answered));
+    record.rightCount = reader.TakeCount(totals, OfTotals(f::Right));
 }
 
 std::optional<LeftWindow> ReadLeftWindow(Reader& reader, const QJsonObject& root) {
-    if (!root.contains("left_window")) return std::nullopt;
-    const QJsonObject left = reader.TakeObject(root, "left_window");
-    return LeftWindow{reader.TakeCount(left, "times", 1 << 30),
-                      reader.TakeCount(left, "seconds", 1 << 30)};
+    namespace f = format::left_window;
+    const QJsonValue value = reader.Take(root, Top(format::top::LeftWindow));
+    if (!value.isObject()) return std::nullopt;
+    const QJsonObject left = value.toObject();
+    return LeftWindow{reader.TakeCount(left, OfLeftWindow(f::Times)),
+                      reader.TakeCount(left, OfLeftWindow(f::Seconds))};
 }
 
 void ReadRun(Reader& reader, const QJsonObject& root, ResultRecord& record) {
-    record.programVersion = reader.TakeText(root, "program_version");
-    record.startedAt = reader.TakeText(root, "started_at");
-    record.endedAt = reader.TakeText(root, "ended_at");
-    record.elapsedSeconds = reader.TakeCount(root, "elapsed_seconds", 1 << 30);
-    const std::string ending = reader.TakeText(root, "ending");
-    if (const auto known = EndingFromName(ending)) {
-        record.ending = *known;
-    } else {
-        reader.Fail("ending", "finished, time-limit, closed-unfinished или interrupted");
-    }
-    record.machine = reader.TakeText(root, "machine");
-    record.student = reader.TakeTextOrNull(root, "student");
-    record.title = reader.TakeText(root, "title");
-    record.questionFile = reader.TakeText(root, "question_file");
+    namespace f = format::top;
+    record.programVersion = reader.TakeText(root, Top(f::ProgramVersion));
+    record.startedAt = reader.TakeText(root, Top(f::StartedAt));
+    record.endedAt = reader.TakeText(root, Top(f::EndedAt));
+    record.elapsedSeconds = reader.TakeCount(root, Top(f::ElapsedSeconds));
+    const auto ending = EndingFromName(reader.TakeText(root, Top(f::Ending)));
+    record.ending = ending.value_or(RunEnding::Finished);
+    record.machine = reader.TakeText(root, Top(f::Machine));
+    const QJsonValue student = reader.Take(root, Top(f::Student));
+    if (student.isString()) record.student = student.toString().toStdString();
+    record.title = reader.TakeText(root, Top(f::Title));
+    record.questionFile = reader.TakeText(root, Top(f::QuestionFile));
 }
 
 }  // namespace
@@ -143,57 +186,59 @@ std::optional<CopyFacts> RecordCopyFacts(const std::string& bytes) {
 }
 
 std::string RecordToJson(const ResultRecord& record) {
+    namespace f = format::top;
+    namespace t = format::totals;
+    namespace l = format::left_window;
     QJsonArray questions;
     for (const RecordedQuestion& q : record.questions) questions.append(QuestionObject(q));
-    const QJsonObject totals{{"questions", record.questionCount},
-                             {"answered", record.answered},
-                             {"right", record.rightCount}};
-    QJsonObject root{{"schema", record.schemaVersion},
-                     {"program_version", Text(record.programVersion)},
-                     {"started_at", Text(record.startedAt)},
-                     {"ended_at", Text(record.endedAt)},
-                     {"elapsed_seconds", record.elapsedSeconds},
-                     {"ending", EndingName(record.ending)},
-                     {"machine", Text(record.machine)},
-                     {"student", TextOrNull(record.student)},
-                     {"title", Text(record.title)},
-                     {"question_file", Text(record.questionFile)},
-                     {"questions", questions},
-                     {"totals", totals}};
-    if (record.revision > 0) root.insert("revision", record.revision);
+    const QJsonObject totals{{Key(OfTotals(t::Questions)), record.questionCount},
+                             {Key(OfTotals(t::Answered)), record.answered},
+                             {Key(OfTotals(t::Right)), record.rightCount}};
+    QJsonObject root{{Key(Top(f::Schema)), record.schemaVersion},
+                     {Key(Top(f::ProgramVersion)), Text(record.programVersion)},
+                     {Key(Top(f::StartedAt)), Text(record.startedAt)},
+                     {Key(Top(f::EndedAt)), Text(record.endedAt)},
+                     {Key(Top(f::ElapsedSeconds)), record.elapsedSeconds},
+                     {Key(Top(f::Ending)), EndingName(record.ending)},
+                     {Key(Top(f::Machine)), Text(record.machine)},
+                     {Key(Top(f::Student)), TextOrNull(record.student)},
+                     {Key(Top(f::Title)), Text(record.title)},
+                     {Key(Top(f::QuestionFile)), Text(record.questionFile)},
+                     {Key(Top(f::Questions)), questions},
+                     {Key(Top(f::Totals)), totals}};
+    if (record.revision > 0) root.insert(Key(Top(f::Revision)), record.revision);
     if (record.leftWindow) {
-        root.insert("left_window", QJsonObject{{"times", record.leftWindow->times},
-                                               {"seconds", record.leftWindow->seconds}});
+        root.insert(Key(Top(f::LeftWindow)),
+                    QJsonObject{{Key(OfLeftWindow(l::Times)), record.leftWindow->times},
+                                {Key(OfLeftWindow(l::Seconds)), record.leftWindow->seconds}});
     }
     return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
 }
 
 ParsedRecord RecordFromJson(const std::string& bytes) {
+    namespace f = format::top;
     QJsonParseError parseError{};
     const QJsonDocument document =
         QJsonDocument::fromJson(QByteArray::fromStdString(bytes), &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        return {std::nullopt, "не JSON: запись оборвана или испорчена (байт " +
-                                  std::to_string(parseError.offset) + ")"};
-    }
-    if (!document.isObject()) return {std::nullopt, "не JSON-объект"};
+    if (parseError.error != QJsonParseError::NoError) return {std::nullopt, format::NotJsonError()};
+    if (!document.isObject()) return {std::nullopt, format::NotObjectError()};
     const QJsonObject root = document.object();
     Reader reader;
     ResultRecord record;
-    record.schemaVersion = reader.TakeCount(root, "schema", 1 << 30);
-    if (reader.error.empty() && (record.schemaVersion < OldestReadableSchemaVersion ||
-                                 record.schemaVersion > RecordSchemaVersion)) {
-        return {std::nullopt, "версия схемы " + std::to_string(record.schemaVersion) +
-                                  " не поддерживается (эта программа читает " +
-                                  std::to_string(OldestReadableSchemaVersion) + "–" +
-                                  std::to_string(RecordSchemaVersion) + ")"};
+    record.schemaVersion = reader.TakeCount(root, Top(f::Schema));
+    if (!reader.error.empty()) return {std::nullopt, reader.error};
+    if (record.schemaVersion < OldestReadableSchemaVersion ||
+        record.schemaVersion > RecordSchemaVersion) {
+        return {std::nullopt, format::SchemaError(record.schemaVersion)};
     }
+    reader.schema = record.schemaVersion;
     ReadRun(reader, root, record);
-    const QJsonArray questions = reader.TakeArray(root, "questions", QuestionCount);
-    for (const QJsonValue& q : questions) record.questions.push_back(ReadQuestion(reader, q));
-    ReadTotals(reader, root, record);
+    const QJsonArray questions = reader.Take(root, Top(f::Questions)).toArray();
+    for (const QJsonValue& q : questions)
+        record.questions.push_back(ReadQuestion(reader, q.toObject()));
+    ReadTotals(reader, reader.Take(root, Top(f::Totals)).toObject(), record);
     record.leftWindow = ReadLeftWindow(reader, root);
-    if (root.contains("revision")) record.revision = reader.TakeCount(root, "revision", 1 << 30);
+    record.revision = reader.TakeCount(root, Top(f::Revision));
     if (!reader.error.empty()) return {std::nullopt, reader.error};
     return {std::move(record), {}};
 }

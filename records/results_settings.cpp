@@ -55,10 +55,7 @@ class Parser {
   public:
     SettingsReading Run(std::string_view text) {
         reading_.present = true;
-        Utf8Lines decoded;
-        ReadPlainText(text, decoded);
-        int number = 0;
-        for (const std::string& line : decoded.lines) Line(++number, Trim(WithoutComment(line)));
+        for (const SettingsLine& line : SettingsLines(text)) Line(line.number, line.text);
         return std::move(reading_);
     }
 
@@ -147,6 +144,19 @@ class Parser {
 };
 
 }  // namespace
+
+std::vector<SettingsLine> SettingsLines(std::string_view text) {
+    Utf8Lines decoded;
+    ReadPlainText(text, decoded);
+    std::vector<SettingsLine> lines;
+    int number = 0;
+    for (const std::string& line : decoded.lines) {
+        const std::string_view kept = Trim(WithoutComment(line));
+        ++number;
+        if (!kept.empty()) lines.push_back({number, std::string(kept)});
+    }
+    return lines;
+}
 
 SettingsReading ParseResultsSettings(std::string_view text) {
     return Parser().Run(text);

@@ -44,6 +44,16 @@ struct SettingsReading {
 // Reads the text of a settings file.
 SettingsReading ParseResultsSettings(std::string_view text);
 
+// One line of a settings file as the reader sees it: decoded to UTF-8, its comment and the
+// blanks around it cut. testron-results reads its folder's settings file through this too.
+struct SettingsLine {
+    int number = 0;  // from 1
+    std::string text;
+};
+
+// The lines of `text` that hold something, in order.
+std::vector<SettingsLine> SettingsLines(std::string_view text);
+
 // Reads "testron.conf" in `testFolder` ("" or "." for the working folder). A missing file
 // gives the defaults and no note; one that cannot be read gives the defaults and a note.
 SettingsReading ReadResultsSettings(const std::string& testFolder);

@@ -17,7 +17,7 @@ namespace {
 
 std::string Page(const FolderRead& folder) {
     std::ostringstream page;
-    results::WriteHtml(page, folder.results, folder.settings.scale);
+    results::WriteHtml(page, folder.results, folder.settings.marks);
     return page.str();
 }
 
@@ -32,11 +32,11 @@ std::optional<QString> ExportClass(const FolderRead& folder, ExportKind kind, co
     const auto failure = results::WritePage(file, [&](std::ostream& out) {
         switch (kind) {
             case ExportKind::ClassCsv:
-                return results::WriteCsv(out, folder.results, folder.settings.scale);
+                return results::WriteCsv(out, folder.results, folder.settings.marks);
             case ExportKind::QuestionsCsv:
                 return results::WriteQuestionsCsv(out, folder.results);
             case ExportKind::Page:
-                return results::WriteHtml(out, folder.results, folder.settings.scale);
+                return results::WriteHtml(out, folder.results, folder.settings.marks);
         }
     });
     if (failure) return QString::fromStdString(*failure);

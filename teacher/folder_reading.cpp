@@ -24,7 +24,7 @@ std::int64_t SteadySeconds() {
 FolderRead Summed(results::ClassResults results, results::FolderSettings settings) {
     FolderRead read{std::move(results), std::move(settings), {}};
     for (std::uint32_t t = 0; t < read.results.tests.size(); ++t)
-        read.tests.push_back(results::Summarise(read.results, t, read.settings.scale));
+        read.tests.push_back(results::Summarise(read.results, t, read.settings.marks));
     return read;
 }
 

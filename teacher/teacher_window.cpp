@@ -74,10 +74,7 @@ QString ReadingNotes(const FoldersRead& read) {
                          .arg(r.untrusted.size())
                          .arg(Q(r.untrusted.front().file), Q(r.untrusted.front().reason));
         }
-        if (!folder.settings.error.empty()) {
-            notes << QStringLiteral("%1. Оценки не показаны, пока файл не исправлен.")
-                         .arg(Q(folder.settings.error));
-        }
+        for (const std::string& warning : folder.settings.warnings) notes << Q(warning);
     }
     return notes.join(QLatin1Char('\n'));
 }

@@ -72,13 +72,13 @@ void ClassExportTest::writesWhatTheToolWrites() {
     std::ostringstream expected;
     switch (static_cast<ExportKind>(kind)) {
         case ExportKind::ClassCsv:
-            results::WriteCsv(expected, folder_.results, folder_.settings.scale);
+            results::WriteCsv(expected, folder_.results, folder_.settings.marks);
             break;
         case ExportKind::QuestionsCsv:
             results::WriteQuestionsCsv(expected, folder_.results);
             break;
         case ExportKind::Page:
-            results::WriteHtml(expected, folder_.results, folder_.settings.scale);
+            results::WriteHtml(expected, folder_.results, folder_.settings.marks);
             break;
     }
     QVERIFY(!expected.str().empty());

@@ -5,12 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "folder_probe.h"
+#include "mount_point_guard.h"
 #include "results_folder_marker.h"
 #include "scratch_folder.h"
 
@@ -67,7 +71,7 @@ TEST(Command, StatusSaysWhetherEveryRecordWasReadAndTrusted) {
     EXPECT_EQ(missing.status, 2);
     EXPECT_TRUE(Says(missing, "не найдена"));
     for (const char* wrong :
-         {"--frobnicate", "--marks 5:7", "--since вчера", "--csv --csv-questions"})
+         {"--frobnicate", "--marks 5:7", "--since вчера", "--csv --csv-questions", "--json --csv"})
         EXPECT_EQ(RunTool(std::string(wrong) + " " + Fixture).status, 2) << wrong;
     const ToolRun version = RunTool("--version");
     EXPECT_EQ(version.status, 0);
@@ -75,7 +79,7 @@ TEST(Command, StatusSaysWhetherEveryRecordWasReadAndTrusted) {
 }
 
 TEST(Command, OutputThatCannotBeWrittenFails) {
-    for (const char* how : {"", "--csv ", "--csv-questions ", "--student Иванов "}) {
+    for (const char* how : {"", "--csv ", "--csv-questions ", "--json ", "--student Иванов "}) {
         const ToolRun full = RunTool(std::string(how) + Fixture + "/lying", "", "/dev/full");
         EXPECT_EQ(full.status, 2) << how;
         EXPECT_TRUE(Says(full, "не удалось записать вывод: на устройстве нет места")) << full.out;
@@ -96,6 +100,25 @@ TEST(Command, AFolderThatCannotBeListedIsAnErrorNotAnEmptyClass) {
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_TRUE(Says(run, "не прочитать")) << run.out;
     EXPECT_FALSE(Says(run, "Записей: 0, нельзя доверять: 0")) << run.out;
+}
+
+// Records the teacher's account may not read: its permission is missing, not the records'
+// trust, and a folder of nothing else is not a class of no runs.
+TEST(Command, RecordsThatCannotBeReadForWantOfAPermissionBlameThePermission) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another account";
+    test_support::ScratchFolder scratch;
+    const std::string folder = scratch / "results";
+    std::filesystem::create_directory(folder);
+    scratch.CopyIn(Fixture + "/" + Record, "results/" + Record);
+    ::chmod(scratch.Path().c_str(), 0755);
+    ::chmod(folder.c_str(), 0755);
+    ::chmod((folder + "/" + Record).c_str(), 0600);
+    const ToolRun run = RunTool(folder, "setpriv --reuid=65534 --regid=65534 --clear-groups ");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_TRUE(Says(run, "нет права читать записи этой папки")) << run.out;
+    EXPECT_TRUE(Says(run, "войдите в систему заново")) << run.out;
+    EXPECT_FALSE(Says(run, "Записей: 0")) << run.out;
+    EXPECT_FALSE(Says(run, "Нельзя доверять")) << run.out;
 }
 
 TEST(Command, ThePageGoesNeitherIntoTheRecordsFolderNorOverAnotherFile) {
@@ -132,10 +155,15 @@ TEST(Command, MarksComeFromTheFolderUnlessGivenOnTheCommandLine) {
     folder.Write("testron-results.conf", "marks = 5:6,4:4,3:2\n");
     EXPECT_TRUE(Says(RunTool("--csv " + folder.Path().string()), ";67;4;"));
     EXPECT_TRUE(Says(RunTool("--csv --marks 5:6,4:5,3:3 " + folder.Path().string()), ";67;3;"));
+    // Students can write into the folder: a faulty file there is warned of, never a stop.
     folder.Write("testron-results.conf", "marks = 5:6,4:4,3:2, 2:1\n");
     const ToolRun bad = RunTool(folder.Path().string());
-    EXPECT_EQ(bad.status, 2);
-    EXPECT_TRUE(Says(bad, "testron-results.conf, строка 1"));
+    EXPECT_EQ(bad.status, 0);
+    EXPECT_TRUE(Says(bad, "предупреждение: " + folder / "testron-results.conf, строка 1"));
+    ::chmod((folder / "testron-results.conf").c_str(), 0666);
+    const ToolRun open = RunTool("--csv " + folder.Path().string());
+    EXPECT_TRUE(Says(open, "могут менять другие")) << open.out;
+    EXPECT_FALSE(Says(open, ";67;4;"));  // no scale at all
 }
 
 TEST(Command, InitMakesTheResultsFolderAndItsMarker) {
@@ -151,6 +179,71 @@ TEST(Command, InitMakesTheResultsFolderAndItsMarker) {
     const ToolRun orphan = RunTool("--init " + scratch / "нет/7б");
     EXPECT_EQ(orphan.status, 1);
     EXPECT_TRUE(Says(orphan, "не подготовить"));
+}
+
+// A share's mount point with nothing mounted on it: --init there would write to the local
+// disk below it.
+TEST(Command, InitRefusesAnEmptyMountPointWithNothingMounted) {
+    test_support::ScratchFolder scratch;
+    const std::string share = scratch / "share dir";
+    std::filesystem::create_directory(share);
+    const std::string fstab = scratch / "fstab";
+    std::ofstream(fstab) << "# <file system> <mount point> <type>\n"
+                         << "//srv/results " << (scratch / "share\\040dir")
+                         << " cifs noauto,user 0 0\n";
+    const std::string env = "TESTRON_FSTAB='" + fstab + "' ";
+    const ToolRun refused = RunTool("--init '" + share + "/7б'", env);
+    EXPECT_EQ(refused.status, 1) << refused.out;
+    EXPECT_TRUE(Says(refused, "ничего не подключено")) << refused.out;
+    EXPECT_FALSE(std::filesystem::exists(share + "/7б"));
+    const ToolRun forced = RunTool("--init --force '" + share + "/7б'", env);
+    EXPECT_EQ(forced.status, 0) << forced.out;
+    EXPECT_EQ(RunTool("--force " + share).status, 2);  // only with --init
+}
+
+TEST(MountPoints, AreTakenFromTheTablesAndCheckedAgainstWhatIsMounted) {
+    test_support::ScratchFolder scratch;
+    const std::string empty = (scratch / "empty");
+    const std::string full = (scratch / "full");
+    std::filesystem::create_directory(empty);
+    std::filesystem::create_directory(full);
+    scratch.Write("full/a", "x");
+    struct Case {
+        const char* name;
+        MountTables tables;
+        std::string folder;
+        bool refused;
+    };
+    const std::string line = "srv:/r " + empty + " nfs defaults 0 0\n";
+    const std::string mounted = "36 35 0:50 / " + empty + " rw - nfs srv:/r rw\n";
+    const std::vector<Case> cases{
+        {"parent_in_fstab", {line, "", ""}, empty + "/7б", true},
+        {"folder_itself_in_fstab", {line, "", ""}, empty, true},
+        {"mounted", {line, "", mounted}, empty + "/7б", false},
+        {"not_empty", {"srv:/r " + full + " nfs defaults 0 0\n", "", ""}, full + "/7б", false},
+        {"commented_out", {"# " + line, "", ""}, empty + "/7б", false},
+        {"automounter", {"", empty + " /etc/auto.results\n", ""}, empty + "/7б", true},
+        {"named_nowhere", {"", "", ""}, empty + "/7б", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(UnmountedMountPoint(c.folder, c.tables).has_value(), c.refused) << c.name;
+}
+
+// A share that hangs holds the one who looks: the look is a child's, abandoned at the bound.
+TEST(FolderProbes, SayWhatIsThereOrThatNothingAnswered) {
+    test_support::ScratchFolder scratch;
+    scratch.Write("file", "x");
+    using Outcome = FolderProbe::Outcome;
+    EXPECT_EQ(ProbeFolder(scratch.Path().string()).outcome, Outcome::Folder);
+    EXPECT_EQ(ProbeFolder(scratch / "file").outcome, Outcome::NotAFolder);
+    EXPECT_EQ(ProbeFolder(scratch / "none").outcome, Outcome::Missing);
+    const auto start = std::chrono::steady_clock::now();
+    const auto hung = ProbeFolder(scratch.Path().string(), std::chrono::milliseconds(300),
+                                  [](const std::string&) {
+                                      while (true) ::pause();
+                                      return Outcome::Folder;
+                                  });
+    EXPECT_EQ(hung.outcome, Outcome::NoAnswer);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }
 
 }  // namespace

@@ -1,11 +1,19 @@
 // From records to grades: the teacher's mark scale, item analysis that finds a wrong key,
 // filters, and what the CSV tables and the page show.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "account_name.h"
 #include "grade_scale.h"
 #include "record_folder.h"
 #include "record_json.h"
@@ -13,6 +21,7 @@
 #include "results_output.h"
 #include "scratch_folder.h"
 #include "test_summary.h"
+#include "utf16_file.h"
 
 namespace testron::results {
 namespace {
@@ -45,6 +54,7 @@ ResultRecord Run6(const std::string& student, const std::string& picks,
     }
     r.questionCount = QuestionCount;
     r.leftWindow = LeftWindow{2, 41};
+    r.revision = 12;
     return r;
 }
 
@@ -92,16 +102,105 @@ TEST(Marks, AFaultyScaleIsRefusedWithTheReason) {
     }
 }
 
-TEST(Marks, AreReadFromTheFoldersSettingsFile) {
-    test_support::ScratchFolder folder;
-    EXPECT_FALSE(ReadFolderSettings(folder.Path()).scale);
-    folder.Write(FolderSettingsName, "\xEF\xBB\xBF; шкала 7 «Б»\r\n\r\nmarks = 5:6,4:4,3:2\r\n");
-    const FolderSettings good = ReadFolderSettings(folder.Path());
-    ASSERT_TRUE(good.scale) << good.error;
-    EXPECT_EQ(good.scale->GradeFor(3), 3);
-    folder.Write(FolderSettingsName, "marks = 5:6\nmark = 4:5\n");
-    const FolderSettings bad = ReadFolderSettings(folder.Path());
-    EXPECT_NE(bad.error.find("строка 2"), std::string::npos) << bad.error;
+// What a results folder's testron-results.conf says, read as testron.conf is read.
+TEST(FolderSettings, AreReadInEveryEncodingWithCommentsAndFaultyLinesWarnedOf) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int markForThree;     // 0: no scale
+        const char* warning;  // "" for none
+    };
+    const std::vector<Case> cases{
+        {"utf8_with_mark", "\xEF\xBB\xBF; шкала 7 «Б»\r\n\r\nmarks = 5:6,4:4,3:2\r\n", 3, ""},
+        {"comment_after_the_value", "marks = 5:6,4:4,3:3   ; для 7 «Б»\n", 3, ""},
+        {"utf16", test_support::Utf16(u"marks = 5:6,4:3\r\n", false), 4, ""},
+        {"faulty_line", "marks = 5:6,4:3\nmark = 4:5\n", 4, "строка 2: понятны только"},
+        {"faulty_scale", "marks = 5:9\n", 0, "строка 1: «5:9»"},
+    };
+    for (const Case& c : cases) {
+        const FolderSettings read = ParseFolderSettings(c.text, "f.conf");
+        EXPECT_EQ(read.marks ? read.marks->GradeFor(3) : 0, c.markForThree) << c.name;
+        const std::string warnings = read.warnings.empty() ? "" : read.warnings[0];
+        if (*c.warning == '\0')
+            EXPECT_EQ(warnings, "") << c.name;
+        else
+            EXPECT_NE(warnings.find(c.warning), std::string::npos) << c.name << ": " << warnings;
+    }
+    const FolderSettings list = ParseFolderSettings("class_list = /home/t/7б.txt ; список\n", "f");
+    EXPECT_EQ(list.classList.value_or(""), "/home/t/7б.txt");
+}
+
+TEST(FolderSettings, AreTheTeachersOnlyWhenNoStudentCouldHaveWrittenThem) {
+    constexpr unsigned Root = 0, Teacher = 1000, Student = 1001, Folder = 1002;
+    struct Case {
+        const char* name;
+        unsigned mode;
+        long size;
+        unsigned owner;
+        const char* reason;  // nullptr: trusted
+    };
+    const std::vector<Case> cases{
+        {"the_teachers", S_IFREG | 0644, 30, Teacher, nullptr},
+        {"roots", S_IFREG | 0600, 30, Root, nullptr},
+        {"the_folders_owners", S_IFREG | 0644, 30, Folder, nullptr},
+        {"a_students", S_IFREG | 0644, 30, Student, "владелец — учётная запись"},
+        {"group_writable", S_IFREG | 0664, 30, Teacher, "могут менять"},
+        {"writable_by_all", S_IFREG | 0646, 30, Root, "могут менять"},
+        {"a_pipe", S_IFIFO | 0644, 0, Teacher, "не обычный файл"},
+        {"a_device", S_IFCHR | 0644, 0, Root, "не обычный файл"},
+        {"too_big", S_IFREG | 0644, FolderSettingsSizeLimit + 1, Teacher, "больше 8 КБ"},
+    };
+    for (const Case& c : cases) {
+        const auto why = UntrustedSettings(c.mode, c.size, c.owner, Teacher, Folder);
+        if (c.reason == nullptr) {
+            EXPECT_FALSE(why) << c.name << ": " << *why;
+        } else {
+            ASSERT_TRUE(why) << c.name;
+            EXPECT_NE(why->find(c.reason), std::string::npos) << c.name << ": " << *why;
+        }
+    }
+}
+
+// Hostile files of that name on a real disk: each is named in a warning, none is read, none
+// holds the tool up.
+TEST(FolderSettings, HostileFilesAreIgnoredWithoutWaitingOrReading) {
+    const auto plant = [](const test_support::ScratchFolder& folder, const std::string& kind) {
+        const std::string path = folder / FolderSettingsName;
+        if (kind == "fifo") return ::mkfifo(path.c_str(), 0644) == 0;
+        if (kind == "link_to_zero") return ::symlink("/dev/zero", path.c_str()) == 0;
+        if (kind == "link_to_a_good_file") {
+            folder.Write("elsewhere.conf", "marks = 5:0\n");
+            return ::symlink((folder / "elsewhere.conf").c_str(), path.c_str()) == 0;
+        }
+        folder.Write(FolderSettingsName,
+                     kind == "too_big" ? std::string(9000, ';') : "marks = 5:0\n");
+        if (kind == "group_writable") return ::chmod(path.c_str(), 0664) == 0;
+        if (kind == "foreign_owner")
+            return ::geteuid() == 0 && ::chown(path.c_str(), 54321, 54321) == 0;
+        return true;
+    };
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"fifo", "не обычный файл"},
+        {"link_to_zero", "символьная ссылка"},
+        {"link_to_a_good_file", "символьная ссылка"},
+        {"too_big", "больше 8 КБ"},
+        {"group_writable", "могут менять"},
+        {"foreign_owner", "учётная запись 54321"}};
+    for (const auto& [kind, reason] : cases) {
+        test_support::ScratchFolder folder;
+        ::chmod(folder.Path().c_str(), 0755);
+        if (!plant(folder, kind)) {
+            std::cout << "skipped " << kind << ": needs root\n";
+            continue;
+        }
+        const FolderSettings read = ReadFolderSettings(folder.Path());
+        EXPECT_FALSE(read.marks) << kind;
+        ASSERT_EQ(read.warnings.size(), 1u) << kind;
+        EXPECT_NE(read.warnings[0].find(reason), std::string::npos)
+            << kind << ": " << read.warnings[0];
+    }
+    test_support::ScratchFolder none;
+    EXPECT_TRUE(ReadFolderSettings(none.Path()).warnings.empty());
 }
 
 // Twelve students: question 1's key is wrong (the strongest pick "другое 1"), question 2
@@ -200,7 +299,9 @@ std::string Written(void (*write)(std::ostream&, const ClassResults&,
 
 TEST(Csv, HasSpreadsheetTimesPercentageAndMark) {
     test_support::ScratchFolder folder;
-    Keep(folder, {Run6("Иванов Пётр", "RRRRW.")});
+    ResultRecord edited = Run6("Иванов Пётр", "RRRRW.");
+    edited.elapsedSeconds = 3;  // five answers in three seconds: noted
+    Keep(folder, {edited});
     const std::string csv =
         Written(WriteCsv, ReadResultsFolder(folder.Path()), Scale("5:6,4:4,3:3"));
     ASSERT_TRUE(csv.starts_with("\xEF\xBB\xBF"));
@@ -209,13 +310,14 @@ TEST(Csv, HasSpreadsheetTimesPercentageAndMark) {
     std::getline(lines, header);
     std::getline(lines, first);
     EXPECT_EQ(header,
-              "Тест;Ученик;Начало;Конец;Секунд;Компьютер;Файл;Итог;Отвечено;Верно;Процент;Оценка;"
-              "Вопрос 1;Вопрос 2;Вопрос 3;Вопрос 4;Вопрос 5;Вопрос 6;Вне окна, раз;"
-              "Вне окна, секунд;Запись\r");
-    EXPECT_EQ(
-        first,
-        "Физика;Иванов Пётр;2026-12-15 10:00:00;2026-12-15 10:05:00;300;lab-01;1.rtf;закончен;"
-        "5;4;67;4;1;1;1;1;0;;2;41;run-1.json\r");
+              "Тест;Ученик;Учётная запись;Начало;Конец;Секунд;Компьютер;Файл;Итог;Отвечено;"
+              "Верно;Процент;Оценка;Вопрос 1;Вопрос 2;Вопрос 3;Вопрос 4;Вопрос 5;Вопрос 6;"
+              "Вне окна, раз;Вне окна, секунд;Запись;Заметки\r");
+    EXPECT_EQ(first, "Физика;Иванов Пётр;" + AccountName(::geteuid()) +
+                         ";2026-12-15 10:00:00;2026-12-15 10:05:00;3;lab-01;1.rtf;закончен;"
+                         "5;4;67;4;1;1;1;1;0;;2;41;run-1.json;\"часы компьютера переведены вперёд "
+                         "во время теста: по ним прошло 300 с, а тест шёл 3 с по счёту программы; "
+                         "ответов 5 за 3 с — быстрее, чем их можно выбрать\"\r");
 }
 
 TEST(Csv, NamesNeverBecomeFormulasOrBreakTheRow) {
@@ -265,18 +367,50 @@ TEST(Html, ShowsMarksEachStudentsAnswersAndNoScript) {
     EXPECT_NE(page.find("@page { size: A4"), std::string::npos);
     // Every run's answers, the pick beside the key.
     std::size_t details = 0;
-    for (auto at = page.find("<details open>"); at != std::string::npos;
-         at = page.find("<details open>", at + 1))
+    for (auto at = page.find("<details open class=\"student\">"); at != std::string::npos;
+         at = page.find("<details open", at + 1))
         ++details;
     EXPECT_EQ(details, 12u);
     EXPECT_NE(page.find("<td class=\"wrong\">другое 1</td><td>ключ 1</td>"), std::string::npos);
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+TEST(Html, EachStudentStartsAPageAndHostileTextsStayInTheirPlace) {
+    test_support::ScratchFolder folder;
+    const std::string override =
+        "\u202E"
+        "вонавИ";
+    const std::string longWord(3000, 'x');
+    ResultRecord hostile = Run6(override, "RRRRRR");
+    hostile.questions[0].answers[0] = longWord;
+    hostile.questions[0].picked = 0;
+    hostile.questions[0].right = false;
+    hostile.rightCount = 5;
+    Keep(folder,
+         {Run6("Иванов", "RRRRRR", "2026-12-01"), Run6("Иванов", "RRRRWW", "2026-12-02"), hostile});
+    const std::string page = Written(WriteHtml, ReadResultsFolder(folder.Path()), std::nullopt);
+    EXPECT_EQ(Count(page, "<details open class=\"student\">"), 2u);  // Иванов's two runs: one
+    EXPECT_EQ(Count(page, "<details open>"), 1u);
+    EXPECT_NE(page.find("details.student { break-before: page; }"), std::string::npos);
+    EXPECT_NE(page.find("<summary><bdi>" + override + "</bdi>"), std::string::npos);
+    EXPECT_NE(page.find("overflow-wrap: anywhere"), std::string::npos);
+    EXPECT_NE(page.find("<bdi>" + longWord + "</bdi>"), std::string::npos);
 }
 
 TEST(Answers, ListEachQuestionWithThePickAndTheKey) {
     test_support::ScratchFolder folder;
     ResultRecord killed = Run6("Иванов Пётр", "RWX..R");
     killed.ending = RunEnding::Interrupted;  // its picks so far are shown all the same
-    Keep(folder, {killed});
+    const std::string longText = "Вопрос 3, " + std::string(100, 'x');
+    killed.questions[2].text = longText;
+    ResultRecord stopped = Run6("Петров Иван", "RW....");
+    stopped.questions[2].text = longText;
+    Keep(folder, {killed, stopped});
     const std::string text =
         Written(WriteAnswers, ReadResultsFolder(folder.Path()), Scale("5:6,4:5,3:4"));
     EXPECT_NE(
@@ -287,6 +421,44 @@ TEST(Answers, ListEachQuestionWithThePickAndTheKey) {
     EXPECT_NE(text.find("  2. − «Вопрос 2»: ответ «неверно 2»; верный «ключ 2»"),
               std::string::npos);
     EXPECT_NE(text.find("  4. · «Вопрос 4»: нет ответа; верный «ключ 4»"), std::string::npos);
+    EXPECT_NE(text.find("  3. − «" + longText + "»: ответ «другое 3»"), std::string::npos)
+        << "whole texts";
+    EXPECT_NE(text.find("  3. · «" + longText + "»: не дошёл; верный «ключ 3»"), std::string::npos);
+}
+
+TEST(Json, HoldsEveryFigureAndFlagInTheWordsOfTheText) {
+    test_support::ScratchFolder folder;
+    auto runs = ClassWithAMiskeyedQuestion();
+    runs[0].student = "\"Ученик\"\n\t\\ \x01";
+    Keep(folder, runs);
+    const ClassResults results = ReadResultsFolder(folder.Path());
+    const std::string json = Written(WriteJson, results, Scale("5:6,4:5,3:4"));
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const QJsonObject test = document[u"classes"][0][u"tests"][0].toObject();
+    const QJsonArray runRows = test[u"runs"].toArray();
+    ASSERT_EQ(runRows.size(), 12);
+    bool hostileKept = false;
+    for (const auto row : runRows)
+        hostileKept |= row[u"student"].toString().toStdString() == *runs[0].student;
+    EXPECT_TRUE(hostileKept);
+    EXPECT_EQ(runRows[11][u"questions"][3][u"outcome"].toString(), "not-reached");
+    EXPECT_EQ(runRows[0][u"account"].toString().toStdString(), AccountName(::geteuid()));
+    EXPECT_TRUE(runRows[0][u"notes"].isArray());
+    EXPECT_EQ(test[u"grades"][0][u"grade"].toInt(), 5);
+    const QJsonObject file = test[u"files"][0].toObject();
+    const SheetSummary summary = Summarise(results, 0, std::nullopt).sheets.at(0);
+    ASSERT_TRUE(summary.figures.kr20);
+    EXPECT_NEAR(file["kr20"].toDouble(), *summary.figures.kr20, 1e-4);
+    const QJsonObject first = file[u"items"][0].toObject();
+    EXPECT_EQ(first[u"text"].toString(), "Вопрос 1");
+    EXPECT_NEAR(first[u"discrimination"].toDouble(), -0.8333, 1e-4);
+    EXPECT_NEAR(first[u"rest_correlation"].toDouble(), *summary.items[0].restCorrelation, 1e-4);
+    const std::string flag = first[u"flags"][0][u"text"].toString().toStdString();
+    EXPECT_EQ(first[u"flags"][0][u"flag"].toString(), "stronger-miss-more");
+    EXPECT_NE(Written(WriteText, results, std::nullopt).find("! " + flag), std::string::npos)
+        << flag;
 }
 
 }  // namespace

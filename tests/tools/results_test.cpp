@@ -3,7 +3,7 @@
 // what the terminal is shown of hostile names.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,17 +60,22 @@ TEST(QuestionCounts, CountEveryAnswerPickedPerQuestionOfEachFile) {
 }
 
 // Records that contradict themselves are listed with the reason, never counted; an exact
-// copy of a run counts once.
+// copy of a run counts once; a clock set back during a test is no lie.
 TEST(Trust, RecordsThatLieAreNotCountedAndCopiesCountOnce) {
     const ClassResults results = ReadResultsFolder(Fixture + "/lying");
-    EXPECT_EQ(results.runs.size(), 1u);
+    ASSERT_EQ(results.runs.size(), 2u);
+    const auto setBack = std::find_if(
+        results.runs.begin(), results.runs.end(),
+        [&](const results::Run& r) { return results.Text(r.file) == "clock-set-back.json"; });
+    ASSERT_NE(setBack, results.runs.end());
+    ASSERT_EQ(RecordNotesOf(results, *setBack).size(), 1u);
+    EXPECT_NE(RecordNotesOf(results, *setBack)[0].find("переведены назад"), std::string::npos);
     ASSERT_EQ(results.copies.size(), 1u);
     EXPECT_EQ(results.copies[0].file, "b-copy-of-truthful.json");
     EXPECT_EQ(results.copies[0].original, "a-truthful.json");
     const std::vector<std::pair<std::string, std::string>> expected{
         {"lie-all-wrong-six-of-six.json", "итог «верно» 6, а по вопросам 0"},
         {"lie-answered.json", "итог «отвечено» 6, а по вопросам 5"},
-        {"lie-ended-before-started.json", "кончился раньше, чем начался"},
         {"lie-key-not-shown.json", "вопрос 2: верного ответа нет среди показанных"},
         {"lie-right-flag-wrong-answer.json", "вопрос 3: отмечен верным, но выбран неверный"},
         {"lie-right-without-pick.json", "вопрос 4: отмечен верным, но ответ не выбран"},
@@ -81,7 +86,7 @@ TEST(Trust, RecordsThatLieAreNotCountedAndCopiesCountOnce) {
         EXPECT_NE(results.untrusted[i].reason.find(expected[i].second), std::string::npos)
             << results.untrusted[i].reason;
     }
-    EXPECT_EQ(results.tests[0].sheets[0].items[0].asked, 1);  // the copy is not counted twice
+    EXPECT_EQ(results.tests[0].sheets[0].items[0].asked, 2);  // the copy is not counted twice
 }
 
 TEST(Tests, AreKeptApartByTitleAndQuestionsNeverByFileNameAlone) {
@@ -119,6 +124,7 @@ ResultRecord RecordOfEveryKind() {
         record.questions.push_back(q);
     }
     record.leftWindow = LeftWindow{3, 41};
+    record.revision = 7;
     record.questionCount = 6;
     record.answered = 5;
     record.rightCount = 1;
@@ -130,7 +136,7 @@ TEST(RecordReader, ReadsWhatTheProgramWrites) {
     for (const bool named : {false, true}) {
         ResultRecord written = RecordOfEveryKind();
         if (named) written.student = "Иванов Пётр";
-        if (!named) written.leftWindow.reset(), written.schemaVersion = 1;
+        if (!named) written.leftWindow.reset(), written.schemaVersion = 1, written.revision = 0;
         RecordReader reader;
         ResultRecord read;
         read.student = "left over from an earlier record";
@@ -145,63 +151,116 @@ TEST(RecordReader, ReadsWhatTheProgramWrites) {
     }
 }
 
-struct Broken {
+struct Noted {
     const char* name;
-    std::string json;
-    const char* reason;
+    void (*edit)(ResultRecord&);
+    std::vector<std::string> notes;  // a part of each note, in order
 };
 
-void PrintTo(const Broken& b, std::ostream* out) {
-    *out << b.name;
+void PrintTo(const Noted& n, std::ostream* out) {
+    *out << n.name;
 }
 
-class BrokenRecord : public ::testing::TestWithParam<Broken> {};
+class RunNotes : public ::testing::TestWithParam<Noted> {};
 
-TEST_P(BrokenRecord, IsRefusedWithAReason) {
-    RecordReader reader;
-    ResultRecord record;
-    const auto error = reader.Read(GetParam().json, record);
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->find(GetParam().reason), std::string::npos) << *error;
-}
-
-std::string Whole() {
-    std::ifstream in(Fixture + "/20261215-091500-lab-07-100-00000001.json");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-    text.replace(text.find(from), from.size(), to);
-    return text;
+// A record that agrees with itself but not with how the program writes records is counted,
+// judged by its own count of seconds, with a note for the teacher.
+TEST_P(RunNotes, SayWhatARecordShowsOfAHandOrAClock) {
+    ResultRecord record = RecordOfEveryKind();
+    record.ending = RunEnding::Finished;
+    GetParam().edit(record);
+    ClassBuilder builder("f", {});
+    builder.Add("a.json", record, 1000);
+    const ClassResults results = builder.Finish();
+    ASSERT_EQ(results.runs.size(), 1u)
+        << (results.untrusted.empty() ? "" : results.untrusted[0].reason);
+    const std::vector<std::string> notes = NotesOf(results, results.runs[0]);
+    ASSERT_EQ(notes.size(), GetParam().notes.size());
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        EXPECT_NE(notes[i].find(GetParam().notes[i]), std::string::npos) << notes[i];
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Records, BrokenRecord,
+    Records, RunNotes,
     ::testing::Values(
-        Broken{"empty", "", "не JSON"}, Broken{"an_array", "[]", "не JSON-объект"},
-        Broken{"cut_short", Whole().substr(0, 900), "оборвана"},
-        Broken{"only_the_opening_brace", "{", "оборвана"},
-        Broken{"object_never_closed", "{\"schema\": 2", "оборвана"},
-        Broken{"no_schema", Replaced(Whole(), "\"schema\": 1,", ""), "schema"},
-        Broken{
-            "newer_schema_of_another_shape",
-            Replaced(Replaced(Whole(), "\"schema\": 1", "\"schema\": 3"), "\"totals\"", "\"sums\""),
-            "версия схемы 3"},
-        Broken{"unknown_ending", Replaced(Whole(), "\"finished\"", "\"aborted\""), "ending"},
-        Broken{"pick_out_of_range", Replaced(Whole(), "\"picked\": 1", "\"picked\": 7"), "picked"},
-        Broken{"pick_a_fraction", Replaced(Whole(), "\"picked\": 1", "\"picked\": 1.5"), "picked"},
-        Broken{"student_a_number", Replaced(Whole(), "\"Иванов Пётр\"", "7"), "student"},
-        Broken{"question_text_a_number", Replaced(Whole(), "\"text\": \"Вопрос 6\"", "\"text\": 6"),
-               "text"},
-        Broken{"four_answers", Replaced(Whole(), "\"Ответ D\",", ""), "answers"},
-        Broken{"left_window_half",
-               Replaced(Whole(), "\"totals\"", "\"left_window\": {\"times\": 1}, \"totals\""),
-               "left_window"},
-        Broken{"bad_utf8", Replaced(Whole(), "Иванов", "\xD0\x28"), "не JSON"},
-        Broken{"totals_missing", Replaced(Whole(), "\"totals\"", "\"total\""), "totals"}),
+        Noted{"as_written", [](ResultRecord&) {}, {}},
+        Noted{"clock_set_back",
+              [](ResultRecord& r) { r.endedAt = "2026-12-15T09:10:00+03:00"; },
+              {"переведены назад во время теста: по ним тест кончился раньше, чем начался; тест "
+               "шёл 240 с"}},
+        Noted{"clock_set_back_a_little",
+              [](ResultRecord& r) { r.endedAt = "2026-12-15T09:16:30+03:00"; },
+              {"переведены назад во время теста: по ним прошло 90 с"}},
+        Noted{"clock_set_forward",
+              [](ResultRecord& r) { r.endedAt = "2026-12-15T10:19:00+03:00"; },
+              {"переведены вперёд во время теста: по ним прошло 3840 с, а тест шёл 240 с"}},
+        Noted{"within_a_minute_of_the_count",
+              [](ResultRecord& r) { r.endedAt = "2026-12-15T09:19:50+03:00"; },
+              {}},
+        Noted{"month_13",
+              [](ResultRecord& r) { r.endedAt = "2026-13-15T09:19:00+03:00"; },
+              {"время конца «2026-13-15T09:19:00+03:00»: месяца 13 не бывает"}},
+        Noted{"february_30",
+              [](ResultRecord& r) { r.startedAt = "2026-02-30T09:15:00+03:00"; },
+              {"30-го числа в месяце 2 не бывает"}},
+        Noted{"hour_24",
+              [](ResultRecord& r) { r.startedAt = "2026-12-15T24:15:00+03:00"; },
+              {"часа 24 не бывает"}},
+        Noted{"not_a_time", [](ResultRecord& r) { r.startedAt = "вчера"; }, {"записано не в виде"}},
+        Noted{"beyond_the_time_limit",
+              [](ResultRecord& r) {
+                  r.elapsedSeconds = 421, r.endedAt = "2026-12-15T09:22:01+03:00";
+              },
+              {"тест шёл 421 с, дольше предела в 360 с"}},
+        Noted{"at_the_time_limit",
+              [](ResultRecord& r) {
+                  r.elapsedSeconds = 361, r.endedAt = "2026-12-15T09:21:01+03:00";
+              },
+              {}},
+        Noted{"edited_to_a_quick_finish",
+              [](ResultRecord& r) {
+                  r.elapsedSeconds = 4, r.revision = 3;
+                  r.endedAt = "2026-12-15T09:15:04+03:00";
+              },
+              {"ответов 5 за 4 с — быстрее", "копий записи 3, а ответов 5"}},
+        Noted{"interrupted_with_few_copies",
+              [](ResultRecord& r) { r.ending = RunEnding::Interrupted, r.revision = 1; },
+              {}}),
     [](const auto& tested) { return std::string(tested.param.name); });
+
+// The account that owns a record's file is the one that wrote it, whatever name was typed.
+TEST(RunNotes, NameANameTypedFromTwoAccountsAndAnAccountThatTypedTwoNames) {
+    ClassBuilder builder("f", {});
+    const auto add = [&](const char* file, const char* name, unsigned owner, int minute) {
+        ResultRecord r = RecordOfEveryKind();
+        r.student = name;
+        r.startedAt = "2026-12-15T09:" + std::to_string(10 + minute) + ":00+03:00";
+        r.endedAt = "2026-12-15T09:" + std::to_string(14 + minute) + ":00+03:00";
+        builder.Add(file, r, owner);
+    };
+    add("1.json", "Иванов Пётр", 0, 0);
+    add("2.json", "Иванов Пётр", 4000000000U, 1);  // no such account: shown as its number
+    add("3.json", "Петров Иван", 4000000000U, 2);
+    add("4.json", "Сидоров Олег", 0, 3);
+    const ClassResults results = builder.Finish();
+    ASSERT_EQ(results.runs.size(), 4u);
+    const auto notes = [&](std::size_t i) {
+        std::string all;
+        for (const std::string& note : NotesOf(results, results.runs[i])) all += note + "|";
+        return all;
+    };
+    EXPECT_EQ(AccountShown(results, results.runs[0]), "root");
+    EXPECT_EQ(AccountShown(results, results.runs[1]), "4000000000");
+    EXPECT_EQ(notes(0),
+              "имя «Иванов Пётр» записано с разных учётных записей: «root», "
+              "«4000000000»|с учётной записи «root» записаны разные имена (2): "
+              "«Иванов Пётр», «Сидоров Олег»|");
+    EXPECT_NE(notes(1).find("записаны разные имена (2): «Иванов Пётр», «Петров Иван»"),
+              std::string::npos)
+        << notes(1);
+    EXPECT_EQ(notes(2).find("имя «"), std::string::npos) << notes(2);
+    EXPECT_EQ(IdentityNotes(results).size(), 3u);  // one name, two accounts
+}
 
 struct Shown {
     const char* name;

@@ -2,11 +2,14 @@
 // questions to look at and each student's answers; as text, CSV for spreadsheets or an
 // HTML page. It also prepares a results folder for the program (--init).
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
 #include "command_arguments.h"
 #include "file_system.h"
+#include "folder_probe.h"
+#include "mount_point_guard.h"
 #include "page_file.h"
 #include "record_folder.h"
 #include "results_command_line.h"
@@ -31,7 +34,31 @@ int CannotWrite(const std::string& reason) {
     return testron::tools::CannotWrite(Tool, reason);
 }
 
-int Init(const std::string& folder) {
+// The fstab is read from TESTRON_FSTAB when it is set: the tests name their own.
+std::optional<std::string> UnmountedShare(const std::string& folder) {
+    const char* fstab = std::getenv("TESTRON_FSTAB");
+    std::error_code ignored;
+    const std::string absolute =
+        std::filesystem::absolute(folder, ignored).lexically_normal().string();
+    return UnmountedMountPoint(absolute, ReadMountTables(fstab ? fstab : "/etc/fstab"));
+}
+
+int Init(const std::string& folder, bool force) {
+    const std::string parent = std::filesystem::path(folder).parent_path().string();
+    if (ProbeFolder(parent.empty() ? "." : parent).outcome == FolderProbe::Outcome::NoAnswer) {
+        std::cerr << Tool << ": папка «" << parent << "» не отвечает " << ProbeBound.count()
+                  << " с: общая папка недоступна? Папка результатов не подготовлена.\n";
+        return ExitSomeUntrusted;
+    }
+    if (const auto mountPoint = UnmountedShare(folder); mountPoint && !force) {
+        std::cerr << Tool << ": папку результатов «" << folder << "» не подготовить: «"
+                  << *mountPoint
+                  << "» — точка подключения общей папки (/etc/fstab или автомонтировщик), "
+                     "но сейчас к ней ничего не подключено, и папка легла бы на диск этого "
+                     "компьютера. Подключите общую папку и повторите; если папка и правда "
+                     "должна быть здесь, добавьте --force.\n";
+        return ExitSomeUntrusted;
+    }
     testron::PosixFileSystem fs;
     const bool marked = testron::IsMarkedResultsFolder(fs, folder);
     if (const testron::FileError error = testron::MarkResultsFolder(fs, folder); !error.empty()) {
@@ -57,10 +84,14 @@ void WriteReport(const Options& options, const ClassResults& results,
             return WriteCsv(std::cout, results, marks);
         case Output::QuestionsCsv:
             return WriteQuestionsCsv(std::cout, results);
+        case Output::Json:
+            return WriteJson(std::cout, results, marks);
     }
 }
 
-// The scale typed on the command line, else the folder's; a faulty one stops the run.
+// The scale typed on the command line, else the folder's. A faulty scale typed by the
+// teacher stops the run; the folder's file is only warned of, since students can write
+// there.
 std::optional<GradeScale> Marks(const Options& options, std::string& error) {
     if (options.marks) {
         auto scale = GradeScale::Parse(*options.marks, error);
@@ -68,14 +99,22 @@ std::optional<GradeScale> Marks(const Options& options, std::string& error) {
         return scale;
     }
     FolderSettings settings = ReadFolderSettings(options.folder);
-    error = settings.error;
-    return settings.scale;
+    for (const std::string& warning : settings.warnings)
+        std::cerr << Tool << ": предупреждение: " << warning << "\n";
+    return settings.marks;
 }
 
 int Report(const Options& options) {
-    std::error_code ignored;
-    if (!std::filesystem::is_directory(options.folder, ignored)) {
-        return UsageError("папка «" + options.folder + "» не найдена");
+    switch (ProbeFolder(options.folder).outcome) {
+        case FolderProbe::Outcome::Folder:
+            break;
+        case FolderProbe::Outcome::NoAnswer:
+            std::cerr << Tool << ": папка «" << options.folder << "» не отвечает "
+                      << ProbeBound.count() << " с: общая папка недоступна? Записи не прочитаны.\n";
+            return ExitSomeUntrusted;
+        case FolderProbe::Outcome::NotAFolder:
+        case FolderProbe::Outcome::Missing:
+            return UsageError("папка «" + options.folder + "» не найдена");
     }
     std::string error;
     const std::optional<GradeScale> marks = Marks(options, error);
@@ -107,7 +146,7 @@ int RunCommand(const Options& options) {
             std::cout << VersionText();
             return ExitAllTrusted;
         case Mode::Init:
-            return Init(options.folder);
+            return Init(options.folder, options.force);
         case Mode::Report:
             break;
     }

@@ -10,28 +10,40 @@ namespace testron::results {
 const char* const HelpText = R"(Использование:
   testron-results [ПАРАМЕТРЫ] ПАПКА   таблица класса, оценки, разбор вопросов и записи,
                                       которым нельзя доверять, — по каждому тесту отдельно
-  testron-results --init ПАПКА        подготовить папку результатов: программа пишет
-                                      записи только в подготовленную папку
+  testron-results --init [--force] ПАПКА
+                                      подготовить папку результатов: программа пишет
+                                      записи только в подготовленную папку; если ПАПКА или
+                                      папка, в которой она лежит, — пустая точка подключения
+                                      из /etc/fstab или автомонтировщика, к которой сейчас
+                                      ничего не подключено, отказывается (--force: всё равно)
   testron-results --help | --version
 
 Параметры:
   --csv                 таблица класса в CSV (UTF-8 с BOM, разделитель «;», время
                         «ГГГГ-ММ-ДД ЧЧ:ММ:СС» по часам компьютера ученика)
   --csv-questions       разбор вопросов в CSV: доля верных, различение, выбор каждого ответа
+  --json                весь отчёт в JSON для программ: тесты, записи, оценки, вопросы со всеми
+                        показателями и замечаниями, надёжность файлов
   --html ФАЙЛ           ещё и страница HTML в ФАЙЛ: таблица, оценки, разбор вопросов, ответы
                         каждого ученика; в папку записей и поверх чужих файлов не пишет
   --student ТЕКСТ       ответы учеников, в имени которых есть ТЕКСТ, вопрос за вопросом
   --marks ШКАЛА         оценки по числу верных ответов из 6, например 5:6,4:5,3:4
                         (ниже последней ступени — 2); без параметра шкала берётся из
-                        файла testron-results.conf в ПАПКЕ (строка «marks = 5:6,4:5,3:4»)
+                        файла testron-results.conf в ПАПКЕ (строка «marks = 5:6,4:5,3:4»),
+                        если его не мог записать ученик: обычный файл до 8 КБ, владелец —
+                        root, вы или владелец папки, менять его больше никто не может;
+                        иначе — предупреждение, и файл не действует
   --since ДАТА          только тесты, начатые в этот день или позже (2026-12-15 или 15.12.2026)
   --until ДАТА          только тесты, начатые в этот день или раньше
   --title ТЕКСТ         только тесты, в названии которых есть ТЕКСТ
 
-Записи только читаются. Точная копия записи считается один раз.
-Код выхода: 0 — все записи прочитаны и им можно доверять; 1 — папку не прочитать,
-какие-то записи не читаются или противоречат себе, или папку не подготовить (--init);
-2 — неверная командная строка, шкала или testron-results.conf, вывод или ФАЙЛ не записать.
+Записи только читаются. Точная копия записи считается один раз. У каждой записи
+видна учётная запись, с которой её записали (владелец файла); заметки говорят о том,
+что запись правили или часы компьютера переводили: такие записи считаются.
+Код выхода: 0 — все записи прочитаны и им можно доверять; 1 — папку не прочитать или
+она не отвечает 5 с, какие-то записи не читаются или противоречат себе, или папку не
+подготовить (--init); 2 — неверная командная строка или шкала --marks, вывод или ФАЙЛ
+не записать.
 )";
 
 std::string VersionText() {
@@ -93,6 +105,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     static const std::map<std::string, const char*> Valued{
         {"--html", "имя файла"}, {"--marks", "шкала оценок"}, {"--title", "текст"},
         {"--student", "текст"},  {"--since", "дата"},         {"--until", "дата"}};
+    static const std::map<std::string, Output> Tables{{"--csv", Output::Csv},
+                                                      {"--csv-questions", Output::QuestionsCsv},
+                                                      {"--json", Output::Json}};
     Options options;
     bool folderGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -102,12 +117,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (const auto valued = Valued.find(arg); valued != Valued.end()) {
             if (i + 1 == args.size()) return Refused("после " + arg + " нужен " + valued->second);
             if (auto error = TakeValue(options, arg, args[++i])) return Refused(*error);
-        } else if (arg == "--csv" || arg == "--csv-questions") {
-            if (options.output == Output::Csv || options.output == Output::QuestionsCsv)
-                return Refused("--csv и --csv-questions — выберите одно");
-            options.output = arg == "--csv" ? Output::Csv : Output::QuestionsCsv;
+        } else if (const auto table = Tables.find(arg); table != Tables.end()) {
+            if (options.output != Output::Text && options.output != Output::Answers)
+                return Refused("--csv, --csv-questions и --json — выберите одно");
+            options.output = table->second;
         } else if (arg == "--init") {
             options.mode = Mode::Init;
+        } else if (arg == "--force") {
+            options.force = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return Refused("неизвестный параметр «" + arg + "»");
         } else if (folderGiven) {
@@ -118,6 +135,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (!folderGiven) return Refused("укажите папку результатов");
+    if (options.force && options.mode != Mode::Init)
+        return Refused("--force бывает только с --init");
     if (!options.filter.since.empty() && !options.filter.until.empty() &&
         options.filter.since > options.filter.until) {
         return Refused("--since позже, чем --until: не останется ни одного теста");

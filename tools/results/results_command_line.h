@@ -17,6 +17,7 @@ enum class Output {
     Answers,       // each matching student's answers (--student)
     Csv,           // --csv
     QuestionsCsv,  // --csv-questions
+    Json,          // --json: the whole report for scripts
 };
 
 struct Options {
@@ -25,6 +26,7 @@ struct Options {
     std::string folder;
     std::optional<std::string> html;
     std::optional<std::string> marks;  // as typed; checked by GradeScale
+    bool force = false;                // --init even below a mount point with nothing on it
     RunFilter filter;
 };
 
