@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -26,11 +28,13 @@
 #include "class_table_model.h"
 #include "class_view.h"
 #include "file_system.h"
+#include "folder_settings_edit.h"
 #include "folder_watch.h"
 #include "off_thread.h"
 #include "questions_model.h"
 #include "questions_view.h"
 #include "results_folder_marker.h"
+#include "scale_saving.h"
 #include "student_view.h"
 #include "test_check_view.h"
 
@@ -154,6 +158,8 @@ void TeacherWindow::MakeActions() {
     bar->addAction(QStringLiteral("Подготовить папку &результатов…"), this,
                    &TeacherWindow::PrepareFolder)
         ->setObjectName(QStringLiteral("prepareFolder"));
+    bar->addAction(QStringLiteral("&Шкала оценок…"), this, &TeacherWindow::EditScale)
+        ->setObjectName(QStringLiteral("editScale"));
     bar->addSeparator();
     MakeExportMenu(*bar);
 }
@@ -176,8 +182,8 @@ void TeacherWindow::MakeExportMenu(QToolBar& bar) {
         button->setPopupMode(QToolButton::InstantPopup);
 }
 
-// What is written out: the only class, or the class chosen in the filter.
-const FolderRead* TeacherWindow::ExportedFolder() {
+// The class an export or the scale is for: the only one, or the one chosen in the filter.
+const FolderRead* TeacherWindow::ChosenFolder() {
     const std::shared_ptr<const FoldersRead> read = model_->Read();
     if (!read || read->empty()) {
         alert_->Raise(QStringLiteral("Выгружать нечего: откройте папку результатов."));
@@ -196,7 +202,7 @@ const FolderRead* TeacherWindow::ExportedFolder() {
 }
 
 void TeacherWindow::Export(ExportKind kind) {
-    const FolderRead* folder = ExportedFolder();
+    const FolderRead* folder = ChosenFolder();
     if (folder == nullptr) return;
     const bool page = kind == ExportKind::Page;
     const QString path = QFileDialog::getSaveFileName(
@@ -212,7 +218,7 @@ void TeacherWindow::Export(ExportKind kind) {
 }
 
 void TeacherWindow::ExportPdfFile() {
-    const FolderRead* folder = ExportedFolder();
+    const FolderRead* folder = ChosenFolder();
     if (folder == nullptr) return;
     const QString path = QFileDialog::getSaveFileName(
         this, QStringLiteral("PDF"), QDir::home().filePath(QStringLiteral("класс.pdf")),
@@ -223,8 +229,45 @@ void TeacherWindow::ExportPdfFile() {
     keepNotice_ = true;
 }
 
+void TeacherWindow::EditScale() {
+    const FolderRead* folder = ChosenFolder();
+    if (folder == nullptr) return;
+    const QString now = folder->settings.marks
+                            ? QString::fromStdString(results::ScaleText(*folder->settings.marks))
+                            : QStringLiteral("5:6,4:5,3:4");
+    bool given = false;
+    const QString typed = QInputDialog::getText(
+        this, QStringLiteral("Шкала оценок"),
+        QStringLiteral("Наименьшее число верных ответов (из 6) для каждой оценки, через "
+                       "запятую; ниже последней ступени — 2:"),
+        QLineEdit::Normal, now, &given);
+    if (!given) return;
+    std::string error;
+    const auto scale = results::GradeScale::Parse(typed.trimmed().toStdString(), error);
+    if (!scale) {
+        alert_->Raise(
+            QStringLiteral("Шкала «%1» не принята: %2.").arg(typed, QString::fromStdString(error)));
+        return;
+    }
+    SaveScaleFor(folder->results.folder, *scale);
+}
+
+void TeacherWindow::SaveScaleFor(const std::string& folder, const results::GradeScale& scale) {
+    RunOffThread<std::optional<QString>>(
+        this, [folder, scale] { return SaveScale(folder, scale); },
+        [this, folder, scale](const std::optional<QString>& failure) {
+            keepNotice_ = true;
+            if (failure) return alert_->Raise(*failure);
+            alert_->Raise(QStringLiteral("Шкала %1 сохранена в «%2/%3»: оценки пересчитаны.")
+                              .arg(QString::fromStdString(results::ScaleText(scale)),
+                                   QString::fromStdString(folder),
+                                   QString::fromLatin1(results::FolderSettingsName)));
+            Reread();
+        });
+}
+
 void TeacherWindow::Print() {
-    const FolderRead* folder = ExportedFolder();
+    const FolderRead* folder = ChosenFolder();
     if (folder == nullptr) return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);

@@ -12,6 +12,7 @@
 
 #include "class_export.h"
 #include "folder_reading.h"
+#include "grade_scale.h"
 
 class QLabel;
 class QProgressBar;
@@ -57,6 +58,10 @@ class TeacherWindow : public QMainWindow {
     FolderReading& Reading() { return *reading_; }
     FolderWatch& Watch() { return *watch_; }
 
+    // Keeps `scale` in `folder`'s settings file off the window's thread, says how it went,
+    // and reads the folders again.
+    void SaveScaleFor(const std::string& folder, const results::GradeScale& scale);
+
     // The folders opened last, for a start without any on the command line.
     static QStringList RememberedFolders();
 
@@ -70,10 +75,11 @@ class TeacherWindow : public QMainWindow {
     QWidget* MakeProgressRow();
     void ChooseFolder(bool adding);
     void MakeExportMenu(QToolBar& bar);
-    const FolderRead* ExportedFolder();
+    const FolderRead* ChosenFolder();
     void Export(ExportKind kind);
     void ExportPdfFile();
     void Print();
+    void EditScale();
     void PrepareFolder();
     void ShowProgress(int folder, int folders, int done, int total);
     void ShowRead(std::shared_ptr<const FoldersRead> read);

@@ -3,6 +3,9 @@
 // arrive and grow during a lesson.
 #include <QtTest>
 
+#include <filesystem>
+#include <fstream>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -55,6 +58,7 @@ class TeacherWindowTest : public QObject {
     void aCancelledReadingShowsNothingNew();
     void followsRecordsAsTheyArriveAndGrow();
     void theStudentPageFollowsTheRunChosen();
+    void aScaleEditedIsKeptInTheFolder();
     void theRescanLooksWhenNothingIsHeard();
     void aBurstOfChangesIsToldOnce();
 };
@@ -180,6 +184,42 @@ void TeacherWindowTest::theStudentPageFollowsTheRunChosen() {
     QCOMPARE(table.currentIndex().row(), 1);
     QCOMPARE(table.currentIndex().siblingAtColumn(Column::StudentColumn).data().toString(),
              QString("Борисова"));
+}
+
+results::GradeScale Scale(const std::string& text) {
+    std::string error;
+    return *results::GradeScale::Parse(text, error);
+}
+
+// The teacher edits the scale: it is kept in the folder's settings file, other lines and
+// all, and the grades follow; a settings file others may change is never taken over.
+void TeacherWindowTest::aScaleEditedIsKeptInTheFolder() {
+    const test_support::ScratchFolder folder;
+    const std::string path = folder.Path();
+    folder.Write("testron-results.conf", "; 7а\nmarks = 5:6,4:5,3:4\n");
+    Deliver(path, "a.json", Run6("Алексеев", "RRRRW."));
+    TeacherWindow window(DuringTheLesson);
+    window.show();
+    QSignalSpy shown(&window, &TeacherWindow::Shown);
+    window.Open({QString::fromStdString(path)});
+    QTRY_COMPARE(shown.count(), 1);
+    QCOMPARE(Cell(window, 0, Column::GradeColumn), QString("3"));
+
+    window.SaveScaleFor(path, Scale("5:5,4:4,3:3"));
+    QTRY_COMPARE(Cell(window, 0, Column::GradeColumn), QString("4"));
+    QVERIFY2(Alert(window).startsWith("Шкала 5:5,4:4,3:3 сохранена"), qPrintable(Alert(window)));
+    std::ifstream conf(folder / "testron-results.conf");
+    const std::string kept((std::istreambuf_iterator<char>(conf)), {});
+    QCOMPARE(kept, std::string("; 7а\nmarks = 5:5,4:4,3:3\n"));
+
+    std::filesystem::permissions(folder / "testron-results.conf",
+                                 std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::add);
+    window.SaveScaleFor(path, Scale("5:6"));
+    QTRY_VERIFY2(Alert(window).contains("нельзя доверять (его могут менять другие"),
+                 qPrintable(Alert(window)));
+    std::ifstream again(folder / "testron-results.conf");
+    QCOMPARE(std::string((std::istreambuf_iterator<char>(again)), {}), kept);
 }
 
 // A share that sends no notifications is still looked at.
