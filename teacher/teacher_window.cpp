@@ -212,9 +212,15 @@ void TeacherWindow::Export(ExportKind kind) {
                                                              : QStringLiteral("вопросы.csv")),
         page ? QStringLiteral("Страница HTML (*.html)") : QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty()) return;
-    const auto failure = ExportClass(*folder, kind, path);
-    alert_->Raise(failure ? *failure : QStringLiteral("Записано: «%1».").arg(path));
-    keepNotice_ = true;
+    // Off the window's thread: the refusal looks at the records folder, maybe on a share.
+    // The folders read stay alive with the work that writes them out.
+    const std::shared_ptr<const FoldersRead> read = model_->Read();
+    RunOffThread<std::optional<QString>>(
+        this, [read, folder, kind, path] { return ExportClass(*folder, kind, path); },
+        [this, path](const std::optional<QString>& failure) {
+            keepNotice_ = true;
+            alert_->Raise(failure ? *failure : QStringLiteral("Записано: «%1».").arg(path));
+        });
 }
 
 void TeacherWindow::ExportPdfFile() {
@@ -313,7 +319,10 @@ void TeacherWindow::Open(const QStringList& folders) {
     keepNotice_ = false;
     alert_->clear();
     alert_->hide();
-    watch_->Watch(folders_);
+    // Watching a path looks it up on this thread, which a hung share would freeze: the
+    // folders are watched once a reading has shown that they answer.
+    watch_->Watch({});
+    watching_ = false;
     reading_->Cancel();
     rereadWanted_ = false;
     Reread();
@@ -367,6 +376,10 @@ void TeacherWindow::ShowRead(std::shared_ptr<const FoldersRead> read) {
     } else if (!keepNotice_) {
         alert_->clear();
         alert_->hide();
+    }
+    if (!watching_) {
+        watch_->Watch(folders_);
+        watching_ = true;
     }
     const std::int64_t now = now_();
     studentView_->Show(read, now);

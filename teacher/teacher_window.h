@@ -105,7 +105,9 @@ class TeacherWindow : public QMainWindow {
     QTimer progressDelay_;  // the progress row shows once a reading takes a while
     QLabel* status_;
     bool rereadWanted_ = false;
-    bool keepNotice_ = false;  // the alert says what the teacher did: a reading leaves it
+    bool keepNotice_ = false;
+    bool watching_ = false;  // the folders shown are watched  // the alert says what the teacher
+                             // did: a reading leaves it
 };
 
 // What the window says of folders read: a folder that cannot be read, records not trusted.
