@@ -17,8 +17,10 @@ bool SetsMarks(std::string_view line) {
 std::string ScaleText(const GradeScale& scale) {
     std::string text;
     for (const GradeScale::Step& step : scale.Steps()) {
-        text += (text.empty() ? "" : ",") + std::to_string(step.grade) + ":" +
-                std::to_string(step.leastRight);
+        if (!text.empty()) text += ',';
+        text.append(std::to_string(step.grade))
+            .append(1, ':')
+            .append(std::to_string(step.leastRight));
     }
     return text;
 }
