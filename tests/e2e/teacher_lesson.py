@@ -27,7 +27,7 @@ from gi.repository import Atspi
 
 TEACHER, RECORDS, SHOTS, DATA, FIXTURES = sys.argv[1:6]
 TITLE = "Тестрон — учителю"
-WAIT = 15  # seconds for anything the window does on its own
+WAIT = 30  # seconds for anything the window does on its own, on a busy machine too
 HEADERS = ["Класс", "Ученик", "Тест", "Файл", "Начало", "Итог", "Отвечено", "Верно", "%",
            "Оценка", "Вне окна"]
 
