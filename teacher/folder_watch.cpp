@@ -1,5 +1,7 @@
 #include "folder_watch.h"
 
+#include <algorithm>
+
 namespace testron::teacher {
 
 namespace {
@@ -21,8 +23,15 @@ FolderWatch::FolderWatch(QObject* parent) : QObject(parent) {
 }
 
 void FolderWatch::SetTimes(int settleMilliseconds, int rescanMilliseconds) {
+    settleMilliseconds_ = settleMilliseconds;
     settle_.setInterval(settleMilliseconds);
     rescan_.setInterval(rescanMilliseconds);
+}
+
+void FolderWatch::ReadingTook(qint64 milliseconds) {
+    // Never longer than the rescan: a change is still seen within one rescan's time.
+    const qint64 gathered = std::min<qint64>(2 * milliseconds, rescan_.interval());
+    settle_.setInterval(static_cast<int>(std::max<qint64>(gathered, settleMilliseconds_)));
 }
 
 void FolderWatch::Watch(const QStringList& folders) {

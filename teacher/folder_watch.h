@@ -25,6 +25,10 @@ class FolderWatch : public QObject {
     // when nothing is heard.
     void SetTimes(int settleMilliseconds, int rescanMilliseconds);
 
+    // A reading took this long: a burst is gathered for at least twice as long, so that a
+    // large folder followed during a lesson is not read again and again without a pause.
+    void ReadingTook(qint64 milliseconds);
+
   signals:
     void Changed();
 
@@ -34,6 +38,7 @@ class FolderWatch : public QObject {
     QFileSystemWatcher watcher_;
     QTimer settle_;
     QTimer rescan_;
+    int settleMilliseconds_ = 0;  // as set: the least a burst is gathered
 };
 
 }  // namespace testron::teacher

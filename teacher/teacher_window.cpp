@@ -185,6 +185,7 @@ void TeacherWindow::Reread() {
     std::vector<std::string> folders;
     for (const QString& folder : folders_) folders.push_back(folder.toStdString());
     SetReading(true);
+    readingTime_.start();
     reading_->Start(folders);
 }
 
@@ -222,6 +223,7 @@ void TeacherWindow::ShowRead(std::shared_ptr<const FoldersRead> read) {
         alert_->clear();
         alert_->hide();
     }
+    watch_->ReadingTook(readingTime_.elapsed());
     if (!watching_) {
         watch_->Watch(folders_);
         watching_ = true;

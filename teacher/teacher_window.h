@@ -2,6 +2,7 @@
 // The teacher's window, «Тестрон — учителю»: the results folders it shows, read off the
 // window's thread and followed as records arrive, and the pages over them.
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QStringList>
 #include <QTimer>
@@ -106,8 +107,9 @@ class TeacherWindow : public QMainWindow {
     QLabel* status_;
     bool rereadWanted_ = false;
     bool keepNotice_ = false;
-    bool watching_ = false;  // the folders shown are watched  // the alert says what the teacher
-                             // did: a reading leaves it
+    bool watching_ = false;
+    QElapsedTimer readingTime_;  // the folders shown are watched  // the alert says what the
+                                 // teacher did: a reading leaves it
 };
 
 // What the window says of folders read: a folder that cannot be read, records not trusted.

@@ -253,6 +253,14 @@ void TeacherWindowTest::aBurstOfChangesIsToldOnce() {
     // Each record is two changes of the folder (the hidden copy, the rename): twenty
     // unsettled; one, or two when the writes outlast the settling time.
     QVERIFY2(changed.count() <= 2, qPrintable(QString::number(changed.count())));
+
+    // A folder that took two seconds to read is read again at most every four.
+    watch.ReadingTook(2000);
+    changed.clear();
+    Deliver(folder.Path(), "late.json", Run6("Алексеев", "RRRRRR"));
+    QTest::qWait(1500);
+    QCOMPARE(changed.count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 5000);
 }
 
 }  // namespace testron::teacher
