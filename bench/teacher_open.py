@@ -10,7 +10,9 @@ Runs inside a virtual X server and a session bus of its own:
         dbus-run-session -- /usr/bin/python3 bench/teacher_open.py BUILD FOLDER
 
 BUILD holds teacher/testron-teacher and tools/testron-results (build/release);
-FOLDER holds the records (bench/make-records, or any results folder)."""
+FOLDER holds the records (bench/make-records, or any results folder). The figures in
+docs/performance.md came from records written by tests/e2e/lesson_records.py's record()
+with json.dump, no indentation."""
 
 import os
 import re
