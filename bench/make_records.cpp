@@ -3,6 +3,7 @@
 //
 //   make-records 100000 /tmp/records
 //   make-records 30 /tmp/class 2        (one class, drawing from 1.rtf and 2.rtf only)
+//   make-records 10000 /tmp/9B 5 10000  (records 10,000 … 19,999: another class's folder)
 //
 // Classes of 30 students take two tests of five question files each, several times a
 // year; each student answers by a steady ability, and some leave the window. Question 3
@@ -104,15 +105,16 @@ ResultRecord Record(long index, int files) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::cerr << "usage: make-records COUNT FOLDER [FILES 1-5]\n";
+    if (argc < 3 || argc > 5) {
+        std::cerr << "usage: make-records COUNT FOLDER [FILES 1-5] [FIRST]\n";
         return 2;
     }
     const long count = std::atol(argv[1]);
-    const int files = argc == 4 ? std::clamp(std::atoi(argv[3]), 1, 5) : 5;
+    const int files = argc >= 4 ? std::clamp(std::atoi(argv[3]), 1, 5) : 5;
+    const long first = argc == 5 ? std::max(0L, std::atol(argv[4])) : 0;
     const std::filesystem::path folder = argv[2];
     std::filesystem::create_directories(folder);
-    for (long i = 0; i < count; ++i) {
+    for (long i = first; i < first + count; ++i) {
         const ResultRecord r = Record(i, files);
         const std::string name = "2026-" + std::to_string(1000000 + i) + "-lab.json";
         std::ofstream(folder / name, std::ios::binary) << records::RecordToJson(r);

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <numeric>
@@ -15,6 +16,7 @@
 #include "account_name.h"
 #include "file_order.h"
 #include "record_checks.h"
+#include "regrade.h"
 
 namespace testron::results {
 
@@ -74,6 +76,9 @@ struct ClassBuilder::State {
     std::vector<std::vector<std::array<FileOrderClue, QuestionCount>>> clues;  // [test][sheet]
     std::unordered_map<unsigned, TextPool::Id> accounts;
     std::string key;  // reused for every record
+    std::uint16_t group = 0;
+    const KeyFolder* judge = nullptr;
+    ResultRecord judged;  // the record read, judged again by `judge`: reused
 
     TextPool::Id Account(unsigned uid) {
         const auto [at, added] = accounts.try_emplace(uid, TextPool::None);
@@ -135,6 +140,7 @@ struct ClassBuilder::State {
 
     Run RowOf(const std::string& file, const ResultRecord& r) {
         Run run;
+        run.group = group;
         std::tie(run.test, run.sheet) = SheetOf(r);
         const Sheet& sheet = results.tests[run.test].sheets[run.sheet];
         run.file = results.texts.Add(file);
@@ -233,40 +239,60 @@ struct ClassBuilder::State {
         }
     }
 
-    void Count(const Run& run) {
-        Sheet& sheet = results.tests[run.test].sheets[run.sheet];
-        for (int i = 0; i < QuestionCount; ++i) {
-            Item& item = sheet.items[i];
-            ++item.asked;
-            item.right += run.Right(i);
-            if (run.outcomes[i] == Outcome::Unanswered) {
-                ++item.unanswered;
-            } else if (run.outcomes[i] == Outcome::NotReached) {
-                ++item.notReached;
-            } else if (run.picked[i] < AnswersPerQuestion) {
-                ++item.picks[run.picked[i]];
-            }
+    void Count(const Run& run) { CountRun(results.tests[run.test].sheets[run.sheet], run); }
+};
+
+void CountRun(Sheet& sheet, const Run& run) {
+    for (int i = 0; i < QuestionCount; ++i) {
+        Item& item = sheet.items[i];
+        ++item.asked;
+        item.right += run.Right(i);
+        if (run.outcomes[i] == Outcome::Unanswered) {
+            ++item.unanswered;
+        } else if (run.outcomes[i] == Outcome::NotReached) {
+            ++item.notReached;
+        } else if (run.picked[i] < AnswersPerQuestion) {
+            ++item.picks[run.picked[i]];
         }
     }
-};
+}
 
 ClassBuilder::ClassBuilder(std::string folder, RunFilter filter)
     : state_(std::make_unique<State>()) {
+    state_->results.classes.push_back(ClassNameOf(folder));
     state_->results.folder = std::move(folder);
     state_->filter = std::move(filter);
 }
 
 ClassBuilder::~ClassBuilder() = default;
 
+void ClassBuilder::StartClass(const std::string& folder) {
+    State& s = *state_;
+    s.results.classes.push_back(ClassNameOf(folder));
+    s.group = static_cast<std::uint16_t>(s.results.classes.size() - 1);
+}
+
+void ClassBuilder::JudgeBy(const KeyFolder& key) {
+    state_->judge = &key;
+    state_->results.keyFolder = key.folder;
+}
+
 void ClassBuilder::Add(const std::string& file, const ResultRecord& record,
                        std::optional<unsigned> owner) {
     if (const auto contradiction = Contradiction(record)) return Refuse(file, *contradiction);
     State& s = *state_;
     if (!s.Wanted(record)) return;
-    Run run = s.RowOf(file, record);
+    Regrading regrading = Regrading::NoFile;
+    if (s.judge) {
+        s.judged = record;
+        regrading = Regrade(*s.judge, s.judged);
+    }
+    Run run = s.RowOf(file, s.judge ? s.judged : record);
     if (owner) run.account = s.Account(*owner);
     const std::size_t fingerprint = State::Fingerprint(run);
     if (s.CountedBefore(fingerprint, run)) return;
+    s.results.regraded += regrading != Regrading::NoFile;
+    s.results.rescored += regrading == Regrading::ScoreChanged;
     const auto index = static_cast<std::uint32_t>(s.results.runs.size());
     s.runByContent.emplace(fingerprint, index);
     s.Count(run);
@@ -279,7 +305,8 @@ void ClassBuilder::Refuse(const std::string& file, const std::string& reason) {
 }
 
 void ClassBuilder::FolderUnreadable(const std::string& reason) {
-    state_->results.folderError = reason;
+    std::optional<std::string>& error = state_->results.folderError;
+    error = error ? *error + "; " + reason : reason;
 }
 
 namespace {
@@ -425,6 +452,17 @@ ClassResults ClassBuilder::Finish() {
     std::sort(results.untrusted.begin(), results.untrusted.end(), byFile);
     std::sort(results.copies.begin(), results.copies.end(), byFile);
     return std::move(results);
+}
+
+std::string ClassNameOf(const std::string& folder) {
+    std::filesystem::path path(folder);
+    while (path.has_relative_path() && path.filename().empty()) path = path.parent_path();
+    if (path.filename().empty() || path.filename() == "." || path.filename() == "..") {
+        std::error_code error;
+        const std::filesystem::path whole = std::filesystem::weakly_canonical(path, error);
+        if (!error && !whole.filename().empty()) return whole.filename().string();
+    }
+    return path.filename().string();
 }
 
 std::string AccountShown(const ClassResults& results, const Run& run) {

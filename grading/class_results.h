@@ -16,9 +16,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "class_list.h"
 #include "result_record.h"
 
 namespace testron::results {
+
+struct KeyFolder;
 
 // Texts of every run, stored end to end; a run holds their numbers.
 class TextPool {
@@ -70,6 +73,7 @@ struct Run {
     std::int32_t elapsedSeconds = 0;
     std::uint32_t test = 0;
     std::uint32_t sheet = 0;
+    std::uint16_t group = 0;  // the class: index into ClassResults::classes
     RunEnding ending = RunEnding::Finished;
     // Index into the item's answers (the file's order once the builder is finished; the
     // order first seen while it reads), or NoPick.
@@ -104,14 +108,29 @@ struct Copy {
     std::string original;
 };
 
+// Which runs count for grades and charts when a student sat a test more than once: every
+// run, or one a student (see attempts.h).
+enum class Attempt { Every, Best, First, Last };
+
 struct ClassResults {
     std::string folder;
+    std::vector<std::string> classes;        // each results folder's name, in the order given
     std::optional<std::string> folderError;  // the folder could not be listed: why
     TextPool texts;
     std::vector<Run> runs;
     std::vector<Test> tests;  // by title
     std::vector<Untrusted> untrusted;
     std::vector<Copy> copies;
+    // With a fixed key (see regrade.h): its test's folder, the runs judged again, and those
+    // whose score changed.
+    std::optional<std::string> keyFolder;
+    int regraded = 0;
+    int rescored = 0;
+    // How the report counts: which runs of a student, and which class it shows (the
+    // questions' analysis pools every class all the same).
+    Attempt attempt = Attempt::Every;
+    std::optional<std::uint16_t> shownClass;
+    std::optional<Roll> roll;  // against a class list, when one is given
     // What a record shows of a hand or a clock, by the run's index in `runs`: most runs
     // have none.
     std::unordered_map<std::uint32_t, std::vector<std::string>> recordNotes;
@@ -123,6 +142,7 @@ struct ClassResults {
 
     const Sheet& SheetOf(const Run& run) const { return tests[run.test].sheets[run.sheet]; }
     std::string_view Text(TextPool::Id id) const { return texts.Get(id); }
+    std::string_view ClassOf(const Run& run) const { return classes[run.group]; }
     bool Trustworthy() const { return !folderError && untrusted.empty(); }
 };
 
@@ -143,6 +163,13 @@ class ClassBuilder {
     ClassBuilder(const ClassBuilder&) = delete;
     ClassBuilder& operator=(const ClassBuilder&) = delete;
 
+    // The records from here on are the class of results folder `folder`.
+    void StartClass(const std::string& folder);
+
+    // Judges every record that shows one of `key`'s files by that file's key (regrade.h).
+    // `key` outlives the builder.
+    void JudgeBy(const KeyFolder& key);
+
     // A record that read, from a file that `owner` owns; it is checked against itself
     // before it counts.
     void Add(const std::string& file, const ResultRecord& record,
@@ -157,6 +184,12 @@ class ClassBuilder {
     struct State;
     std::unique_ptr<State> state_;
 };
+
+// Adds `run`'s answers to the counts of `sheet`, the question file it showed.
+void CountRun(Sheet& sheet, const Run& run);
+
+// A class is named by its results folder: "results/9А/" is «9А».
+std::string ClassNameOf(const std::string& folder);
 
 // What each question of a record (one that agrees with itself) came to.
 std::array<Outcome, QuestionCount> OutcomesOf(const ResultRecord& record);

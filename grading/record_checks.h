@@ -29,8 +29,9 @@ std::optional<long long> EpochSeconds(const std::string& recorded);
 // Why `recorded` is no such time, in Russian; nothing when it is one.
 std::optional<std::string> TimeFault(const std::string& recorded);
 
-// How far the wall clock may stray from the program's count before the run is noted: the
-// start is taken a moment before the window's clock starts.
+// A minute: how far the wall clock may stray from the program's count (the start is taken
+// a moment before the window's clock starts), and how far past the time limit a run may
+// count (the last copy is written a moment after it), before the run is noted.
 inline constexpr long long ClockSlackSeconds = 60;
 
 }  // namespace testron::results

@@ -104,10 +104,10 @@ struct Reading {
     std::size_t forbidden = 0;
     gid_t forbiddenGroup = 0;
 
-    // Reads one record into `builder`, or tells it why the record is refused.
-    void Read(int folder, const std::string& name, ClassBuilder& builder) {
+    // Reads the record `file` into `builder` as `name`, or tells it why it is refused.
+    void Read(int folder, const std::string& file, const std::string& name, ClassBuilder& builder) {
         unsigned owner = 0;
-        if (const auto failed = ReadFile(folder, name.c_str(), buffer, owner)) {
+        if (const auto failed = ReadFile(folder, file.c_str(), buffer, owner)) {
             forbidden += failed->forbidden;
             if (failed->forbidden) forbiddenGroup = failed->group;
             return builder.Refuse(name, failed->reason);
@@ -122,31 +122,31 @@ struct Reading {
 // How many names are listed between two reports of the listing.
 constexpr std::size_t ListingStep = 1024;
 
-}  // namespace
-
-ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filter) {
-    return *ReadResultsFolder(folder, filter, [](std::size_t, std::size_t) { return true; });
+bool GoOn(std::size_t, std::size_t) {
+    return true;
 }
 
-std::optional<ClassResults> ReadResultsFolder(const std::string& folder, const RunFilter& filter,
-                                              const ReadProgress& progress) {
-    ClassBuilder builder(folder, filter);
+// Every record of one folder into `builder`; `prefix` goes before each record's name. The
+// names are listed first, so that the reading can say how far it has come. False when
+// `progress` said stop.
+bool ReadFolder(const std::string& folder, const std::string& prefix, ClassBuilder& builder,
+                const ReadProgress& progress) {
+    const std::string whose = prefix.empty() ? "" : "«" + folder + "»: ";
     DIR* listing = ::opendir(folder.c_str());
     if (listing == nullptr) {
         struct stat info {};
-        builder.FolderUnreadable(errno == EACCES && ::stat(folder.c_str(), &info) == 0
-                                     ? MissingPermission("эту папку", info.st_gid)
-                                     : std::strerror(errno));
-        return builder.Finish();
+        builder.FolderUnreadable(whose + (errno == EACCES && ::stat(folder.c_str(), &info) == 0
+                                              ? MissingPermission("эту папку", info.st_gid)
+                                              : std::string(std::strerror(errno))));
+        return true;
     }
-    // The names first, so that the reading can say how far it has come.
     std::vector<std::string> names;
     bool goOn = true;
     for (std::size_t listed = 1; goOn; ++listed) {
         errno = 0;
         const dirent* entry = ::readdir(listing);
         if (entry == nullptr) {
-            if (errno != 0) builder.FolderUnreadable(std::strerror(errno));
+            if (errno != 0) builder.FolderUnreadable(whose + std::strerror(errno));
             break;
         }
         if (IsRecordName(entry->d_name)) names.emplace_back(entry->d_name);
@@ -155,14 +155,40 @@ std::optional<ClassResults> ReadResultsFolder(const std::string& folder, const R
     Reading reading;
     for (std::size_t i = 0; goOn && i < names.size(); ++i) {
         goOn = progress(i, names.size());
-        if (goOn) reading.Read(::dirfd(listing), names[i], builder);
+        if (goOn) reading.Read(::dirfd(listing), names[i], prefix + names[i], builder);
     }
     ::closedir(listing);
-    if (!goOn || !progress(names.size(), names.size())) return std::nullopt;
+    if (!goOn || !progress(names.size(), names.size())) return false;
     // Not one record could be read for want of a permission: the class did sit the test, so
     // the folder is reported unreadable, never as a class of no runs.
     if (!names.empty() && reading.forbidden == names.size())
-        builder.FolderUnreadable(MissingPermission("записи этой папки", reading.forbiddenGroup));
+        builder.FolderUnreadable(whose +
+                                 MissingPermission("записи этой папки", reading.forbiddenGroup));
+    return true;
+}
+
+}  // namespace
+
+ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filter) {
+    return ReadResultsFolders({folder}, filter);
+}
+
+std::optional<ClassResults> ReadResultsFolder(const std::string& folder, const RunFilter& filter,
+                                              const ReadProgress& progress) {
+    ClassBuilder builder(folder, filter);
+    if (!ReadFolder(folder, "", builder, progress)) return std::nullopt;
+    return builder.Finish();
+}
+
+ClassResults ReadResultsFolders(const std::vector<std::string>& folders, const RunFilter& filter,
+                                const KeyFolder* key) {
+    ClassBuilder builder(folders.empty() ? std::string() : folders.front(), filter);
+    if (key) builder.JudgeBy(*key);
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (i > 0) builder.StartClass(folders[i]);
+        const std::string prefix = folders.size() > 1 ? ClassNameOf(folders[i]) + "/" : "";
+        ReadFolder(folders[i], prefix, builder, GoOn);
+    }
     return builder.Finish();
 }
 

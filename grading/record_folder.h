@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "class_results.h"
 
@@ -24,5 +25,10 @@ using ReadProgress = std::function<bool(std::size_t done, std::size_t total)>;
 // The same, telling `progress` as it goes; nothing when `progress` said stop.
 std::optional<ClassResults> ReadResultsFolder(const std::string& folder, const RunFilter& filter,
                                               const ReadProgress& progress);
+// The same for several folders, each a class named by its folder; a record is named with
+// its class's folder («9А/….json») when there is more than one. `key`, when given, judges
+// the runs again (regrade.h).
+ClassResults ReadResultsFolders(const std::vector<std::string>& folders,
+                                const RunFilter& filter = {}, const KeyFolder* key = nullptr);
 
 }  // namespace testron::results

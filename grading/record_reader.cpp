@@ -46,7 +46,8 @@ int Rank(int topField, int item = -1, int field = -1) {
 class Walk {
   public:
     bool broken = false;
-    int schema = 0;  // 0: not read
+    static constexpr int NotRead = -1;
+    int schema = NotRead;
     unsigned seen = 0;
 
     std::optional<std::string> Fault() const {
@@ -208,7 +209,7 @@ int FieldIndex(const std::array<Field, Size>& fields, std::string_view key) {
 template <std::size_t Size, typename RankOf>
 void NameMissing(Walk& walk, const std::array<Field, Size>& fields, unsigned seen, RankOf rankOf) {
     for (std::size_t i = 0; i < Size; ++i) {
-        const int schema = walk.schema == 0 ? OldestReadableSchemaVersion : walk.schema;
+        const int schema = walk.schema == Walk::NotRead ? OldestReadableSchemaVersion : walk.schema;
         if (!(seen & (1U << i)) && format::Required(fields[i], schema)) {
             walk.Fail(rankOf(static_cast<int>(i)), fields[i], true);
         }
@@ -380,7 +381,7 @@ void Reset(ResultRecord& record) {
 
 std::optional<std::string> Verdict(Walk& walk, ResultRecord& record) {
     if (walk.broken) return format::NotJsonError();
-    if (walk.schema != 0 &&
+    if (walk.schema != Walk::NotRead &&
         (walk.schema < OldestReadableSchemaVersion || walk.schema > RecordSchemaVersion)) {
         return format::SchemaError(walk.schema);
     }

@@ -93,4 +93,38 @@ std::string Decimal(double value, int digits) {
     return shown;
 }
 
+std::string GradesCountShown(Attempt attempt) {
+    switch (attempt) {
+        case Attempt::Every:
+            break;
+        case Attempt::Best:
+            return "учеников (лучший прогон каждого)";
+        case Attempt::First:
+            return "учеников (первый прогон каждого)";
+        case Attempt::Last:
+            return "учеников (последний прогон каждого)";
+    }
+    return "прогонов";
+}
+
+std::string GradeShown(const RunRow& row) {
+    if (!row.grade) return {};
+    const std::string grade = std::to_string(*row.grade);
+    return row.counted ? grade : "(" + grade + ")";
+}
+
+std::string SourceShown(const ClassResults& results) {
+    if (results.classes.size() < 2) return results.folder;
+    std::string shown;
+    for (std::size_t i = 0; i < results.classes.size(); ++i)
+        shown += (i == 0 ? "«" : ", «") + results.classes[i] + "»";
+    return shown;
+}
+
+std::string RegradingShown(const ClassResults& results) {
+    return "Проверено заново по ключам папки «" + results.keyFolder.value_or("") +
+           "»: прогонов — " + std::to_string(results.regraded) + ", из них счёт изменился у " +
+           std::to_string(results.rescored) + ".";
+}
+
 }  // namespace testron::results

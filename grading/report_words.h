@@ -7,6 +7,7 @@
 
 #include "class_results.h"
 #include "item_analysis.h"
+#include "test_summary.h"
 
 namespace testron::results {
 
@@ -37,6 +38,19 @@ std::string LeftWindowShown(const Run& run);
 
 // With a decimal comma, as Russian writes it; never "-0,00".
 std::string Decimal(double value, int digits);
+
+// What the grades and their chart count: "прогонов", or "учеников (лучший прогон каждого)"
+// and the like when one run a student counts.
+std::string GradesCountShown(Attempt attempt);
+
+// A run's grade as a table shows it: in brackets when another run of the student counts.
+std::string GradeShown(const RunRow& row);
+
+// "Проверено заново по ключам папки «…»: прогонов — 12, из них счёт изменился у 9."
+std::string RegradingShown(const ClassResults& results);
+
+// Where the runs came from: the folder, or the classes, "«9А», «9Б»", for several folders.
+std::string SourceShown(const ClassResults& results);
 
 // The names of the figures, as every output heads them.
 inline constexpr const char* DiscriminationName = "различение";

@@ -84,6 +84,8 @@ std::vector<Value> Row(const ClassResults& results, const Test& test, const RunR
                               Number(std::to_string(run.rightCount)),
                               Number(std::to_string(row.percent))};
     if (row.grade) fields.push_back(Number(std::to_string(*row.grade)));
+    if (results.classes.size() > 1)
+        fields.insert(fields.begin(), Value(std::string(results.ClassOf(run))));
     for (int q = 0; q < QuestionCount; ++q) fields.push_back(Number(Digit(run.outcomes[q])));
     const bool known = run.leftWindowKnown;
     fields.push_back(Number(known ? std::to_string(run.leftWindow.times) : ""));
@@ -132,6 +134,7 @@ void WriteCsv(std::ostream& out, const ClassResults& results,
     if (scale) header.push_back("Оценка");
     for (int n = 1; n <= QuestionCount; ++n) header.push_back("Вопрос " + std::to_string(n));
     header.insert(header.end(), {"Вне окна, раз", "Вне окна, секунд", "Запись", "Заметки"});
+    if (results.classes.size() > 1) header.insert(header.begin(), "Класс");
     WriteLine(out, header);
     for (std::uint32_t t = 0; t < results.tests.size(); ++t) {
         for (const RunRow& row : Summarise(results, t, scale).rows)

@@ -23,7 +23,8 @@ table { border-collapse: collapse; margin: 0.5em 0; }
 th, td { border: 1px solid #888; padding: 0.2em 0.5em; text-align: left; vertical-align: top; }
 td.t, th.t { white-space: nowrap; }
 th { background: #e8e8e8; }
-td.n, th.n { text-align: right; } td.m { text-align: center; font-weight: bold; }
+th.class { text-align: left; background: #d8e0ec; }
+td.n, th.n { text-align: right; } td.sign { text-align: center; font-weight: bold; }
 .right { color: #146c2e; } .wrong { color: #b00020; } .none { color: #666; }
 td.note { color: #b00020; } td.picks { min-width: 16em; }
 td, th, li, p, summary, h1, h2, h3 { overflow-wrap: anywhere; }
@@ -91,14 +92,14 @@ struct Sign {
 Sign SignOf(Outcome outcome) {
     switch (outcome) {
         case Outcome::Right:
-            return {"+", "m right"};
+            return {"+", "sign right"};
         case Outcome::Wrong:
-            return {"−", "m wrong"};
+            return {"−", "sign wrong"};
         case Outcome::Unanswered:
         case Outcome::NotReached:
             break;
     }
-    return {"·", "m none"};
+    return {"·", "sign none"};
 }
 
 const char* OutcomeClass(Outcome outcome) {
@@ -119,7 +120,7 @@ void WriteRunNotes(std::ostream& out, const ClassResults& results, const TestSum
             if (!any) out << "<h3>Заметки</h3>\n<ul>\n";
             any = true;
             out << "<li>" << Isolated(StudentShown(results, run)) << " ("
-                << Isolated(results.Text(run.file)) << "): " << Escaped(note) << "</li>\n";
+                << Isolated(results.Text(run.file)) << "): " << Isolated(note) << "</li>\n";
         }
     }
     if (any) out << "</ul>\n";
@@ -135,14 +136,21 @@ void WriteClassTable(std::ostream& out, const ClassResults& results, const TestS
     for (int n = 1; n <= QuestionCount; ++n) out << "<th>" << n << "</th>";
     // A header of its own, so a printed table that runs on repeats it on every page.
     out << "</tr></thead>\n";
-    for (const RunRow& row : summary.rows) {
+    const bool sections = results.classes.size() > 1;
+    const int columns = 9 + (graded ? 1 : 0) + QuestionCount;
+    for (std::size_t i = 0; i < summary.rows.size(); ++i) {
+        const RunRow& row = summary.rows[i];
         const Run& run = results.runs[row.run];
+        if (sections && (i == 0 || results.runs[summary.rows[i - 1].run].group != run.group)) {
+            out << "<tr><th class=\"class\" colspan=\"" << columns << "\">Класс «"
+                << Escaped(std::string(results.ClassOf(run))) << "»</th></tr>\n";
+        }
         out << "<tr>" << Cell(StudentShown(results, run)) << Cell(AccountShown(results, run))
             << Cell(LocalTimeShown(results.Text(run.startedAt), false), "t")
             << Cell(results.SheetOf(run).label) << Cell(EndingShown(run.ending))
             << Cell(std::to_string(run.answered), "n") << Cell(std::to_string(run.rightCount), "n")
             << Cell(std::to_string(row.percent), "n");
-        if (row.grade) out << Cell(std::to_string(*row.grade), "n");
+        if (row.grade) out << Cell(GradeShown(row), "n");
         out << Cell(LeftWindowShown(run), "t");
         for (int q = 0; q < QuestionCount; ++q) {
             const Sign sign = SignOf(run.outcomes[q]);
@@ -175,11 +183,13 @@ void OpenChart(std::ostream& out, int rows, const char* name, const char* left, 
         << "</text><text x=\"" << LabelWidth << "\" y=\"14\">" << right << "</text>\n";
 }
 
-void WriteGrades(std::ostream& out, const TestSummary& summary) {
-    out << "<h3>Оценки</h3>\n";
+void WriteGrades(std::ostream& out, const ClassResults& results, const TestSummary& summary) {
+    const std::string counted = GradesCountShown(results.attempt);
+    out << "<h3>Оценки, " << Escaped(counted) << "</h3>\n";
     OpenChart(out, static_cast<int>(summary.gradeRuns.size()), "Распределение оценок", "Оценка",
-              "Учеников");
-    const int whole = static_cast<int>(summary.rows.size());
+              summary.countsStudents ? "Учеников" : "Прогонов");
+    int whole = 0;
+    for (const auto& entry : summary.gradeRuns) whole += entry.second;
     for (std::size_t i = 0; i < summary.gradeRuns.size(); ++i) {
         const auto [grade, count] = summary.gradeRuns[i];
         WriteBar(out, static_cast<int>(i), "«" + std::to_string(grade) + "»",
@@ -251,6 +261,26 @@ void WriteSheet(std::ostream& out, const Sheet& sheet, const SheetSummary& summa
     WriteFileFigures(out, sheet, summary.figures);
 }
 
+// Each class's own figures of the file and its questions' notes, in a line or two each.
+void WriteClassParts(std::ostream& out, const ClassResults& results, const SheetSummary& summary) {
+    for (const ClassPart& part : summary.classes) {
+        const FileFigures& f = part.figures;
+        out << "<p>Класс " << Isolated(results.classes[part.group]) << ": записей " << f.runs
+            << "; " << MeanName << " " << Decimal(f.mean, 1) << ", " << MedianName << " "
+            << Decimal(f.median, 1) << "; " << ReliabilityName << " "
+            << (f.kr20 ? Decimal(*f.kr20, 2) + " — " + ReliabilityShown(ReliabilityOf(*f.kr20))
+                       : std::string("—"))
+            << ".";
+        for (int q = 0; q < QuestionCount; ++q) {
+            const std::string notes = NotesShown(part.counted.items[q], part.items[q]);
+            if (!notes.empty())
+                out << "<br><span class=\"wrong\">Вопрос " << q + 1 << ": " << Escaped(notes)
+                    << "</span>";
+        }
+        out << "</p>\n";
+    }
+}
+
 // Each student's answers start a printed page of their own.
 void WriteRunAnswers(std::ostream& out, const ClassResults& results, const RunRow& row,
                      bool firstOfStudent) {
@@ -263,7 +293,7 @@ void WriteRunAnswers(std::ostream& out, const ClassResults& results, const RunRo
     if (row.grade) out << ", оценка " << *row.grade;
     out << ", учётная запись " << Isolated(AccountShown(results, run)) << "</summary>\n";
     for (const std::string& note : NotesOf(results, run))
-        out << "<p class=\"wrong\">" << Escaped(note) << "</p>\n";
+        out << "<p class=\"wrong\">" << Isolated(note) << "</p>\n";
     out << "<table>\n<tr><th class=\"n\">№</th><th>Вопрос</th><th>Ответ ученика</th>"
            "<th>Верный ответ</th><th></th></tr>\n";
     for (int q = 0; q < QuestionCount; ++q) {
@@ -289,9 +319,11 @@ void WriteTest(std::ostream& out, const ClassResults& results, std::uint32_t t,
     out << "<h2" << (t == 0 ? " class=\"first\"" : "") << ">Тест: " << Isolated(test.title)
         << "</h2>\n<p>Записей: " << test.runs.size() << ".</p>\n";
     WriteClassTable(out, results, summary, scale.has_value());
-    if (scale) WriteGrades(out, summary);
-    for (const SheetSummary& sheet : summary.sheets)
+    if (scale) WriteGrades(out, results, summary);
+    for (const SheetSummary& sheet : summary.sheets) {
         WriteSheet(out, test.sheets[sheet.sheet], sheet);
+        WriteClassParts(out, results, sheet);
+    }
     out << "<h3>Ответы учеников</h3>\n";
     TextPool::Id student = TextPool::None;
     for (std::size_t i = 0; i < summary.rows.size(); ++i) {
@@ -302,10 +334,30 @@ void WriteTest(std::ostream& out, const ClassResults& results, std::uint32_t t,
     }
 }
 
+// Who on the class list has no run, and the names that match no one on it.
+void WriteRoll(std::ostream& out, const Roll& roll) {
+    out << "<h2>Список класса</h2>\n<p>Нет ни одного прогона: "
+        << (roll.absent.empty() ? std::string("таких нет") : std::to_string(roll.absent.size()))
+        << ".</p>\n";
+    if (!roll.absent.empty()) {
+        out << "<ul>\n";
+        for (const std::string& name : roll.absent) out << "<li>" << Isolated(name) << "</li>\n";
+        out << "</ul>\n";
+    }
+    if (roll.unlisted.empty()) return;
+    out << "<p>Имена, которых нет в списке класса: " << roll.unlisted.size() << ".</p>\n<ul>\n";
+    for (const UnlistedName& unlisted : roll.unlisted) {
+        out << "<li>" << Isolated(unlisted.name);
+        if (unlisted.nearest) out << " — может быть, «" << Isolated(*unlisted.nearest) << "»?";
+        out << "</li>\n";
+    }
+    out << "</ul>\n";
+}
+
 void WriteTrouble(std::ostream& out, const ClassResults& results) {
     if (const auto identities = IdentityNotes(results); !identities.empty()) {
         out << "<h2>Имена и учётные записи (чей файл записи)</h2>\n<ul>\n";
-        for (const std::string& note : identities) out << "<li>" << Escaped(note) << "</li>\n";
+        for (const std::string& note : identities) out << "<li>" << Isolated(note) << "</li>\n";
         out << "</ul>\n";
     }
     if (!results.untrusted.empty()) {
@@ -329,17 +381,20 @@ void WriteHtml(std::ostream& out, const ClassResults& results,
                const std::optional<GradeScale>& scale) {
     const bool oneTest = results.tests.size() == 1 && !results.tests[0].title.empty();
     const std::string title = oneTest ? "Результаты теста: " : "Результаты тестов";
-    const std::string_view testTitle = oneTest ? results.tests[0].title : "";
+    const std::string testTitle = oneTest ? results.tests[0].title : std::string();
     out << "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
         << PageSignature << "\n<title>" << title << (oneTest ? IsolatedPlain(testTitle) : "")
         << "</title>\n<style>" << Style << "</style>\n</head>\n<body>\n<h1>" << title
-        << (oneTest ? Isolated(testTitle) : "") << "</h1>\n<p>Папка: " << Isolated(results.folder)
+        << (oneTest ? Isolated(testTitle) : "") << "</h1>\n<p>"
+        << (results.classes.size() > 1 ? "Классы: " : "Папка: ") << Isolated(SourceShown(results))
         << ". Записей: " << results.runs.size() << ", нельзя доверять: " << results.untrusted.size()
         << ", копий: " << results.copies.size() << ".</p>\n";
     if (results.folderError)
         out << "<p class=\"wrong\">Папку не прочитать: " << Escaped(*results.folderError)
             << "</p>\n";
+    if (results.keyFolder) out << "<p>" << Isolated(RegradingShown(results)) << "</p>\n";
     for (std::uint32_t t = 0; t < results.tests.size(); ++t) WriteTest(out, results, t, scale);
+    if (results.roll) WriteRoll(out, *results.roll);
     WriteTrouble(out, results);
     out << "</body>\n</html>\n";
 }

@@ -105,7 +105,8 @@ void List(std::ostream& out, std::size_t count, Each each) {
 
 void WriteRun(std::ostream& out, const ClassResults& results, const RunRow& row) {
     const Run& run = results.runs[row.run];
-    out << "\n{\"record\":" << Quoted(results.Text(run.file)) << ",\"student\":"
+    out << "\n{\"record\":" << Quoted(results.Text(run.file))
+        << ",\"class\":" << Quoted(results.ClassOf(run)) << ",\"student\":"
         << (run.student == TextPool::None ? "null" : Quoted(results.Text(run.student)))
         << ",\"machine\":" << Quoted(results.Text(run.machine))
         << ",\"started_at\":" << Quoted(results.Text(run.startedAt))
@@ -117,7 +118,7 @@ void WriteRun(std::ostream& out, const ClassResults& results, const RunRow& row)
         << ",\"answered\":" << int{run.answered} << ",\"right\":" << int{run.rightCount}
         << ",\"percent\":" << row.percent
         << ",\"grade\":" << (row.grade ? std::to_string(*row.grade) : "null")
-        << ",\"left_window\":";
+        << ",\"counts_for_grades\":" << (row.counted ? "true" : "false") << ",\"left_window\":";
     if (run.leftWindowKnown) {
         out << "{\"times\":" << run.leftWindow.times << ",\"seconds\":" << run.leftWindow.seconds
             << '}';
@@ -157,18 +158,31 @@ void WriteItem(std::ostream& out, const Item& item, const ItemAnalysis& a, int n
     out << '}';
 }
 
-void WriteFile(std::ostream& out, const Sheet& sheet, const SheetSummary& summary) {
-    const FileFigures& f = summary.figures;
-    out << "\n{\"file\":" << Quoted(sheet.label)
-        << ",\"question_file\":" << Quoted(sheet.questionFile) << ",\"runs\":" << f.runs
-        << ",\"mean\":" << Number(f.mean) << ",\"median\":" << Number(f.median) << ",\"totals\":";
+// The figures of a file over some runs, and its six questions.
+void WriteFigures(std::ostream& out, const Sheet& sheet, const FileFigures& f,
+                  const std::array<ItemAnalysis, QuestionCount>& items) {
+    out << ",\"runs\":" << f.runs << ",\"mean\":" << Number(f.mean)
+        << ",\"median\":" << Number(f.median) << ",\"totals\":";
     List(out, f.totals.size(), [&](std::size_t t) { out << f.totals[t]; });
     out << ",\"kr20\":" << Number(f.kr20) << ",\"reliability\":"
         << (f.kr20 ? Quoted(ReliabilityName(ReliabilityOf(*f.kr20))) : "null")
         << ",\"reliability_shown\":"
         << (f.kr20 ? Quoted(ReliabilityShown(ReliabilityOf(*f.kr20))) : "null") << ",\"items\":";
-    List(out, QuestionCount, [&](std::size_t q) {
-        WriteItem(out, sheet.items[q], summary.items[q], static_cast<int>(q) + 1);
+    List(out, QuestionCount,
+         [&](std::size_t q) { WriteItem(out, sheet.items[q], items[q], static_cast<int>(q) + 1); });
+}
+
+void WriteFile(std::ostream& out, const ClassResults& results, const Sheet& sheet,
+               const SheetSummary& summary) {
+    out << "\n{\"file\":" << Quoted(sheet.label)
+        << ",\"question_file\":" << Quoted(sheet.questionFile);
+    WriteFigures(out, sheet, summary.figures, summary.items);
+    out << ",\"classes\":";
+    List(out, summary.classes.size(), [&](std::size_t c) {
+        const ClassPart& part = summary.classes[c];
+        out << "\n{\"class\":" << Quoted(results.classes[part.group]);
+        WriteFigures(out, part.counted, part.figures, part.items);
+        out << '}';
     });
     out << '}';
 }
@@ -179,7 +193,8 @@ void WriteTest(std::ostream& out, const ClassResults& results, std::uint32_t t,
     const TestSummary summary = Summarise(results, t, scale);
     out << "\n{\"title\":" << Quoted(test.title) << ",\"runs\":";
     List(out, summary.rows.size(), [&](std::size_t r) { WriteRun(out, results, summary.rows[r]); });
-    out << ",\"grades\":";
+    out << ",\"grades_count\":\"" << (summary.countsStudents ? "students" : "runs")
+        << "\",\"grades\":";
     if (scale) {
         List(out, summary.gradeRuns.size(), [&](std::size_t g) {
             out << "{\"grade\":" << summary.gradeRuns[g].first
@@ -190,7 +205,7 @@ void WriteTest(std::ostream& out, const ClassResults& results, std::uint32_t t,
     }
     out << ",\"files\":";
     List(out, summary.sheets.size(), [&](std::size_t s) {
-        WriteFile(out, test.sheets[summary.sheets[s].sheet], summary.sheets[s]);
+        WriteFile(out, results, test.sheets[summary.sheets[s].sheet], summary.sheets[s]);
     });
     out << '}';
 }
@@ -202,7 +217,27 @@ void WriteJson(std::ostream& out, const ClassResults& results,
     out << "{\"format\":\"testron-results\",\"version\":" << JsonFormatVersion
         << ",\"classes\":[\n{\"folder\":" << Quoted(results.folder)
         << ",\"folder_error\":" << (results.folderError ? Quoted(*results.folderError) : "null")
-        << ",\"runs\":" << results.runs.size() << ",\"tests\":";
+        << ",\"runs\":" << results.runs.size() << ",\"names\":";
+    List(out, results.classes.size(), [&](std::size_t c) { out << Quoted(results.classes[c]); });
+    out << ",\"roll\":";
+    if (results.roll) {
+        out << "{\"absent\":";
+        List(out, results.roll->absent.size(),
+             [&](std::size_t i) { out << Quoted(results.roll->absent[i]); });
+        out << ",\"unlisted\":";
+        List(out, results.roll->unlisted.size(), [&](std::size_t i) {
+            const UnlistedName& unlisted = results.roll->unlisted[i];
+            out << "{\"name\":" << Quoted(unlisted.name)
+                << ",\"nearest\":" << (unlisted.nearest ? Quoted(*unlisted.nearest) : "null")
+                << '}';
+        });
+        out << '}';
+    } else {
+        out << "null";
+    }
+    out << ",\"key_folder\":" << (results.keyFolder ? Quoted(*results.keyFolder) : "null")
+        << ",\"regraded\":" << results.regraded << ",\"rescored\":" << results.rescored
+        << ",\"tests\":";
     List(out, results.tests.size(),
          [&](std::size_t t) { WriteTest(out, results, static_cast<std::uint32_t>(t), scale); });
     out << ",\"untrusted\":";

@@ -1,9 +1,9 @@
 #pragma once
 // testron-results' outputs of one results folder, each test on its own: the text for the
-// terminal, each student's answers, two CSV tables for spreadsheets and a self-contained
-// HTML page. Each test is summarised once (test_summary.h); the writers only map the
-// summary to their own symbols and words (report_words.h), and write as they go, so a
-// school's years of records never sit in memory twice.
+// terminal, each student's answers, two CSV tables for spreadsheets, a JSON document for
+// scripts and a self-contained HTML page. Each test is summarised once (test_summary.h);
+// the writers only map the summary to their own symbols and words (report_words.h), and
+// write as they go, so a school's years of records never sit in memory twice.
 
 #include <optional>
 #include <ostream>

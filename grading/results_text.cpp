@@ -51,7 +51,7 @@ Row RowOf(const ClassResults& results, const RunRow& shown) {
             std::to_string(run.answered),
             std::to_string(run.rightCount),
             std::to_string(shown.percent)};
-    if (shown.grade) row.push_back(std::to_string(*shown.grade));
+    if (shown.grade) row.push_back(GradeShown(shown));
     row.insert(row.end(), {LeftWindowShown(run), questions});
     return row;
 }
@@ -77,9 +77,18 @@ void WriteClassTable(std::ostream& out, const ClassResults& results, const TestS
     widen(header);
     for (const RunRow& row : summary.rows) widen(RowOf(results, row));
     WriteRow(out, header, widths);
-    for (const RunRow& row : summary.rows) WriteRow(out, RowOf(results, row), widths);
+    const bool sections = results.classes.size() > 1;
+    for (std::size_t i = 0; i < summary.rows.size(); ++i) {
+        const Run& run = results.runs[summary.rows[i].run];
+        if (sections && (i == 0 || results.runs[summary.rows[i - 1].run].group != run.group))
+            out << "Класс «" << Escaped(std::string(results.ClassOf(run))) << "»\n";
+        WriteRow(out, RowOf(results, summary.rows[i]), widths);
+    }
     out << "(+ верно, − неверно, · нет ответа; вне окна: сколько раз / секунд всего; "
-           "уч. запись: чей это файл записи)\n";
+           "уч. запись: чей это файл записи";
+    if (graded && summary.countsStudents)
+        out << "; оценка в скобках — не в счёт: у ученика считается другой прогон";
+    out << ")\n";
 }
 
 // What a teacher should know of the test's runs, under its table.
@@ -96,8 +105,8 @@ void WriteRunNotes(std::ostream& out, const ClassResults& results, const TestSum
     }
 }
 
-void WriteGrades(std::ostream& out, const TestSummary& summary) {
-    out << "Оценки:";
+void WriteGrades(std::ostream& out, const ClassResults& results, const TestSummary& summary) {
+    out << "Оценки, " << GradesCountShown(results.attempt) << ":";
     for (std::size_t i = 0; i < summary.gradeRuns.size(); ++i) {
         const auto [grade, runs] = summary.gradeRuns[i];
         out << (i == 0 ? " «" : ", «") << grade << "» — " << runs;
@@ -154,6 +163,15 @@ void WriteQuestions(std::ostream& out, const ClassResults& results, const TestSu
                 out << "  ! " << Escaped(NoteShown(item, note)) << '\n';
         }
         WriteFileFigures(out, sheet, sheetSummary.figures);
+        for (const ClassPart& part : sheetSummary.classes) {
+            out << "  класс «" << Escaped(results.classes[part.group]) << "», ";
+            WriteFileFigures(out, part.counted, part.figures);
+            for (int q = 0; q < QuestionCount; ++q) {
+                for (const ItemNote& note : part.items[q].notes)
+                    out << "    вопрос " << q + 1 << ": "
+                        << Escaped(NoteShown(part.counted.items[q], note)) << '\n';
+            }
+        }
     }
 }
 
@@ -178,7 +196,8 @@ void WriteTrouble(std::ostream& out, const ClassResults& results) {
 
 void WriteText(std::ostream& out, const ClassResults& results,
                const std::optional<GradeScale>& scale) {
-    out << "Папка: " << Escaped(results.folder) << '\n';
+    out << (results.classes.size() > 1 ? "Классы: " : "Папка: ") << Escaped(SourceShown(results))
+        << '\n';
     if (results.folderError) {
         // Never "no records": a folder that cannot be listed says nothing of the class.
         out << "Папку не прочитать: " << *results.folderError << '\n';
@@ -186,6 +205,7 @@ void WriteText(std::ostream& out, const ClassResults& results,
     }
     out << "Записей: " << results.runs.size() << ", нельзя доверять: " << results.untrusted.size()
         << ", копий: " << results.copies.size() << '\n';
+    if (results.keyFolder) out << Escaped(RegradingShown(results)) << '\n';
     for (std::uint32_t t = 0; t < results.tests.size(); ++t) {
         const Test& test = results.tests[t];
         const TestSummary summary = Summarise(results, t, scale);
@@ -193,9 +213,10 @@ void WriteText(std::ostream& out, const ClassResults& results,
             << "\n\n";
         WriteClassTable(out, results, summary, scale.has_value());
         WriteRunNotes(out, results, summary);
-        if (scale) WriteGrades(out, summary);
+        if (scale) WriteGrades(out, results, summary);
         WriteQuestions(out, results, summary);
     }
+    if (results.roll) out << RollText(*results.roll);
     WriteTrouble(out, results);
 }
 

@@ -23,6 +23,16 @@ struct RunRow {
     std::uint32_t run = 0;  // index into ClassResults::runs
     int percent = 0;        // right answers of the six
     std::optional<int> grade;
+    bool counted = true;  // counts for the grades: false for a student's other runs
+};
+
+// A question file's analysis over one class's runs alone.
+struct ClassPart {
+    std::uint16_t group = 0;  // index into ClassResults::classes
+    int runs = 0;
+    Sheet counted;  // the file's questions, counted over the class's runs alone
+    std::array<ItemAnalysis, QuestionCount> items;
+    FileFigures figures;
 };
 
 struct SheetSummary {
@@ -30,12 +40,15 @@ struct SheetSummary {
     int runs = 0;
     std::array<ItemAnalysis, QuestionCount> items;
     FileFigures figures;
+    // With several classes: each class that alone has RunsForGroups runs of the file.
+    std::vector<ClassPart> classes;
 };
 
 struct TestSummary {
     std::uint32_t test = 0;
-    std::vector<RunRow> rows;                    // in the class's order
+    std::vector<RunRow> rows;                    // class by class, each in the class's order
     std::vector<std::pair<int, int>> gradeRuns;  // (grade, runs), highest grade first
+    bool countsStudents = false;                 // gradeRuns counts one run a student
     std::vector<SheetSummary> sheets;
 };
 

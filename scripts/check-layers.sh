@@ -82,7 +82,7 @@ check ui engine records ui
 check app engine records ui app
 check tools/common tools/common
 check tools/check engine records ui tools/check tools/common
-check tools/results engine records grading tools/results tools/common
+check tools/results engine records grading ui tools/results tools/common
 check teacher engine records grading ui teacher tools/check tools/common
 qt_free engine
 qt_free records records/record_json.h records/record_json.cpp

@@ -12,7 +12,7 @@ PACKAGES=(
   dbus-daemon at-spi2-core python3-pyatspi
   clang-14 libclang-rt-14-dev clang-format-14
   ccache dpkg-dev file lintian desktop-file-utils appstream man-db librsvg2-bin acl
-  libacl1-dev libxlsxwriter-dev python3-openpyxl
+  libacl1-dev libxlsxwriter-dev python3-openpyxl pkg-config zlib1g-dev
 )
 
 missing=()

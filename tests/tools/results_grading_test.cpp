@@ -365,6 +365,8 @@ TEST(Html, ShowsMarksEachStudentsAnswersAndNoScript) {
     EXPECT_NE(page.find("проверьте ключ"), std::string::npos);
     EXPECT_NE(page.find("2 / 41 с"), std::string::npos);
     EXPECT_NE(page.find("@page { size: A4"), std::string::npos);
+    EXPECT_NE(page.find("<title>Результаты теста: \u2068Физика\u2069</title>"), std::string::npos);
+    EXPECT_NE(page.find("<h1>Результаты теста: <bdi>Физика</bdi></h1>"), std::string::npos);
     // Every run's answers, the pick beside the key.
     std::size_t details = 0;
     for (auto at = page.find("<details open class=\"student\">"); at != std::string::npos;
@@ -443,6 +445,12 @@ TEST(Json, HoldsEveryFigureAndFlagInTheWordsOfTheText) {
     for (const auto row : runRows)
         hostileKept |= row[u"student"].toString().toStdString() == *runs[0].student;
     EXPECT_TRUE(hostileKept);
+    // Every record here is the running account's, under twelve names: a note on each run.
+    const QString account = QString::fromStdString(AccountName(::geteuid()));
+    for (const auto row : runRows) {
+        EXPECT_EQ(row[u"account"].toString(), account);
+        EXPECT_TRUE(row[u"notes"][0].toString().contains(u"записаны разные имена (12)"));
+    }
     EXPECT_EQ(runRows[11][u"questions"][3][u"outcome"].toString(), "not-reached");
     EXPECT_EQ(runRows[0][u"account"].toString().toStdString(), AccountName(::geteuid()));
     EXPECT_TRUE(runRows[0][u"notes"].isArray());

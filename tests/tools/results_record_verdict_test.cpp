@@ -2,7 +2,14 @@
 // record of this table both take it, or both refuse it with the same words.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "record_json.h"
 #include "record_reader.h"
@@ -108,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"schema_past_any_integer",
              Replaced("\"schema\": 2", "\"schema\": 99999999999999999999"),
              "поле «schema» должно быть целым числом"},
+        Case{"schema_0", Replaced("\"schema\": 2", "\"schema\": 0"),
+             "версия схемы 0 не поддерживается"},
         Case{"newer_schema_of_another_shape",
              Replaced("\"schema\": 2", "\"schema\": 3", Replaced("\"totals\"", "\"sums\"")),
              "версия схемы 3 не поддерживается"},
@@ -176,6 +185,65 @@ INSTANTIATE_TEST_SUITE_P(
                       Replaced("\"answered\": 5", "\"answered\": 70")),
              "«answered»"}),
     [](const auto& tested) { return std::string(tested.param.name); });
+
+// Every field of the record, at every level, given a value of each kind or taken away: the
+// two readers agree on each of these hundreds of records.
+TEST(Verdicts, AgreeOnEveryFieldOfEveryKind) {
+    const QJsonObject whole =
+        QJsonDocument::fromJson(QByteArray::fromStdString(Written())).object();
+    const std::vector<QJsonValue> kinds{QJsonValue("x"),
+                                        QJsonValue(1),
+                                        QJsonValue(1.5),
+                                        QJsonValue(-1),
+                                        QJsonValue(7),
+                                        QJsonValue(),
+                                        QJsonValue(true),
+                                        QJsonValue(QJsonArray{}),
+                                        QJsonValue(QJsonObject{}),
+                                        QJsonValue(QJsonValue::Undefined)};
+    // Sets `value` at `path` (keys and list places) in `object`; Undefined removes the field.
+    const std::function<QJsonValue(QJsonValue, const QStringList&, int, const QJsonValue&)> set =
+        [&](QJsonValue at, const QStringList& path, int depth,
+            const QJsonValue& value) -> QJsonValue {
+        if (depth == path.size()) return value;
+        bool isIndex = false;
+        const int index = path[depth].toInt(&isIndex);
+        if (isIndex) {
+            QJsonArray array = at.toArray();
+            array[index] = set(array[index], path, depth + 1, value);
+            return array;
+        }
+        QJsonObject object = at.toObject();
+        const QJsonValue inner = set(object[path[depth]], path, depth + 1, value);
+        if (inner.isUndefined())
+            object.remove(path[depth]);
+        else
+            object[path[depth]] = inner;
+        return object;
+    };
+    std::vector<QStringList> paths;
+    for (const QString& key : whole.keys()) paths.push_back({key});
+    for (const char* key : {"text", "answers", "picked", "right_answer", "right"})
+        paths.push_back({"questions", "2", key});
+    paths.push_back({"questions", "4", "answers", "3"});
+    for (const char* key : {"questions", "answered", "right"}) paths.push_back({"totals", key});
+    for (const char* key : {"times", "seconds"}) paths.push_back({"left_window", key});
+    RecordReader reader;
+    ResultRecord record;
+    int refused = 0;
+    for (const QStringList& path : paths) {
+        for (const QJsonValue& kind : kinds) {
+            const QJsonValue changed = set(whole, path, 0, kind);
+            const std::string json =
+                QJsonDocument(changed.toObject()).toJson(QJsonDocument::Compact).toStdString();
+            const records::ParsedRecord qt = records::RecordFromJson(json);
+            const std::string simd = reader.Read(json, record).value_or("");
+            EXPECT_EQ(qt.error, simd) << path.join('/').toStdString() << " " << json.substr(0, 200);
+            refused += !simd.empty();
+        }
+    }
+    EXPECT_GT(refused, 200);
+}
 
 }  // namespace
 }  // namespace testron::results

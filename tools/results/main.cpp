@@ -1,21 +1,32 @@
-// testron-results: turns a folder of result records into the class's table, marks, the
+// testron-results: turns a folder of result records into the class's table, grades, the
 // questions to look at and each student's answers; as text, CSV for spreadsheets or an
-// HTML page. It also prepares a results folder for the program (--init).
+// HTML page, or JSON for scripts. It also prepares a results folder for the program (--init).
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <unordered_set>
 
+#include "class_list.h"
 #include "command_arguments.h"
 #include "file_system.h"
 #include "folder_probe.h"
 #include "mount_point_guard.h"
+#include "name_match.h"
 #include "page_file.h"
+#include "program_key.h"
 #include "record_folder.h"
 #include "results_command_line.h"
 #include "results_folder_marker.h"
 #include "results_output.h"
+#include "results_xlsx.h"
 #include "tool_main.h"
+#include "workbook_file.h"
 
 namespace {
 
@@ -23,6 +34,7 @@ using namespace testron::results;
 
 constexpr int ExitAllTrusted = 0;
 constexpr int ExitSomeUntrusted = 1;
+constexpr int ExitUsage = 2;
 
 constexpr const char* Tool = "testron-results";
 
@@ -74,65 +86,193 @@ int Init(const std::string& folder, bool force) {
 }
 
 void WriteReport(const Options& options, const ClassResults& results,
-                 const std::optional<GradeScale>& marks) {
+                 const std::optional<GradeScale>& scale) {
     switch (options.output) {
         case Output::Text:
-            return WriteText(std::cout, results, marks);
+            return WriteText(std::cout, results, scale);
         case Output::Answers:
-            return WriteAnswers(std::cout, results, marks);
+            return WriteAnswers(std::cout, results, scale);
         case Output::Csv:
-            return WriteCsv(std::cout, results, marks);
+            return WriteCsv(std::cout, results, scale);
         case Output::QuestionsCsv:
             return WriteQuestionsCsv(std::cout, results);
         case Output::Json:
-            return WriteJson(std::cout, results, marks);
+            return WriteJson(std::cout, results, scale);
     }
 }
 
 // The scale typed on the command line, else the folder's. A faulty scale typed by the
 // teacher stops the run; the folder's file is only warned of, since students can write
 // there.
-std::optional<GradeScale> Marks(const Options& options, std::string& error) {
+std::optional<GradeScale> ScaleOf(const Options& options, std::string& error) {
     if (options.marks) {
         auto scale = GradeScale::Parse(*options.marks, error);
         if (!scale) error = "--marks: " + error;
         return scale;
     }
-    FolderSettings settings = ReadFolderSettings(options.folder);
+    FolderSettings settings = ReadFolderSettings(options.folders.front());
     for (const std::string& warning : settings.warnings)
         std::cerr << Tool << ": предупреждение: " << warning << "\n";
     return settings.marks;
 }
 
+// Why a page or workbook may not go to `path`: into none of the records folders.
+std::optional<std::string> OutputRefusal(
+    const Options& options, const std::string& path,
+    std::optional<std::string> (*refusal)(const std::string&, const std::string&)) {
+    for (const std::string& folder : options.folders) {
+        if (auto refused = refusal(path, folder)) return refused;
+    }
+    return std::nullopt;
+}
+
+// The test's folder for --key; false, having said why, when it gives no key at all.
+bool ReadKey(const std::string& folder, KeyFolder& key) {
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(folder, ignored)) {
+        UsageError("--key: папка теста «" + folder + "» не найдена");
+        return false;
+    }
+    key = ReadKeyAsTheProgramDoes(folder);
+    for (const std::string& why : key.unusable) std::cerr << Tool << ": --key: " << why << "\n";
+    if (key.files.empty()) {
+        UsageError("--key: в папке «" + folder + "» нет ни одного файла вопросов с ключом");
+        return false;
+    }
+    return true;
+}
+
+// The class --class names, among the folders given; false, having said why, when none is.
+bool ClassGiven(const Options& options, std::optional<std::uint16_t>& shown) {
+    std::string named;
+    for (std::size_t i = 0; i < options.folders.size(); ++i) {
+        const std::string name = ClassNameOf(options.folders[i]);
+        if (SameName(name, options.onlyClass)) {
+            shown = static_cast<std::uint16_t>(i);
+            return true;
+        }
+        named += (i == 0 ? "«" : ", «") + name + "»";
+    }
+    UsageError("--class: класса «" + options.onlyClass + "» нет среди папок: " + named);
+    return false;
+}
+
+// Every name that has a run in the class shown (or in class `group`), once.
+std::vector<std::string> NamesWithRuns(const ClassResults& results,
+                                       std::optional<std::uint16_t> group = std::nullopt) {
+    std::vector<std::string> names;
+    std::unordered_set<TextPool::Id> seen;
+    for (const Run& run : results.runs) {
+        if (results.shownClass && run.group != *results.shownClass) continue;
+        if (group && run.group != *group) continue;
+        if (run.student != TextPool::None && seen.insert(run.student).second)
+            names.emplace_back(results.Text(run.student));
+    }
+    return names;
+}
+
+// Why the class list a folder's settings name may not count: it must be the teacher's, as
+// the settings file is, or a student could take a name off it. Nothing when it may.
+std::optional<std::string> UntrustedClassList(const std::string& path, const std::string& folder) {
+    struct stat file {};
+    struct stat parent {};
+    if (::lstat(path.c_str(), &file) != 0 || ::stat(folder.c_str(), &parent) != 0)
+        return std::string("не открывается: ") + std::strerror(errno);
+    // Its size is the class list reader's to limit.
+    return UntrustedSettings(file.st_mode, 0, file.st_uid, ::geteuid(), parent.st_uid);
+}
+
+// Without --class-list, each class's own list: "class_list = FILE" in its folder's
+// testron-results.conf, FILE taken from that folder. The roll of every class that has one.
+std::optional<Roll> FolderRolls(const Options& options, const ClassResults& results) {
+    std::optional<Roll> roll;
+    for (std::size_t i = 0; i < options.folders.size(); ++i) {
+        const auto group = static_cast<std::uint16_t>(i);
+        if (results.shownClass && group != *results.shownClass) continue;
+        const std::string& folder = options.folders[i];
+        const std::optional<std::string> named = ReadFolderSettings(folder).classList;
+        if (!named) continue;
+        const std::string path =
+            std::filesystem::path(*named).is_absolute() ? *named : folder + "/" + *named;
+        std::optional<std::string> why = UntrustedClassList(path, folder);
+        ClassList list;
+        if (!why) {
+            list = ReadClassList(path);
+            why = list.error;
+        }
+        if (why) {
+            std::cerr << Tool << ": предупреждение: список класса «" << path
+                      << "» не действует: " << *why << "\n";
+            continue;
+        }
+        Roll part = CallRoll(list.names, NamesWithRuns(results, group));
+        if (!roll) roll.emplace();
+        roll->absent.insert(roll->absent.end(), part.absent.begin(), part.absent.end());
+        roll->unlisted.insert(roll->unlisted.end(), part.unlisted.begin(), part.unlisted.end());
+    }
+    return roll;
+}
+
 int Report(const Options& options) {
-    switch (ProbeFolder(options.folder).outcome) {
-        case FolderProbe::Outcome::Folder:
-            break;
-        case FolderProbe::Outcome::NoAnswer:
-            std::cerr << Tool << ": папка «" << options.folder << "» не отвечает "
-                      << ProbeBound.count() << " с: общая папка недоступна? Записи не прочитаны.\n";
-            return ExitSomeUntrusted;
-        case FolderProbe::Outcome::NotAFolder:
-        case FolderProbe::Outcome::Missing:
-            return UsageError("папка «" + options.folder + "» не найдена");
+    for (const std::string& folder : options.folders) {
+        switch (ProbeFolder(folder).outcome) {
+            case FolderProbe::Outcome::Folder:
+                break;
+            case FolderProbe::Outcome::NoAnswer:
+                std::cerr << Tool << ": папка «" << folder << "» не отвечает " << ProbeBound.count()
+                          << " с: общая папка недоступна? Записи не прочитаны.\n";
+                return ExitSomeUntrusted;
+            case FolderProbe::Outcome::NotAFolder:
+            case FolderProbe::Outcome::Missing:
+                return UsageError("папка «" + folder + "» не найдена");
+        }
     }
     std::string error;
-    const std::optional<GradeScale> marks = Marks(options, error);
+    const std::optional<GradeScale> scale = ScaleOf(options, error);
     if (!error.empty()) return UsageError(error);
     if (options.html) {
-        if (const auto refusal = PageRefusal(*options.html, options.folder))
+        if (const auto refusal = OutputRefusal(options, *options.html, PageRefusal))
             return CannotWrite(*refusal);
     }
-    const ClassResults results = ReadResultsFolder(options.folder, options.filter);
+    if (options.xlsx) {
+        if (const auto refusal = OutputRefusal(options, *options.xlsx, WorkbookRefusal))
+            return CannotWrite(*refusal);
+    }
+    ClassList classList;
+    if (options.classList) {
+        classList = ReadClassList(*options.classList);
+        if (classList.error) return UsageError("--class-list: " + *classList.error);
+    }
+    std::optional<std::uint16_t> shownClass;
+    if (!options.onlyClass.empty() && !ClassGiven(options, shownClass)) return ExitUsage;
+    KeyFolder key;
+    if (options.keyFolder && !ReadKey(*options.keyFolder, key)) return ExitUsage;
+    ClassResults results =
+        ReadResultsFolders(options.folders, options.filter, options.keyFolder ? &key : nullptr);
+    results.attempt = options.attempt;
+    results.shownClass = shownClass;
+    results.roll = options.classList
+                       ? std::optional<Roll>(CallRoll(classList.names, NamesWithRuns(results)))
+                       : FolderRolls(options, results);
     if (options.html) {
         const auto failure =
-            WritePage(*options.html, [&](std::ostream& out) { WriteHtml(out, results, marks); });
+            WritePage(*options.html, [&](std::ostream& out) { WriteHtml(out, results, scale); });
         if (failure) return CannotWrite(*failure);
     }
-    WriteReport(options, results, marks);
+    if (options.xlsx) {
+        if (const auto failure = WriteWorkbook(*options.xlsx, results, scale))
+            return CannotWrite(*failure);
+    }
+    WriteReport(options, results, scale);
+    // The text and the JSON hold these; beside a table, they go to the terminal.
+    if (options.output != Output::Text && options.output != Output::Json) {
+        if (results.keyFolder) std::cerr << RegradingShown(results) << '\n';
+        if (results.roll) std::cerr << RollText(*results.roll);
+    }
     if (results.folderError) {
-        std::cerr << "testron-results: папку «" << options.folder
-                  << "» не прочитать: " << *results.folderError << "\n";
+        const std::string which =
+            options.folders.size() == 1 ? "папку «" + options.folders.front() + "»" : "папки";
+        std::cerr << Tool << ": " << which << " не прочитать: " << *results.folderError << "\n";
     }
     return results.Trustworthy() ? ExitAllTrusted : ExitSomeUntrusted;
 }
@@ -146,7 +286,7 @@ int RunCommand(const Options& options) {
             std::cout << VersionText();
             return ExitAllTrusted;
         case Mode::Init:
-            return Init(options.folder, options.force);
+            return Init(options.folders.front(), options.force);
         case Mode::Report:
             break;
     }

@@ -8,8 +8,11 @@
 namespace testron::results {
 
 const char* const HelpText = R"(Использование:
-  testron-results [ПАРАМЕТРЫ] ПАПКА   таблица класса, оценки, разбор вопросов и записи,
-                                      которым нельзя доверять, — по каждому тесту отдельно
+  testron-results [ПАРАМЕТРЫ] ПАПКА...
+                        таблица класса, оценки, разбор вопросов и записи, которым нельзя
+                        доверять, — по каждому тесту отдельно; несколько папок — несколько
+                        классов, каждый назван по своей папке, а разбор вопросов теста
+                        собран по всем классам вместе
   testron-results --init [--force] ПАПКА
                                       подготовить папку результатов: программа пишет
                                       записи только в подготовленную папку; если ПАПКА или
@@ -26,20 +29,40 @@ const char* const HelpText = R"(Использование:
                         показателями и замечаниями, надёжность файлов
   --html ФАЙЛ           ещё и страница HTML в ФАЙЛ: таблица, оценки, разбор вопросов, ответы
                         каждого ученика; в папку записей и поверх чужих файлов не пишет
+  --xlsx ФАЙЛ           ещё и книга для электронных таблиц в ФАЙЛ (.xlsx): листы «Прогоны»,
+                        «Ответы» и «Вопросы»; время — датой, доли — процентами, числа —
+                        числами, тексты из записей — текстом; в папку записей и поверх
+                        чужих файлов не пишет
   --student ТЕКСТ       ответы учеников, в имени которых есть ТЕКСТ, вопрос за вопросом
   --marks ШКАЛА         оценки по числу верных ответов из 6, например 5:6,4:5,3:4
                         (ниже последней ступени — 2); без параметра шкала берётся из
-                        файла testron-results.conf в ПАПКЕ (строка «marks = 5:6,4:5,3:4»),
+                        файла testron-results.conf в (первой) ПАПКЕ (строка «marks = 5:6,4:5,3:4»),
                         если его не мог записать ученик: обычный файл до 8 КБ, владелец —
                         root, вы или владелец папки, менять его больше никто не может;
                         иначе — предупреждение, и файл не действует
   --since ДАТА          только тесты, начатые в этот день или позже (2026-12-15 или 15.12.2026)
   --until ДАТА          только тесты, начатые в этот день или раньше
   --title ТЕКСТ         только тесты, в названии которых есть ТЕКСТ
+  --class КЛАСС         показать только класс КЛАСС (имя его папки); разбор вопросов
+                        по-прежнему собран по всем указанным классам
+  --attempt ПРОГОН      кто писал тест не раз: для оценок и диаграмм считать один прогон
+                        ученика — best (лучший), first (первый) или last (последний);
+                        в таблице остаются все прогоны
+  --class-list ФАЙЛ     список класса: одно имя в строке, в любой кодировке, в какой
+                        бывают файлы вопросов; показывает, у кого нет ни одного прогона,
+                        и имена, которых нет в списке (с ближайшим именем из списка);
+                        имена сравниваются без учёта регистра, ё/е и лишних пробелов;
+                        без параметра у каждого класса может быть свой список: строка
+                        «class_list = ФАЙЛ» в testron-results.conf его папки
+  --key ПАПКА           заново проверить прогоны по ключам файлов вопросов ПАПКИ теста,
+                        какие они сейчас: прогон, вопросы и ответы которого совпадают
+                        с файлом по тексту, проверяется по нынешнему ключу этого файла;
+                        записи не меняются
 
 Записи только читаются. Точная копия записи считается один раз. У каждой записи
 видна учётная запись, с которой её записали (владелец файла); заметки говорят о том,
 что запись правили или часы компьютера переводили: такие записи считаются.
+Имена одного ученика, набранные с разницей в регистре, ё/е или пробелах, считаются одним.
 Код выхода: 0 — все записи прочитаны и им можно доверять; 1 — папку не прочитать или
 она не отвечает 5 с, какие-то записи не читаются или противоречат себе, или папку не
 подготовить (--init); 2 — неверная командная строка или шкала --marks, вывод или ФАЙЛ
@@ -82,8 +105,20 @@ std::optional<std::string> TakeValue(Options& o, const std::string& option,
                                      const std::string& value) {
     if (option == "--html") {
         o.html = value;
+    } else if (option == "--xlsx") {
+        o.xlsx = value;
     } else if (option == "--marks") {
         o.marks = value;
+    } else if (option == "--class") {
+        o.onlyClass = value;
+    } else if (option == "--class-list") {
+        o.classList = value;
+    } else if (option == "--key") {
+        o.keyFolder = value;
+    } else if (option == "--attempt") {
+        const auto attempt = AttemptFromName(value);
+        if (!attempt) return "после --attempt нужно best, first или last, а не «" + value + "»";
+        o.attempt = *attempt;
     } else if (option == "--title") {
         o.filter.title = value;
     } else if (option == "--student") {
@@ -103,13 +138,21 @@ std::optional<std::string> TakeValue(Options& o, const std::string& option,
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     static const std::map<std::string, const char*> Valued{
-        {"--html", "имя файла"}, {"--marks", "шкала оценок"}, {"--title", "текст"},
-        {"--student", "текст"},  {"--since", "дата"},         {"--until", "дата"}};
+        {"--html", "имя файла"},
+        {"--xlsx", "имя файла"},
+        {"--marks", "шкала оценок"},
+        {"--title", "текст"},
+        {"--student", "текст"},
+        {"--since", "дата"},
+        {"--until", "дата"},
+        {"--class", "класс (имя его папки)"},
+        {"--class-list", "файл со списком класса"},
+        {"--key", "путь к папке теста"},
+        {"--attempt", "выбор прогона: best, first или last"}};
     static const std::map<std::string, Output> Tables{{"--csv", Output::Csv},
                                                       {"--csv-questions", Output::QuestionsCsv},
                                                       {"--json", Output::Json}};
     Options options;
-    bool folderGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") return Only(Mode::Help);
@@ -127,14 +170,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             options.force = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return Refused("неизвестный параметр «" + arg + "»");
-        } else if (folderGiven) {
-            return Refused("лишний аргумент «" + arg + "»: папка уже указана");
         } else {
-            options.folder = arg;
-            folderGiven = true;
+            options.folders.push_back(arg);
         }
     }
-    if (!folderGiven) return Refused("укажите папку результатов");
+    if (options.folders.empty()) return Refused("укажите папку результатов");
+    if (options.mode == Mode::Init && options.folders.size() > 1)
+        return Refused("--init готовит одну папку за раз");
+    if (options.folders.size() > MostClasses)
+        return Refused("больше " + std::to_string(MostClasses) + " папок за раз не прочитать");
     if (options.force && options.mode != Mode::Init)
         return Refused("--force бывает только с --init");
     if (!options.filter.since.empty() && !options.filter.until.empty() &&

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "attempts.h"
 #include "class_results.h"
 
 namespace testron::results {
@@ -23,12 +24,20 @@ enum class Output {
 struct Options {
     Mode mode = Mode::Report;
     Output output = Output::Text;
-    std::string folder;
+    std::vector<std::string> folders;  // each a class; the first holds the settings
     std::optional<std::string> html;
+    std::optional<std::string> xlsx;
     std::optional<std::string> marks;  // as typed; checked by GradeScale
     bool force = false;                // --init even below a mount point with nothing on it
     RunFilter filter;
+    std::string onlyClass;                 // --class: the one class shown
+    Attempt attempt = Attempt::Every;      // --attempt
+    std::optional<std::string> classList;  // --class-list
+    std::optional<std::string> keyFolder;  // --key
 };
+
+// More classes than any school has in one call.
+inline constexpr std::size_t MostClasses = 1000;
 
 struct ParsedCommandLine {
     std::optional<Options> options;
