@@ -10,6 +10,8 @@
 
 #include "page_file.h"
 #include "results_output.h"
+#include "results_xlsx.h"
+#include "workbook_file.h"
 
 namespace testron::teacher {
 
@@ -25,6 +27,14 @@ std::string Page(const FolderRead& folder) {
 
 std::optional<QString> ExportClass(const FolderRead& folder, ExportKind kind, const QString& path) {
     const std::string file = path.toStdString();
+    if (kind == ExportKind::Workbook) {
+        if (const auto refusal = results::WorkbookRefusal(file, folder.results.folder))
+            return QString::fromStdString(*refusal);
+        if (const auto failure =
+                results::WriteWorkbook(file, folder.results, folder.settings.marks))
+            return QString::fromStdString(*failure);
+        return std::nullopt;
+    }
     if (kind == ExportKind::Page) {
         if (const auto refusal = results::PageRefusal(file, folder.results.folder))
             return QString::fromStdString(*refusal);
@@ -35,7 +45,7 @@ std::optional<QString> ExportClass(const FolderRead& folder, ExportKind kind, co
                 return results::WriteCsv(out, folder.results, folder.settings.marks);
             case ExportKind::QuestionsCsv:
                 return results::WriteQuestionsCsv(out, folder.results);
-            case ExportKind::Page:
+            default:
                 return results::WriteHtml(out, folder.results, folder.settings.marks);
         }
     });

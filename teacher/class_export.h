@@ -1,8 +1,8 @@
 #pragma once
 // A class written out as testron-results writes it, through the same writers: the class
-// table and the questions as CSV, the HTML page, and that page printed or made a PDF.
-// Files are written whole or not at all; the page never goes into the records folder nor
-// over a file that is not a page of ours.
+// table and the questions as CSV, the HTML page, the workbook, and the page printed or made
+// a PDF. Files are written whole or not at all; the page and the workbook never go into the
+// records folder nor over a file that is not one of ours.
 
 #include <QString>
 
@@ -14,7 +14,7 @@ class QPrinter;
 
 namespace testron::teacher {
 
-enum class ExportKind { ClassCsv, QuestionsCsv, Page };
+enum class ExportKind { ClassCsv, QuestionsCsv, Page, Workbook };
 
 // Writes `folder` to `path`; nothing when it did, else why not, in Russian.
 std::optional<QString> ExportClass(const FolderRead& folder, ExportKind kind, const QString& path);

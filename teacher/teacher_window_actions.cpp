@@ -24,6 +24,35 @@
 
 namespace testron::teacher {
 
+namespace {
+
+// What the save dialog of an export says: its title, the name it offers, its filter.
+struct ExportDialog {
+    QString title;
+    QString name;
+    QString filter;
+};
+
+ExportDialog ExportDialogFor(ExportKind kind) {
+    switch (kind) {
+        case ExportKind::ClassCsv:
+            return {QStringLiteral("Таблица CSV"), QStringLiteral("класс.csv"),
+                    QStringLiteral("CSV (*.csv)")};
+        case ExportKind::QuestionsCsv:
+            return {QStringLiteral("Разбор вопросов CSV"), QStringLiteral("вопросы.csv"),
+                    QStringLiteral("CSV (*.csv)")};
+        case ExportKind::Workbook:
+            return {QStringLiteral("Книга для электронных таблиц"), QStringLiteral("класс.xlsx"),
+                    QStringLiteral("Книга Excel (*.xlsx)")};
+        case ExportKind::Page:
+            break;
+    }
+    return {QStringLiteral("Страница HTML"), QStringLiteral("класс.html"),
+            QStringLiteral("Страница HTML (*.html)")};
+}
+
+}  // namespace
+
 void TeacherWindow::MakeActions() {
     QToolBar* bar = addToolBar(QStringLiteral("Папки"));
     bar->setObjectName(QStringLiteral("folderBar"));
@@ -55,6 +84,8 @@ void TeacherWindow::MakeExportMenu(QToolBar& bar) {
                     [this] { Export(ExportKind::ClassCsv); });
     menu->addAction(QStringLiteral("Разбор вопросов в CSV…"), this,
                     [this] { Export(ExportKind::QuestionsCsv); });
+    menu->addAction(QStringLiteral("Книга для электронных таблиц (.xlsx)…"), this,
+                    [this] { Export(ExportKind::Workbook); });
     menu->addAction(QStringLiteral("Страница HTML…"), this, [this] { Export(ExportKind::Page); });
     menu->addAction(QStringLiteral("PDF…"), this, &TeacherWindow::ExportPdfFile);
     QAction* print = menu->addAction(QStringLiteral("&Печать…"), this, &TeacherWindow::Print);
@@ -88,13 +119,9 @@ const FolderRead* TeacherWindow::ChosenFolder() {
 void TeacherWindow::Export(ExportKind kind) {
     const FolderRead* folder = ChosenFolder();
     if (folder == nullptr) return;
-    const bool page = kind == ExportKind::Page;
+    const ExportDialog shown = ExportDialogFor(kind);
     const QString path = QFileDialog::getSaveFileName(
-        this, page ? QStringLiteral("Страница HTML") : QStringLiteral("Таблица CSV"),
-        QDir::home().filePath(page                           ? QStringLiteral("класс.html")
-                              : kind == ExportKind::ClassCsv ? QStringLiteral("класс.csv")
-                                                             : QStringLiteral("вопросы.csv")),
-        page ? QStringLiteral("Страница HTML (*.html)") : QStringLiteral("CSV (*.csv)"));
+        this, shown.title, QDir::home().filePath(shown.name), shown.filter);
     if (path.isEmpty()) return;
     // Off the window's thread: the refusal looks at the records folder, maybe on a share.
     // The folders read stay alive with the work that writes them out.

@@ -3,6 +3,7 @@
 // page as a PDF on A4.
 #include <QtTest>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +12,7 @@
 #include "results_output.h"
 #include "scratch_folder.h"
 #include "teacher_records.h"
+#include "workbook_file.h"
 
 namespace testron::teacher {
 
@@ -37,6 +39,7 @@ class ClassExportTest : public QObject {
     void writesWhatTheToolWrites();
     void thePageStaysOutOfTheRecordsAndOffOtherFiles();
     void thePdfIsAnA4Document();
+    void theWorkbookIsOurs();
 
   private:
     std::unique_ptr<test_support::ScratchFolder> records_;
@@ -80,6 +83,8 @@ void ClassExportTest::writesWhatTheToolWrites() {
         case ExportKind::Page:
             results::WriteHtml(expected, folder_.results, folder_.settings.marks);
             break;
+        case ExportKind::Workbook:
+            QFAIL("the workbook is no text: theWorkbookIsOurs");
     }
     QVERIFY(!expected.str().empty());
     QVERIFY(Bytes(path) == expected.str());
@@ -107,6 +112,17 @@ void ClassExportTest::thePdfIsAnA4Document() {
     QVERIFY2(box != std::string::npos && pdf.substr(box, 40).find("595") != std::string::npos,
              box == std::string::npos ? "no MediaBox" : pdf.substr(box, 40).c_str());
     QVERIFY(ExportPdf(folder_, QString::fromStdString(*out_ / "нет/класс.pdf")).has_value());
+}
+
+void ClassExportTest::theWorkbookIsOurs() {
+    const std::string path = *out_ / "класс.xlsx";
+    const auto failure = ExportClass(folder_, ExportKind::Workbook, QString::fromStdString(path));
+    QVERIFY2(!failure, failure ? qPrintable(*failure) : "");
+    QVERIFY(results::IsOurWorkbook(path));
+    const auto intoRecords = ExportClass(folder_, ExportKind::Workbook,
+                                         QString::fromStdString(*records_ / "класс.xlsx"));
+    QVERIFY(intoRecords.has_value());
+    QVERIFY(!std::filesystem::exists(*records_ / "класс.xlsx"));
 }
 
 }  // namespace testron::teacher
