@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "account_name.h"
 #include "record_cache.h"
@@ -95,9 +96,48 @@ std::optional<Refusal> ReadFile(int folder, const char* name, std::string& buffe
     return std::nullopt;
 }
 
-// Every record of one folder into `builder`; `prefix` goes before each record's name.
-void ReadFolder(const std::string& folder, const std::string& prefix, ClassBuilder& builder,
-                const RecordCacheUse& cacheUse) {
+// One reader and one buffer for every record of a folder, the folder's cache, and the
+// records this account may not read.
+struct Reading {
+    RecordCache& cache;
+    RecordReader reader;
+    ResultRecord record;
+    std::string buffer;
+    std::size_t forbidden = 0;
+    gid_t forbiddenGroup = 0;
+
+    // Reads the record `file` into `builder` as `name`, from the cache when it holds the file
+    // as the folder has it, or tells the builder why it is refused.
+    void Read(int folder, const std::string& file, const std::string& name, ClassBuilder& builder) {
+        const auto cached = cache.Find(folder, file.c_str(), buffer, RecordReader::Padding);
+        unsigned owner = cached.found ? cached.key->owner : 0;
+        if (!cached.found) {
+            if (const auto failed = ReadFile(folder, file.c_str(), buffer, owner)) {
+                forbidden += failed->forbidden;
+                if (failed->forbidden) forbiddenGroup = failed->group;
+                return builder.Refuse(name, failed->reason);
+            }
+        }
+        const std::size_t size = buffer.size() - RecordReader::Padding;
+        if (const auto error = reader.ReadPadded(buffer.data(), size, buffer.size(), record))
+            return builder.Refuse(name, *error);
+        if (!cached.found) cache.Offer(file, cached.key, record.ending, {buffer.data(), size});
+        builder.Add(name, record, owner);
+    }
+};
+
+// How many names are listed between two reports of the listing.
+constexpr std::size_t ListingStep = 1024;
+
+bool GoOn(std::size_t, std::size_t) {
+    return true;
+}
+
+// Every record of one folder into `builder`; `prefix` goes before each record's name. The
+// names are listed first, so that the reading can say how far it has come. False when
+// `progress` said stop.
+bool ReadFolder(const std::string& folder, const std::string& prefix, ClassBuilder& builder,
+                const ReadProgress& progress, const RecordCacheUse& cacheUse) {
     const std::string whose = prefix.empty() ? "" : "«" + folder + "»: ";
     RecordCache cache(cacheUse, folder);
     DIR* listing = ::opendir(folder.c_str());
@@ -106,54 +146,38 @@ void ReadFolder(const std::string& folder, const std::string& prefix, ClassBuild
         builder.FolderUnreadable(whose + (errno == EACCES && ::stat(folder.c_str(), &info) == 0
                                               ? MissingPermission("эту папку", info.st_gid)
                                               : std::string(std::strerror(errno))));
-        return;
+        return true;
     }
-    int records = 0;
-    int forbidden = 0;  // records this account may not read
-    gid_t forbiddenGroup = 0;
-    RecordReader reader;
-    ResultRecord record;
-    std::string buffer;
-    while (true) {
+    std::vector<std::string> names;
+    bool goOn = true;
+    for (std::size_t listed = 1; goOn; ++listed) {
         errno = 0;
         const dirent* entry = ::readdir(listing);
         if (entry == nullptr) {
             if (errno != 0) {
                 builder.FolderUnreadable(whose + std::strerror(errno));
                 ::closedir(listing);
-                return;  // the cache is kept as it was: the listing was cut
+                return true;  // the cache is kept as it was: the listing was cut
             }
             break;
         }
-        if (!IsRecordName(entry->d_name)) continue;
-        const std::string name = prefix + entry->d_name;
-        ++records;
-        const auto cached =
-            cache.Find(::dirfd(listing), entry->d_name, buffer, RecordReader::Padding);
-        unsigned owner = cached.found ? cached.key->owner : 0;
-        if (!cached.found) {
-            if (const auto failed = ReadFile(::dirfd(listing), entry->d_name, buffer, owner)) {
-                forbidden += failed->forbidden;
-                if (failed->forbidden) forbiddenGroup = failed->group;
-                builder.Refuse(name, failed->reason);
-                continue;
-            }
-        }
-        const std::size_t size = buffer.size() - RecordReader::Padding;
-        if (const auto error = reader.ReadPadded(buffer.data(), size, buffer.size(), record)) {
-            builder.Refuse(name, *error);
-            continue;
-        }
-        if (!cached.found)
-            cache.Offer(entry->d_name, cached.key, record.ending, {buffer.data(), size});
-        builder.Add(name, record, owner);
+        if (IsRecordName(entry->d_name)) names.emplace_back(entry->d_name);
+        if (listed % ListingStep == 0) goOn = progress(names.size(), 0);
+    }
+    Reading reading{cache};
+    for (std::size_t i = 0; goOn && i < names.size(); ++i) {
+        goOn = progress(i, names.size());
+        if (goOn) reading.Read(::dirfd(listing), names[i], prefix + names[i], builder);
     }
     ::closedir(listing);
+    if (!goOn || !progress(names.size(), names.size())) return false;
     cache.Finish();
     // Not one record could be read for want of a permission: the class did sit the test, so
     // the folder is reported unreadable, never as a class of no runs.
-    if (records > 0 && forbidden == records)
-        builder.FolderUnreadable(whose + MissingPermission("записи этой папки", forbiddenGroup));
+    if (!names.empty() && reading.forbidden == names.size())
+        builder.FolderUnreadable(whose +
+                                 MissingPermission("записи этой папки", reading.forbiddenGroup));
+    return true;
 }
 
 }  // namespace
@@ -163,6 +187,13 @@ ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filte
     return ReadResultsFolders({folder}, filter, nullptr, cache);
 }
 
+std::optional<ClassResults> ReadResultsFolder(const std::string& folder, const RunFilter& filter,
+                                              const ReadProgress& progress) {
+    ClassBuilder builder(folder, filter);
+    if (!ReadFolder(folder, "", builder, progress, RecordCacheUse{})) return std::nullopt;
+    return builder.Finish();
+}
+
 ClassResults ReadResultsFolders(const std::vector<std::string>& folders, const RunFilter& filter,
                                 const KeyFolder* key, const RecordCacheUse& cache) {
     ClassBuilder builder(folders.empty() ? std::string() : folders.front(), filter);
@@ -170,7 +201,7 @@ ClassResults ReadResultsFolders(const std::vector<std::string>& folders, const R
     for (std::size_t i = 0; i < folders.size(); ++i) {
         if (i > 0) builder.StartClass(folders[i]);
         const std::string prefix = folders.size() > 1 ? ClassNameOf(folders[i]) + "/" : "";
-        ReadFolder(folders[i], prefix, builder, cache);
+        ReadFolder(folders[i], prefix, builder, GoOn, cache);
     }
     return builder.Finish();
 }

@@ -3,6 +3,9 @@
 // one reused reader, into the class builder. Memory stays the same whatever the number of
 // records, apart from one row per run.
 
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,15 @@ namespace testron::results {
 ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filter = {},
                                const RecordCacheUse& cache = {});
 
+// Told how far a reading has come: while the folder is listed, the names listed so far and a
+// total of 0; then the records read so far of the total. Answers whether to go on: a window
+// lets its user stop the reading of a slow share.
+using ReadProgress = std::function<bool(std::size_t done, std::size_t total)>;
+
+// The same, with the teacher's own cache, telling `progress` as it goes; nothing when
+// `progress` said stop (the cache is then left as it was).
+std::optional<ClassResults> ReadResultsFolder(const std::string& folder, const RunFilter& filter,
+                                              const ReadProgress& progress);
 // The same for several folders, each a class named by its folder; a record is named with
 // its class's folder («9А/….json») when there is more than one. `key`, when given, judges
 // the runs again (regrade.h).

@@ -6,7 +6,9 @@
 #   grading/  includes engine/, records/ and grading/, and no Qt Widgets;
 #   ui/       includes engine/ and ui/ alone;
 #   app/      never includes tools/ or grading/; each tool only its own folder, the layers
-#             below and tools/common/.
+#             below and tools/common/;
+#   teacher/  the layers below, grading/, ui/, and testron-check's model in tools/check/,
+#             whose findings its «Проверить тест» page shows.
 # A quoted include is found by its file name among the project's headers, as the build's flat
 # include paths find it; so every header's file name is one of a kind, and the check fails on
 # two headers that share a name.
@@ -81,7 +83,7 @@ check app engine records ui app
 check tools/common tools/common
 check tools/check engine records ui tools/check tools/common
 check tools/results engine records grading ui tools/results tools/common
-check teacher engine records grading ui teacher tools/common
+check teacher engine records grading ui teacher tools/check tools/common
 qt_free engine
 qt_free records records/record_json.h records/record_json.cpp
 widget_free grading

@@ -40,12 +40,11 @@ for needed in fonts-liberation2 acl libqt6widgets6 libqt6gui6 libqt6core6 libc6 
 done
 dpkg-deb --contents "$deb" | awk '{ print $6 }' | sed 's#^\./#/#' >"$scratch/contents"
 for file in /usr/bin/testron /usr/bin/testron-check /usr/bin/testron-results \
-  /usr/share/applications/testron.desktop \
+  /usr/bin/testron-teacher /usr/share/applications/{testron,testron-teacher}.desktop \
   /usr/share/metainfo/ru.testron.Testron.metainfo.xml \
-  /usr/share/icons/hicolor/scalable/apps/testron.svg \
-  /usr/share/icons/hicolor/48x48/apps/testron.png \
-  /usr/share/icons/hicolor/128x128/apps/testron.png \
-  /usr/share/man/man1/{testron,testron-check,testron-results}.1.gz \
+  /usr/share/icons/hicolor/scalable/apps/{testron,testron-teacher}.svg \
+  /usr/share/icons/hicolor/{48x48,128x128}/apps/{testron,testron-teacher}.png \
+  /usr/share/man/man1/{testron,testron-check,testron-results,testron-teacher}.1.gz \
   /usr/share/testron/sample/ini /usr/share/testron/sample/{1,2,3,4,5}.rtf \
   /usr/share/doc/testron/README.md /usr/share/doc/testron/copyright \
   /usr/share/doc/testron/changelog.gz /usr/share/doc/testron/docs/lab-guide.md; do
@@ -70,14 +69,18 @@ while IFS= read -r doc; do
   done
 done < <(find "$usr/share/doc/testron" -name '*.md') >"$scratch/links"
 [[ ! -s $scratch/links ]] || { cat "$scratch/links"; fail "broken links in the installed documents"; }
-desktop-file-validate "$usr/share/applications/testron.desktop" || fail "desktop-file-validate"
+for entry in testron testron-teacher; do
+  desktop-file-validate "$usr/share/applications/$entry.desktop" || fail "desktop-file-validate $entry"
+done
 appstreamcli validate --no-net "$usr/share/metainfo/ru.testron.Testron.metainfo.xml" >"$scratch/as" ||
   { cat "$scratch/as"; fail "appstreamcli validate"; }
-for size in 48 128; do
-  file "$usr/share/icons/hicolor/${size}x$size/apps/testron.png" | grep -q "$size x $size" ||
-    fail "the ${size}x$size icon is not $size px"
+for icon in testron testron-teacher; do
+  for size in 48 128; do
+    file "$usr/share/icons/hicolor/${size}x$size/apps/$icon.png" | grep -q "$size x $size" ||
+      fail "the ${size}x$size $icon icon is not $size px"
+  done
 done
-for page in testron testron-check testron-results; do
+for page in testron testron-check testron-results testron-teacher; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$usr/share/man/man1/$page.1.gz" \
     2>"$scratch/man" >/dev/null || fail "man $page"
   [[ ! -s $scratch/man ]] || { cat "$scratch/man"; fail "man $page warns"; }
@@ -86,6 +89,8 @@ done
   { cat "$scratch/check"; fail "testron-check finds faults in the installed sample"; }
 [[ $("$usr/bin/testron-check" --version) == "testron-check (Тестрон) $version" ]] ||
   fail "testron-check --version"
+[[ $("$usr/bin/testron-teacher" --version) == "testron-teacher (Тестрон) $version" ]] ||
+  fail "testron-teacher --version"
 bash tests/e2e/with_xvfb.sh bash tests/e2e/run_command_line.sh \
   "$usr/bin/testron" "$usr/share/testron/sample" "$version" || fail "testron's command line"
 

@@ -1,0 +1,86 @@
+#pragma once
+// The class table: one row per run of every folder read, over grading/'s model. It holds
+// what was read and shows it; every figure (percentage, grade, how a run ended, whether it is
+// still under way) comes from grading/.
+
+#include <QAbstractTableModel>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "folder_reading.h"
+
+namespace testron::teacher {
+
+class ClassTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+  public:
+    enum Column {
+        ClassColumn,
+        StudentColumn,
+        TestColumn,
+        FileColumn,
+        StartColumn,
+        EndingColumn,
+        AnsweredColumn,
+        RightColumn,
+        PercentColumn,
+        GradeColumn,
+        AwayColumn,
+        ColumnCount
+    };
+    // What sorting and filtering compare: numbers as numbers, times as seconds.
+    static constexpr int SortRole = Qt::UserRole;
+    // The start's local date, "2026-12-15", for the date filter.
+    static constexpr int DateRole = Qt::UserRole + 1;
+    // Whether the run may still be under way.
+    static constexpr int UnderWayRole = Qt::UserRole + 2;
+
+    explicit ClassTableModel(QObject* parent = nullptr);
+
+    // Shows `folders`; runs whose record says "interrupted" and was written less than a
+    // test's time before `nowSecond` are shown as under way.
+    void Show(std::shared_ptr<const FoldersRead> folders, std::int64_t nowSecond);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    // Which folder, test and row of its summary a row shows.
+    struct Place {
+        std::uint32_t folder;
+        std::uint32_t test;
+        std::uint32_t row;
+    };
+    Place PlaceOf(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    std::size_t FolderCount() const { return folders_ ? folders_->size() : 0; }
+    std::shared_ptr<const FoldersRead> Read() const { return folders_; }
+
+    // The folder and the record's file name of a row: what stays the same for a run while
+    // the folders are read again.
+    struct Record {
+        std::string folder;
+        std::string file;
+    };
+    Record RecordOf(int row) const;
+    // The row of a record; none when it is not shown.
+    std::optional<int> RowOf(const Record& record) const;
+
+    // The class a folder stands for: its folder's own name.
+    static QString ClassName(const std::string& folder);
+
+  private:
+    QVariant Shown(const FolderRead& folder, const results::RunRow& row, int column) const;
+    QVariant SortKey(const FolderRead& folder, const results::RunRow& row, int column) const;
+
+    std::shared_ptr<const FoldersRead> folders_;
+    std::vector<Place> rows_;
+    std::int64_t now_ = 0;
+};
+
+}  // namespace testron::teacher

@@ -1,0 +1,262 @@
+#include "teacher_window.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "alert_line.h"
+#include "class_table_model.h"
+#include "class_view.h"
+#include "folder_watch.h"
+#include "questions_model.h"
+#include "questions_view.h"
+#include "student_view.h"
+#include "test_check_view.h"
+
+namespace testron::teacher {
+
+namespace {
+
+constexpr const char* FoldersKey = "folders";
+constexpr int ProgressDelayMilliseconds = 300;
+
+std::int64_t SystemSeconds() {
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+QSettings TeacherSettings() {
+    return QSettings(QStringLiteral("testron"), QStringLiteral("testron-teacher"));
+}
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+QString ReadingNotes(const FoldersRead& read) {
+    QStringList notes;
+    for (const FolderRead& folder : read) {
+        const results::ClassResults& r = folder.results;
+        if (r.folderError) {
+            notes << QStringLiteral(
+                         "Папку «%1» не прочитать: %2. Проверьте, что папка есть, "
+                         "открыта вам для чтения, а сетевая папка подключена.")
+                         .arg(Q(r.folder), Q(*r.folderError));
+        }
+        if (!r.untrusted.empty()) {
+            notes << QStringLiteral(
+                         "В папке «%1» записей, которым нельзя доверять: %2 (первая — "
+                         "«%3»: %4). В таблицу они не вошли; testron-results "
+                         "покажет каждую.")
+                         .arg(Q(r.folder))
+                         .arg(r.untrusted.size())
+                         .arg(Q(r.untrusted.front().file), Q(r.untrusted.front().reason));
+        }
+        for (const std::string& warning : folder.settings.warnings) notes << Q(warning);
+    }
+    return notes.join(QLatin1Char('\n'));
+}
+
+TeacherWindow::TeacherWindow(Clock now, QWidget* parent)
+    : QMainWindow(parent),
+      now_(now ? std::move(now) : Clock(SystemSeconds)),
+      model_(new ClassTableModel(this)),
+      reading_(new FolderReading(this)),
+      watch_(new FolderWatch(this)),
+      classView_(new ClassView(*model_)),
+      studentView_(new StudentView),
+      questions_(new QuestionsModel(this)),
+      testCheck_(new TestCheckView),
+      pages_(new QTabWidget),
+      alert_(new ui::AlertLine) {
+    setWindowTitle(QStringLiteral("Тестрон — учителю"));
+    setObjectName(QStringLiteral("TeacherWindow"));
+    alert_->setObjectName(QStringLiteral("alert"));
+    alert_->setAccessibleName(QStringLiteral("Сообщение"));
+    alert_->setWordWrap(true);
+    pages_->setObjectName(QStringLiteral("pages"));
+    pages_->setAccessibleName(QStringLiteral("Страницы"));
+    pages_->tabBar()->setAccessibleName(QStringLiteral("Страницы"));
+    pages_->addTab(classView_, QStringLiteral("&Класс"));
+    pages_->addTab(studentView_, QStringLiteral("&Ученик"));
+    pages_->addTab(new QuestionsView(*questions_), QStringLiteral("&Вопросы"));
+    pages_->addTab(testCheck_, QStringLiteral("&Проверить тест"));
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(alert_);
+    layout->addWidget(MakeProgressRow());
+    layout->addWidget(pages_, 1);
+    setCentralWidget(central);
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("statusText"));
+    statusBar()->addWidget(status_, 1);
+    MakeActions();
+    connect(reading_, &FolderReading::Progress, this, &TeacherWindow::ShowProgress);
+    connect(reading_, &FolderReading::Finished, this, &TeacherWindow::ShowRead);
+    connect(reading_, &FolderReading::Stalled, this, &TeacherWindow::ShowStall);
+    connect(watch_, &FolderWatch::Changed, this, &TeacherWindow::Reread);
+    connect(classView_, &ClassView::RunSelected, this, [this](int row) {
+        const ClassTableModel::Record record = model_->RecordOf(row);
+        studentView_->Follow(record.folder, record.file);
+    });
+    connect(classView_, &ClassView::RunChosen, this,
+            [this] { pages_->setCurrentWidget(studentView_); });
+    FitScreen();
+    classView_->Table().setFocus();  // what the window is for; the filters are a Tab away
+}
+
+void TeacherWindow::FitScreen() {
+    QSize size(1100, 680);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    resize(size);
+}
+
+TeacherWindow::~TeacherWindow() = default;
+
+QWidget* TeacherWindow::MakeProgressRow() {
+    progressRow_ = new QWidget;
+    auto* row = new QHBoxLayout(progressRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    progressText_ = new QLabel;
+    progress_ = new QProgressBar;
+    progress_->setObjectName(QStringLiteral("progress"));
+    progress_->setAccessibleName(QStringLiteral("Чтение записей"));
+    cancel_ = new QPushButton(QStringLiteral("Отмена"));
+    cancel_->setObjectName(QStringLiteral("cancelReading"));
+    cancel_->setAccessibleName(QStringLiteral("Отменить чтение"));
+    row->addWidget(progressText_);
+    row->addWidget(progress_, 1);
+    row->addWidget(cancel_);
+    progressRow_->hide();
+    progressDelay_.setSingleShot(true);
+    progressDelay_.setInterval(ProgressDelayMilliseconds);
+    connect(&progressDelay_, &QTimer::timeout, progressRow_, &QWidget::show);
+    connect(cancel_, &QPushButton::clicked, this, &TeacherWindow::CancelReading);
+    return progressRow_;
+}
+
+QStringList TeacherWindow::RememberedFolders() {
+    return TeacherSettings().value(QLatin1String(FoldersKey)).toStringList();
+}
+
+void TeacherWindow::Open(const QStringList& folders) {
+    folders_.clear();
+    for (const QString& given : folders) {
+        // Absolute, so that the folders remembered mean the same from any start.
+        const QString folder = QDir::cleanPath(QFileInfo(given).absoluteFilePath());
+        if (!folders_.contains(folder)) folders_ << folder;
+    }
+    TeacherSettings().setValue(QLatin1String(FoldersKey), folders_);
+    keepNotice_ = false;
+    alert_->clear();
+    alert_->hide();
+    // Watching a path looks it up on this thread, which a hung share would freeze: the
+    // folders are watched once a reading has shown that they answer.
+    watch_->Watch({});
+    watching_ = false;
+    reading_->Cancel();
+    rereadWanted_ = false;
+    Reread();
+}
+
+void TeacherWindow::Reread() {
+    if (folders_.isEmpty()) {
+        status_->setText(QStringLiteral("Откройте папку результатов: «Открыть папку…» (Ctrl+O)."));
+        return;
+    }
+    if (reading_->Busy()) {
+        rereadWanted_ = true;  // read again once this reading ends
+        return;
+    }
+    std::vector<std::string> folders;
+    for (const QString& folder : folders_) folders.push_back(folder.toStdString());
+    SetReading(true);
+    readingTime_.start();
+    reading_->Start(folders);
+}
+
+void TeacherWindow::SetReading(bool reading) {
+    if (!reading) {
+        progressDelay_.stop();
+        progressRow_->hide();
+        return;
+    }
+    progress_->setRange(0, 0);
+    progressText_->setText(QStringLiteral("Чтение записей…"));
+    // A lesson's folder reads in milliseconds at every change: the row would only flicker.
+    progressDelay_.start();
+}
+
+void TeacherWindow::ShowProgress(int folder, int folders, int done, int total) {
+    const QString where =
+        folders > 1 ? QStringLiteral("Папка %1 из %2: ").arg(folder + 1).arg(folders) : QString();
+    if (total == 0) {
+        progress_->setRange(0, 0);
+        progressText_->setText(where + QStringLiteral("список записей… %1").arg(done));
+        return;
+    }
+    progress_->setRange(0, total);
+    progress_->setValue(done);
+    progressText_->setText(where + QStringLiteral("прочитано %1 из %2").arg(done).arg(total));
+}
+
+void TeacherWindow::ShowRead(std::shared_ptr<const FoldersRead> read) {
+    SetReading(false);
+    const QString notes = ReadingNotes(*read);
+    if (!notes.isEmpty()) {
+        if (notes != alert_->text()) alert_->Raise(notes);
+    } else if (!keepNotice_) {
+        alert_->clear();
+        alert_->hide();
+    }
+    watch_->ReadingTook(readingTime_.elapsed());
+    if (!watching_) {
+        watch_->Watch(folders_);
+        watching_ = true;
+    }
+    const std::int64_t now = now_();
+    studentView_->Show(read, now);
+    questions_->Show(read);
+    model_->Show(std::move(read), now);
+    status_->setText(QStringLiteral("Папки: %1 · прочитано в %2 · окно следит за папками")
+                         .arg(folders_.join(QStringLiteral(", ")),
+                              QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
+    emit Shown();
+    if (rereadWanted_) {
+        rereadWanted_ = false;
+        Reread();
+    }
+}
+
+void TeacherWindow::ShowStall(const QString& folder, int seconds) {
+    alert_->Raise(QStringLiteral("Папка «%1» не отвечает уже %2 с: похоже, сетевая папка "
+                                 "недоступна. Можно нажать «Отмена», проверить сеть и открыть "
+                                 "папку снова.")
+                      .arg(folder)
+                      .arg(seconds));
+}
+
+void TeacherWindow::CancelReading() {
+    reading_->Cancel();
+    rereadWanted_ = false;
+    SetReading(false);
+    alert_->Raise(
+        QStringLiteral("Чтение остановлено: таблица показывает то, что было прочитано "
+                       "раньше. «Обновить» (F5) прочитает папки снова."));
+}
+
+}  // namespace testron::teacher

@@ -1,0 +1,119 @@
+#pragma once
+// The teacher's window, «Тестрон — учителю»: the results folders it shows, read off the
+// window's thread and followed as records arrive, and the pages over them.
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QStringList>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "class_export.h"
+#include "folder_reading.h"
+#include "grade_scale.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QToolBar;
+
+namespace testron::ui {
+class AlertLine;
+}
+
+namespace testron::teacher {
+
+class ClassTableModel;
+class ClassView;
+class FolderWatch;
+class QuestionsModel;
+class StudentView;
+class TestCheckView;
+
+class TeacherWindow : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    // `now` gives seconds since the epoch: a test runs a lesson's clock.
+    using Clock = std::function<std::int64_t()>;
+
+    explicit TeacherWindow(Clock now = nullptr, QWidget* parent = nullptr);
+    ~TeacherWindow() override;
+
+    // Shows these folders from now on, remembers them for the next start, and reads them.
+    void Open(const QStringList& folders);
+    const QStringList& Folders() const { return folders_; }
+
+    // Reads the folders again, as a change or the rescan does.
+    void Reread();
+
+    ClassTableModel& Model() { return *model_; }
+    ClassView& Class() { return *classView_; }
+    StudentView& Student() { return *studentView_; }
+    QuestionsModel& Questions() { return *questions_; }
+    TestCheckView& TestCheck() { return *testCheck_; }
+    FolderReading& Reading() { return *reading_; }
+    FolderWatch& Watch() { return *watch_; }
+
+    // Keeps `scale` in `folder`'s settings file off the window's thread, says how it went,
+    // and reads the folders again.
+    void SaveScaleFor(const std::string& folder, const results::GradeScale& scale);
+
+    // The folders opened last, for a start without any on the command line.
+    static QStringList RememberedFolders();
+
+  signals:
+    // A reading ended and its folders are shown.
+    void Shown();
+
+  private:
+    void FitScreen();
+    void MakeActions();
+    QWidget* MakeProgressRow();
+    void ChooseFolder(bool adding);
+    void MakeExportMenu(QToolBar& bar);
+    const FolderRead* ChosenFolder();
+    void Export(ExportKind kind);
+    void ExportPdfFile();
+    void Print();
+    void EditScale();
+    void PrepareFolder();
+    void ShowProgress(int folder, int folders, int done, int total);
+    void ShowRead(std::shared_ptr<const FoldersRead> read);
+    void ShowStall(const QString& folder, int seconds);
+    void CancelReading();
+    void SetReading(bool reading);
+
+    Clock now_;
+    QStringList folders_;
+    ClassTableModel* model_;
+    FolderReading* reading_;
+    FolderWatch* watch_;
+    ClassView* classView_;
+    StudentView* studentView_;
+    QuestionsModel* questions_;
+    TestCheckView* testCheck_;
+    QTabWidget* pages_;
+    ui::AlertLine* alert_;
+    QWidget* progressRow_;
+    QProgressBar* progress_;
+    QLabel* progressText_;
+    QPushButton* cancel_;
+    QTimer progressDelay_;  // the progress row shows once a reading takes a while
+    QLabel* status_;
+    bool rereadWanted_ = false;
+    bool keepNotice_ = false;
+    bool watching_ = false;
+    QElapsedTimer readingTime_;  // the folders shown are watched  // the alert says what the
+                                 // teacher did: a reading leaves it
+};
+
+// What the window says of folders read: a folder that cannot be read, records not trusted.
+// Empty when all is well.
+QString ReadingNotes(const FoldersRead& read);
+
+}  // namespace testron::teacher

@@ -1,0 +1,85 @@
+// A reading that says how far it has come and can be stopped, and which runs may still be
+// under way: what the teacher's window shows while it reads and during a lesson.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "record_folder.h"
+#include "results_output.h"
+#include "run_under_way.h"
+
+namespace testron::results {
+namespace {
+
+const std::string Fixture = std::string(TESTRON_FIXTURES) + "/results";
+
+std::string Text(const ClassResults& results) {
+    std::ostringstream out;
+    WriteText(out, results, std::nullopt);
+    return out.str();
+}
+
+TEST(ReadingWithProgress, GivesTheSameReportAndCountsUpToTheTotal) {
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+    const auto read = ReadResultsFolder(Fixture, {}, [&](std::size_t done, std::size_t total) {
+        told.emplace_back(done, total);
+        return true;
+    });
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(Text(*read), Text(ReadResultsFolder(Fixture)));
+    ASSERT_FALSE(told.empty());
+    const std::size_t total = told.back().second;
+    EXPECT_EQ(total, 7U);  // the records beside the fixture's two subfolders and notes
+    EXPECT_EQ(told.back().first, total);
+    for (std::size_t i = 1; i < told.size(); ++i) EXPECT_LE(told[i - 1].first, told[i].first);
+}
+
+TEST(ReadingWithProgress, StopsWhenTold) {
+    int calls = 0;
+    const auto read = ReadResultsFolder(Fixture, {}, [&](std::size_t done, std::size_t) {
+        ++calls;
+        return done < 2;
+    });
+    EXPECT_FALSE(read.has_value());
+    EXPECT_EQ(calls, 3);  // told 0, 1 and 2 read; no record is read after the answer "stop"
+}
+
+TEST(ReadingWithProgress, AFolderThatCannotBeListedIsSaidSo) {
+    const auto read = ReadResultsFolder(Fixture + "/no-such-folder", {},
+                                        [](std::size_t, std::size_t) { return true; });
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(read->folderError.has_value());
+}
+
+struct UnderWayCase {
+    const char* name;
+    RunEnding ending;
+    std::int64_t secondsSinceWritten;
+    bool underWay;
+};
+
+class UnderWayTest : public testing::TestWithParam<UnderWayCase> {};
+
+TEST_P(UnderWayTest, OnlyAnInterruptedRecordWrittenLately) {
+    const UnderWayCase& c = GetParam();
+    testron::results::Run run;
+    run.ending = c.ending;
+    run.endedSecond = 1'800'000'000;
+    EXPECT_EQ(UnderWay(run, run.endedSecond + c.secondsSinceWritten), c.underWay);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, UnderWayTest,
+    testing::Values(UnderWayCase{"JustWritten", RunEnding::Interrupted, 0, true},
+                    UnderWayCase{"WrittenSixMinutesAgo", RunEnding::Interrupted, 360, true},
+                    UnderWayCase{"QuietLongerThanATest", RunEnding::Interrupted, 420, false},
+                    UnderWayCase{"AnHourOld", RunEnding::Interrupted, 3600, false},
+                    UnderWayCase{"FinishedJustNow", RunEnding::Finished, 0, false},
+                    UnderWayCase{"TimeRanOutJustNow", RunEnding::TimeLimit, 0, false},
+                    UnderWayCase{"ClosedJustNow", RunEnding::ClosedUnfinished, 0, false}),
+    [](const testing::TestParamInfo<UnderWayCase>& param) { return param.param.name; });
+
+}  // namespace
+}  // namespace testron::results
