@@ -18,6 +18,7 @@
 #include "class_view.h"
 #include "file_system.h"
 #include "folder_settings_edit.h"
+#include "mount_point_guard.h"
 #include "off_thread.h"
 #include "results_folder_marker.h"
 #include "scale_saving.h"
@@ -211,6 +212,7 @@ void TeacherWindow::PrepareFolder() {
     struct Prepared {
         bool marked = false;
         Status made;
+        std::optional<std::string> unmounted;  // the empty mount point the folder lies on
     };
     const std::string path = folder.toStdString();
     RunOffThread<Prepared>(
@@ -218,11 +220,22 @@ void TeacherWindow::PrepareFolder() {
         [path] {
             PosixFileSystem fs;
             Prepared p;
+            // As testron-results --init: never the marker of a share that is not mounted,
+            // which would lie on this machine's disk under the mount point.
+            p.unmounted = UnmountedMountPoint(path, ReadMountTables());
+            if (p.unmounted) return p;
             p.marked = IsMarkedResultsFolder(fs, path);
             p.made = MarkResultsFolder(fs, path);
             return p;
         },
         [this, folder](const Prepared& p) {
+            if (p.unmounted) {
+                alert_->Raise(QStringLiteral("Папку результатов «%1» не подготовить: «%2» — точка "
+                                             "подключения общей папки, но сейчас к ней ничего не "
+                                             "подключено. Подключите общую папку и повторите.")
+                                  .arg(folder, QString::fromStdString(*p.unmounted)));
+                return;
+            }
             if (!p.made.Ok()) {
                 alert_->Raise(QStringLiteral("Папку результатов «%1» не подготовить: %2. Выберите "
                                              "папку, в которую вы можете писать.")

@@ -52,7 +52,8 @@ std::optional<std::string> UnmountedShare(const std::string& folder) {
     std::error_code ignored;
     const std::string absolute =
         std::filesystem::absolute(folder, ignored).lexically_normal().string();
-    return UnmountedMountPoint(absolute, ReadMountTables(fstab ? fstab : "/etc/fstab"));
+    return testron::UnmountedMountPoint(absolute,
+                                        testron::ReadMountTables(fstab ? fstab : "/etc/fstab"));
 }
 
 int Init(const std::string& folder, bool force) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace testron::results {
+namespace testron {
 
 // What the system says of its mounts: the texts of /etc/fstab, /etc/auto.master and
 // /proc/self/mountinfo.
@@ -32,4 +32,4 @@ std::optional<std::string> UnmountedMountPoint(const std::string& folder,
 std::optional<std::string> NamedMountPoint(std::string_view table, int column,
                                            const std::string& path);
 
-}  // namespace testron::results
+}  // namespace testron

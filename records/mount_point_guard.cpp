@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-namespace testron::results {
+namespace testron {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::optional<std::string> UnmountedMountPoint(const std::string& folder,
     return std::nullopt;
 }
 
-}  // namespace testron::results
+}  // namespace testron
