@@ -99,6 +99,8 @@ std::optional<Refusal> ReadFile(int folder, const char* name, std::string& buffe
 // One reader and one buffer for every record of a folder, the folder's cache, and the
 // records this account may not read.
 struct Reading {
+    explicit Reading(RecordCache& folderCache) : cache(folderCache) {}
+
     RecordCache& cache;
     RecordReader reader;
     ResultRecord record;
@@ -164,7 +166,7 @@ bool ReadFolder(const std::string& folder, const std::string& prefix, ClassBuild
         if (IsRecordName(entry->d_name)) names.emplace_back(entry->d_name);
         if (listed % ListingStep == 0) goOn = progress(names.size(), 0);
     }
-    Reading reading{cache};
+    Reading reading(cache);
     for (std::size_t i = 0; goOn && i < names.size(); ++i) {
         goOn = progress(i, names.size());
         if (goOn) reading.Read(::dirfd(listing), names[i], prefix + names[i], builder);
