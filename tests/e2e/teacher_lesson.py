@@ -134,8 +134,11 @@ def lesson(work):
 
 
 def test_folder(work):
-    """The sample set with answer 4 of question 2 of 2.rtf emptied."""
-    folder = os.path.join(work, "тест")
+    """The sample set with answer 4 of question 2 of 2.rtf emptied. Its name is typed into the
+    folder dialog by xdotool, which types letters outside the keyboard's layout by remapping a
+    key on the fly, and loses them when the program is slow to read its keymap: so it is
+    ASCII."""
+    folder = os.path.join(work, "test")
     os.mkdir(folder)
     for name in ["ini", "1.rtf", "3.rtf", "4.rtf", "5.rtf"]:
         shutil.copy(os.path.join(DATA, name), folder)
@@ -206,12 +209,28 @@ def main():
         choose = wait_for("the test folder button",
                           lambda: find("push button", "Выбрать папку теста…", True))
         choose.queryAction().doAction(0)
-        wait_for("the folder dialog", lambda: find("dialog", "Папка теста"))
-        subprocess.run(["xdotool", "type", "--delay", "20", test_folder(work)], check=True)
+        checked_folder = test_folder(work)
+        dialog = wait_for("the folder dialog", lambda: find("dialog", "Папка теста"))
+        # The folder's name goes into the dialog's name box over AT-SPI: keys typed while the
+        # dialog still lists its folder are lost (often so under the sanitizers), and Return
+        # then picks the folder it opened in.
+        name_box = wait_for("the dialog's name box", lambda: next(
+            (n for n in descendants(dialog) if n.getRoleName() == "text" and showing(n)), None))
+        wait_for("the name box's focus", lambda: name_box.queryComponent().grabFocus() and
+                 name_box.getState().contains(pyatspi.STATE_FOCUSED))
+        subprocess.run(["xdotool", "type", "--delay", "20", checked_folder], check=True)
+        wait_for("the folder's name typed",
+                 lambda: name_box.queryText().getText(0, -1) == checked_folder)
         subprocess.run(["xdotool", "key", "Return"], check=True)
-        files = wait_for("the files checked", lambda: find("list", "Файлы теста"))
-        wait_for("2.rtf with its finding", lambda: files.childCount == 6 and
-                 files.getChildAtIndex(2).name == "2.rtf — замечаний: 1")
+        wait_for("the files checked", lambda: find("list", "Файлы теста"))
+
+        def checked_files():
+            # Looked up afresh each time: the list is filled when the check comes back from
+            # its thread, and a proxy taken before may still show the list as it was.
+            files = find("list", "Файлы теста")
+            return files is not None and files.childCount == 6 and \
+                files.getChildAtIndex(2).name == "2.rtf — замечаний: 1"
+        wait_for("2.rtf with its finding", checked_files)
         lines = find("table", "Строки файла", True)
         check(rows(lines)[11] == ["12", "", "! Вопрос 2: ответ 4 пуст."], f"{rows(lines)[11]}")
         time.sleep(0.3)
