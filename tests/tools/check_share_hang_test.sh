@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# testron-check on a results folder whose share does not answer, as a hard network mount
-# does when its server is down: every access to it blocks in the kernel. The share here is
-# a FUSE file system that never answers the kernel's first request (a few lines of Python
-# on /dev/fuse, root only). The check must end within its time limit with the finding
-# results-folder-not-responding and status 1, and SIGTERM must end it at any time.
+# testron-check and testron-results on a results folder whose share does not answer, as a
+# hard network mount does when its server is down: every access to it blocks in the kernel.
+# The share here is a FUSE file system that never answers the kernel's first request (a
+# few lines of Python on /dev/fuse, root only). The check must end within its time limit
+# with the finding results-folder-not-responding and status 1, testron-results with
+# «не отвечает» and status 1, and SIGTERM must end either at any time.
 #
-#   check_share_hang_test.sh TESTRON_CHECK TEST_FOLDER
+#   check_share_hang_test.sh TESTRON_CHECK TEST_FOLDER TESTRON_RESULTS
 set -uo pipefail
-check=$1 sample=$2
+check=$1 sample=$2 results=$3
 
 if [[ $(id -u) -ne 0 ]]; then
   echo "SKIP: needs root to mount a file system"
@@ -77,22 +78,40 @@ status=$?
   { echo "$report"; fail "no results-folder-not-responding finding"; }
 [[ $report == *'не отвечает'* ]] || fail "the message does not say «не отвечает»"
 
-echo "== SIGTERM ends it while it waits"
-"$check" "$scratch/test" >/dev/null 2>&1 &
-pid=$!
-sleep 1
-kill -TERM "$pid"
-for _ in $(seq 20); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  fail "SIGTERM did not end testron-check"
-  kill -KILL "$pid"
-fi
-wait "$pid"
+# ends_on_sigterm NAME COMMAND...: SIGTERM a second after the start ends it, status 143.
+ends_on_sigterm() {
+  local name=$1
+  shift
+  "$@" >/dev/null 2>&1 &
+  local pid=$!
+  sleep 1
+  kill -TERM "$pid"
+  for _ in $(seq 20); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "SIGTERM did not end $name"
+    kill -KILL "$pid"
+  fi
+  wait "$pid"
+  local status=$?
+  ((status == 143)) || fail "$name after SIGTERM: status $status, not 143"
+}
+
+echo "== SIGTERM ends the check while it waits"
+ends_on_sigterm testron-check "$check" "$scratch/test"
+
+echo "== testron-results ends, saying the folder does not answer"
+start=$SECONDS
+said=$(timeout -s KILL 30 "$results" "$share/7a" 2>&1)
 status=$?
-((status == 143)) || fail "after SIGTERM: status $status, not 143"
+((status == 1)) || fail "testron-results: status $status, not 1"
+((SECONDS - start <= 15)) || fail "testron-results took $((SECONDS - start)) s"
+[[ $said == *'не отвечает'* ]] || { echo "$said"; fail "testron-results does not say «не отвечает»"; }
+
+echo "== SIGTERM ends testron-results while it waits"
+ends_on_sigterm testron-results "$results" "$share/7a"
 
 if ((failures > 0)); then
   echo "check_share_hang_test: $failures check(s) failed" >&2
