@@ -28,6 +28,8 @@ td.n, th.n { text-align: right; } td.sign { text-align: center; font-weight: bol
 .right { color: #146c2e; } .wrong { color: #b00020; } .none { color: #666; }
 td.note { color: #b00020; } td.picks { min-width: 16em; }
 td, th, li, p, summary, h1, h2, h3 { overflow-wrap: anywhere; }
+th, td.n, td.t, td.sign { overflow-wrap: normal; } td.n { white-space: nowrap; }
+td.name { min-width: 10em; }
 .bar { fill: #3b6fb6; } .rest { fill: #e4e9f2; } svg text { font-size: 13px; }
 svg { max-width: 100%; height: auto; }
 details { margin: 0.3em 0; } summary { cursor: pointer; }
@@ -145,9 +147,9 @@ void WriteClassTable(std::ostream& out, const ClassResults& results, const TestS
             out << "<tr><th class=\"class\" colspan=\"" << columns << "\">Класс «"
                 << Escaped(std::string(results.ClassOf(run))) << "»</th></tr>\n";
         }
-        out << "<tr>" << Cell(StudentShown(results, run)) << Cell(AccountShown(results, run))
+        out << "<tr>" << Cell(StudentShown(results, run), "name") << Cell(AccountShown(results, run))
             << Cell(LocalTimeShown(results.Text(run.startedAt), false), "t")
-            << Cell(results.SheetOf(run).label) << Cell(EndingShown(run.ending))
+            << Cell(results.SheetOf(run).label) << Cell(EndingShown(run.ending), "t")
             << Cell(std::to_string(run.answered), "n") << Cell(std::to_string(run.rightCount), "n")
             << Cell(std::to_string(row.percent), "n");
         if (row.grade) out << Cell(GradeShown(row), "n");
