@@ -147,7 +147,8 @@ void WriteClassTable(std::ostream& out, const ClassResults& results, const TestS
             out << "<tr><th class=\"class\" colspan=\"" << columns << "\">Класс «"
                 << Escaped(std::string(results.ClassOf(run))) << "»</th></tr>\n";
         }
-        out << "<tr>" << Cell(StudentShown(results, run), "name") << Cell(AccountShown(results, run))
+        out << "<tr>" << Cell(StudentShown(results, run), "name")
+            << Cell(AccountShown(results, run))
             << Cell(LocalTimeShown(results.Text(run.startedAt), false), "t")
             << Cell(results.SheetOf(run).label) << Cell(EndingShown(run.ending), "t")
             << Cell(std::to_string(run.answered), "n") << Cell(std::to_string(run.rightCount), "n")
