@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "command_run.h"
 #include "fixture_bytes.h"
 #include "record_cache.h"
 #include "record_folder.h"
@@ -311,16 +312,9 @@ TEST(RecordCache, OneThatCannotBeWrittenNeverFailsTheReport) {
 
 // What testron-results prints of `folder` with XDG_CACHE_HOME at `cacheHome`.
 std::string ToolReport(const std::string& arguments, const fs::path& cacheHome) {
-    const std::string command =
-        "XDG_CACHE_HOME='" + cacheHome.string() + "' " + TESTRON_RESULTS + " " + arguments;
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[4096];
-    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
-        out.append(buffer, got);
-    ::pclose(pipe);
-    return out;
+    return test_support::RunCommand("XDG_CACHE_HOME='" + cacheHome.string() + "' " +
+                                    TESTRON_RESULTS + " " + arguments)
+        .out;
 }
 
 // A folder on a local disk is read faster from the disk itself. (The tool on a slow share:

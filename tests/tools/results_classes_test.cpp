@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "attempts.h"
+#include "command_run.h"
 #include "key_fixture.h"
 #include "record_folder.h"
 #include "record_json.h"
@@ -123,20 +124,10 @@ TEST(Classes, AFixedKeyRegradesOldRunsAndMergesTheVersions) {
     EXPECT_EQ(results.tests[0].sheets[0].items[0].right, 3);
 }
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
+using ToolRun = test_support::CommandRun;
 
 ToolRun RunTool(const std::string& arguments) {
-    ToolRun run;
-    FILE* pipe = ::popen((std::string(TESTRON_RESULTS) + " " + arguments + " 2>&1").c_str(), "r");
-    char buffer[4096];
-    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
-        run.out.append(buffer, got);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return test_support::RunCommand(std::string(TESTRON_RESULTS) + " " + arguments + " 2>&1");
 }
 
 bool Says(const ToolRun& run, const std::string& text) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "command_run.h"
 #include "fixture_bytes.h"
 #include "folder_probe.h"
 #include "mount_point_guard.h"
@@ -27,25 +28,13 @@ using test_support::FileBytes;
 const std::string Fixture = std::string(TESTRON_FIXTURES) + "/results";
 const std::string Record = "20261215-091500-lab-07-100-00000001.json";
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
+using ToolRun = test_support::CommandRun;
 
 // Standard error is read; standard output too unless it goes to `output`.
 ToolRun RunTool(const std::string& arguments, const std::string& prefix = "",
                 const std::string& output = "") {
-    ToolRun run;
-    const std::string command = prefix + TESTRON_RESULTS + " " + arguments + " 2>&1" +
-                                (output.empty() ? "" : " >" + output);
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
-        run.out.append(buffer, got);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return test_support::RunCommand(prefix + TESTRON_RESULTS + " " + arguments + " 2>&1" +
+                                    (output.empty() ? "" : " >" + output));
 }
 
 bool Says(const ToolRun& run, const std::string& text) {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "command_run.h"
 #include "record_folder.h"
 #include "record_json.h"
 #include "results_xlsx.h"
@@ -56,11 +57,9 @@ struct Cell {
 std::map<std::string, Cell> ReadBack(const std::string& path) {
     const std::string command = std::string(WORKBOOK_PYTHON) + " " + TESTRON_SOURCE +
                                 "/tests/tools/workbook_cells.py '" + path + "'";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    char chunk[4096];
-    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) out.append(chunk, n);
-    EXPECT_EQ(::pclose(pipe), 0) << out;
+    const test_support::CommandRun read = test_support::RunCommand(command);
+    const std::string& out = read.out;
+    EXPECT_EQ(read.status, 0) << out;
     std::map<std::string, Cell> cells;
     std::istringstream lines(out);
     std::string line;
