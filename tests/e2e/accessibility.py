@@ -26,7 +26,8 @@ import tempfile
 import time
 
 import pyatspi
-from gi.repository import Atspi
+
+import atspi_tree
 
 TESTRON, DATA, CLOSE_WINDOW, SHOTS = sys.argv[1:5]
 LISTENER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_listener.py")
@@ -69,25 +70,10 @@ def wait_for(what, probe, seconds=WAIT):
 # The accessibility tree, read as a screen reader reads it.
 
 def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == "testron":
-            # Ask the program every time rather than trust what events have told.
-            app.set_cache_mask(Atspi.Cache.NONE)
-            return app
-    return None
+    return atspi_tree.application("testron")
 
 
-def descendants(root):
-    stack = [root]
-    while stack:
-        node = stack.pop()
-        yield node
-        for i in reversed(range(node.childCount)):
-            child = node.getChildAtIndex(i)
-            if child is not None:
-                stack.append(child)
+descendants = atspi_tree.descendants
 
 
 def states(node):

@@ -23,7 +23,8 @@ import tempfile
 import time
 
 import pyatspi
-from gi.repository import Atspi
+
+import atspi_tree
 
 TEACHER, RECORDS, SHOTS, DATA, FIXTURES = sys.argv[1:6]
 TITLE = "Тестрон — учителю"
@@ -60,24 +61,10 @@ def wait_for(what, probe, seconds=WAIT):
 
 
 def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == "testron-teacher":
-            app.set_cache_mask(Atspi.Cache.NONE)
-            return app
-    return None
+    return atspi_tree.application("testron-teacher")
 
 
-def descendants(root):
-    stack = [root]
-    while stack:
-        node = stack.pop()
-        yield node
-        for i in reversed(range(node.childCount)):
-            child = node.getChildAtIndex(i)
-            if child is not None:
-                stack.append(child)
+descendants = atspi_tree.descendants
 
 
 def find(role, name, shown=False):
