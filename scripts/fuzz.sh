@@ -25,6 +25,7 @@ if ((${#targets[@]} == 0)); then
 fi
 
 ./scripts/install-deps.sh
+source scripts/compiler-cache.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 

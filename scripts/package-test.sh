@@ -11,9 +11,7 @@ started=$SECONDS
 
 ./scripts/install-deps.sh >/dev/null
 # The release objects come from the compiler cache when another build made them before.
-if [[ -z ${CMAKE_CXX_COMPILER_LAUNCHER:-} ]] && command -v ccache >/dev/null; then
-  export CMAKE_CXX_COMPILER_LAUNCHER=ccache
-fi
+source scripts/compiler-cache.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
 build=$root/build/release

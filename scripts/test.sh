@@ -9,10 +9,7 @@ cd "$(dirname "$0")/.."
 preset=dev
 if [[ "${CI:-}" == "true" ]]; then preset=ci; fi
 
-# Objects another build made before come from the compiler cache.
-if [[ -z ${CMAKE_CXX_COMPILER_LAUNCHER:-} ]] && command -v ccache >/dev/null; then
-  export CMAKE_CXX_COMPILER_LAUNCHER=ccache
-fi
+source scripts/compiler-cache.sh
 cmake --preset "$preset"
 cmake --build --preset "$preset"
 ctest --preset "$preset"
