@@ -153,12 +153,26 @@ void WriteQuestionsCsv(std::ostream& out, const ClassResults& results) {
         header.push_back("Выбрали " + std::to_string(a));
     }
     header.insert(header.end(), {"Без ответа", "Не дошли", "Замечания"});
+    // With several classes, each question's rows: every class together («все»), then each
+    // class that alone has enough runs of the file.
+    const bool classes = results.classes.size() > 1;
+    if (classes) header.insert(header.begin(), "Класс");
     WriteLine(out, header);
+    const auto line = [&](std::string_view group, std::vector<Value> fields) {
+        if (classes) fields.insert(fields.begin(), Value(std::string(group)));
+        WriteLine(out, fields);
+    };
     for (std::uint32_t t = 0; t < results.tests.size(); ++t) {
         const Test& test = results.tests[t];
         for (const SheetSummary& sheet : Summarise(results, t, std::nullopt).sheets) {
             for (int q = 0; q < QuestionCount; ++q)
-                WriteLine(out, QuestionRow(test, test.sheets[sheet.sheet], q, sheet.items[q]));
+                line("все", QuestionRow(test, test.sheets[sheet.sheet], q, sheet.items[q]));
+            if (!classes) continue;
+            for (const ClassPart& part : sheet.classes) {
+                for (int q = 0; q < QuestionCount; ++q)
+                    line(results.classes[part.group],
+                         QuestionRow(test, part.counted, q, part.items[q]));
+            }
         }
     }
 }

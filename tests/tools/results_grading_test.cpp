@@ -349,6 +349,30 @@ TEST(Csv, QuestionsTableGivesFacilityDiscriminationAndEveryAnswer) {
         << first;
 }
 
+TEST(Csv, QuestionsTableOfSeveralClassesGivesEveryClassThenEachOne) {
+    test_support::ScratchFolder root;
+    std::vector<std::string> folders;
+    for (const char* name : {"9А", "9Б"}) {
+        std::filesystem::create_directory(root.Path() / name);
+        folders.push_back(root / name);
+        int n = 0;
+        for (ResultRecord run : ClassWithAMiskeyedQuestion()) {
+            run.student =
+                *run.student + name;  // else the second class's runs are copies of the first's
+            root.Write(std::string(name) + "/run-" + std::to_string(++n) + ".json",
+                       records::RecordToJson(run));
+        }
+    }
+    std::ostringstream out;
+    WriteQuestionsCsv(out, ReadResultsFolders(folders));
+    const std::string csv = out.str();
+    EXPECT_NE(csv.find("Класс;Тест;Файл;№;"), std::string::npos);
+    // 24 runs together, then each class's 12 on its own: the same shares, a row each.
+    EXPECT_NE(csv.find("\nвсе;Физика;1.rtf;1;Вопрос 1;24;14;58;"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\n9А;Физика;1.rtf;1;Вопрос 1;12;7;58;"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\n9Б;Физика;1.rtf;6;"), std::string::npos) << csv;
+}
+
 TEST(Html, ShowsMarksEachStudentsAnswersAndNoScript) {
     test_support::ScratchFolder folder;
     auto runs = ClassWithAMiskeyedQuestion();
