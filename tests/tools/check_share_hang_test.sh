@@ -3,8 +3,8 @@
 # hard network mount does when its server is down: every access to it blocks in the kernel.
 # The share here is a FUSE file system that never answers the kernel's first request (a
 # few lines of Python on /dev/fuse, root only). The check must end within its time limit
-# with the finding results-folder-not-responding and status 1, testron-results with
-# «не отвечает» and status 1, and SIGTERM must end either at any time.
+# with the finding results-folder-not-responding and status 1, a check of a test folder on
+# the share with «не отвечает» and status 1, testron-results with «не отвечает» and status 1, and SIGTERM must end either at any time.
 #
 #   check_share_hang_test.sh TESTRON_CHECK TEST_FOLDER TESTRON_RESULTS
 set -uo pipefail
@@ -101,6 +101,20 @@ ends_on_sigterm() {
 
 echo "== SIGTERM ends the check while it waits"
 ends_on_sigterm testron-check "$check" "$scratch/test"
+
+echo "== a test folder on the share: the check ends, saying so, in a report and for one file"
+for how in "" "--json" "--lines"; do
+  start=$SECONDS
+  if [[ $how == --lines ]]; then
+    said=$(timeout -s KILL 30 "$check" --lines "$share/test/1.rtf" 2>&1)
+  else
+    said=$(timeout -s KILL 30 "$check" $how "$share/test" 2>&1)
+  fi
+  status=$?
+  ((status == 1)) || fail "check $how on the share: status $status, not 1"
+  ((SECONDS - start <= 15)) || fail "check $how on the share took $((SECONDS - start)) s"
+  [[ $said == *'не отвечает'* ]] || { echo "$said"; fail "check $how does not say «не отвечает»"; }
+done
 
 echo "== testron-results ends, saying the folder does not answer"
 start=$SECONDS

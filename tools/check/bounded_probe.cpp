@@ -7,6 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 
 namespace testron::check {
@@ -57,7 +60,44 @@ bool ReadAll(int in, std::chrono::steady_clock::time_point deadline, std::string
     }
 }
 
+// Reads the first bytes of `path`, if it opens: enough to make a share's server answer.
+void TouchHead(const std::string& path) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0) return;
+    struct stat status {};
+    char head[512];
+    if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode))
+        (void)!::read(file, head, sizeof head);
+    ::close(file);
+}
+
+void TouchFolder(const std::string& path) {
+    constexpr int MostFiles = 100;
+    DIR* folder = ::opendir(path.c_str());
+    if (folder == nullptr) return;
+    int files = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (++files > MostFiles) break;
+        TouchHead(path + "/" + name);
+    }
+    ::closedir(folder);
+}
+
 }  // namespace
+
+bool Answers(const std::string& path, std::chrono::milliseconds limit) {
+    const auto answer = RunBounded(
+        [&] {
+            struct stat status {};
+            if (::stat(path.c_str(), &status) != 0) return std::string();
+            S_ISDIR(status.st_mode) ? TouchFolder(path) : TouchHead(path);
+            return std::string();
+        },
+        limit);
+    return answer.has_value();
+}
 
 std::optional<std::string> RunBounded(const std::function<std::string()>& work,
                                       std::chrono::milliseconds limit) {

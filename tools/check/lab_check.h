@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bounded_probe.h"
 #include "results_settings.h"
 
 namespace testron::check {
@@ -27,7 +28,7 @@ struct LabOptions {
     std::string studentsGroupName;
     // How long the results folder may take to answer: a share that does not answer
     // otherwise holds the check for as long as it is down.
-    std::chrono::milliseconds wait{5000};
+    std::chrono::milliseconds wait{StandardWait};
 };
 
 struct LabWarning {

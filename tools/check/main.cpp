@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QByteArray>
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "application.h"
+#include "bounded_probe.h"
 #include "check_command_line.h"
 #include "command_arguments.h"
 #include "error_box.h"
@@ -44,6 +46,16 @@ void KeepOnlyQtFailures(QtMsgType type, const QMessageLogContext& context, const
     if (type == QtCriticalMsg || type == QtFatalMsg) {
         std::cerr << qPrintable(qFormatLogMessage(type, context, message)) << "\n";
     }
+}
+
+// The share under `path` did not answer: said once, and the check ends.
+int NotAnswering(const std::string& path) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(StandardWait);
+    std::cerr << "testron-check: «" << path << "» не отвечает: за " << seconds.count()
+              << " с не удалось прочитать ни файла. Так бывает, когда сетевой диск, на котором "
+                 "лежит тест, подключён, а сервер или сеть недоступны. Проверьте их и запустите "
+                 "проверку снова.\n";
+    return ExitFindings;
 }
 
 // Every display line of the file, one per output line, and nothing else.
@@ -82,6 +94,10 @@ int Run(const Options& options) {
         std::cout << VersionText();
         return ExitClean;
     }
+    // Before anything touches the folder: on a share whose server is gone even a look at it
+    // would never come back.
+    const std::string& looked = options.mode == Mode::Lines ? options.linesFile : options.dir;
+    if (!Answers(looked, StandardWait)) return NotAnswering(looked);
     std::error_code ignored;
     if (options.mode == Mode::Report && !std::filesystem::is_directory(options.dir, ignored)) {
         return UsageError("папка «" + options.dir + "» не найдена");
