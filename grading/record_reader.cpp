@@ -256,8 +256,8 @@ void ReadQuestion(Walk& walk, int index, od::value value, RecordedQuestion& q) {
                     walk.Text(answer, rank, spec, q.answers[static_cast<std::size_t>(k)]);
                 });
             case f::Picked:
-                q.picked = NoPick;
-                if (!walk.IsNull(v)) walk.Count(v, rank, spec, q.picked);
+                q.pickedPosition = NoPick;
+                if (!walk.IsNull(v)) walk.Count(v, rank, spec, q.pickedPosition);
                 return;
             case f::RightAnswer:
                 return walk.Text(v, rank, spec, q.rightAnswer);
@@ -376,7 +376,7 @@ void Reset(ResultRecord& record) {
     record.revision = 0;
     record.leftWindow.reset();
     record.questions.resize(QuestionCount);
-    for (RecordedQuestion& q : record.questions) q.picked = NoPick, q.right = false;
+    for (RecordedQuestion& q : record.questions) q.pickedPosition = NoPick, q.right = false;
 }
 
 std::optional<std::string> Verdict(Walk& walk, ResultRecord& record) {

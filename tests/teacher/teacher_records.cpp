@@ -39,9 +39,9 @@ ResultRecord Run6(const std::string& student, const std::string& picks,
         q.answers = {"неверно " + n, "ключ " + n, "другое " + n, "г", "д"};
         q.rightAnswer = q.answers[1];
         const char pick = picks[static_cast<std::size_t>(i)];
-        q.picked = pick == 'R' ? 1 : pick == 'W' ? 0 : NoPick;
+        q.pickedPosition = pick == 'R' ? 1 : pick == 'W' ? 0 : NoPick;
         q.right = pick == 'R';
-        r.answered += q.picked != NoPick;
+        r.answered += q.pickedPosition != NoPick;
         r.rightCount += q.right;
         r.questions.push_back(q);
     }

@@ -48,8 +48,8 @@ ResultRecord StudentRun(const std::string& student, RunEnding ending = RunEnding
         q.text = "Вопрос " + std::to_string(i + 1);
         q.answers = {"а", "б", "в", "г", "д"};
         q.rightAnswer = "б";
-        q.picked = i % 3;
-        q.right = q.picked == 1;
+        q.pickedPosition = i % 3;
+        q.right = q.pickedPosition == 1;
         r.answered += 1;
         r.rightCount += q.right;
         r.questions.push_back(q);

@@ -46,9 +46,9 @@ ResultRecord Run6(const std::string& student, const std::string& picks,
         q.answers = {"неверно " + n, "ключ " + n, "другое " + n, "г", "д"};
         q.rightAnswer = q.answers[1];
         const char pick = picks[static_cast<std::size_t>(i)];
-        q.picked = pick == 'R' ? 1 : pick == 'W' ? 0 : pick == 'X' ? 2 : NoPick;
+        q.pickedPosition = pick == 'R' ? 1 : pick == 'W' ? 0 : pick == 'X' ? 2 : NoPick;
         q.right = pick == 'R';
-        r.answered += q.picked != NoPick;
+        r.answered += q.pickedPosition != NoPick;
         r.rightCount += q.right;
         r.questions.push_back(q);
     }
@@ -390,7 +390,7 @@ TEST(Html, EachStudentStartsAPageAndHostileTextsStayInTheirPlace) {
     const std::string longWord(3000, 'x');
     ResultRecord hostile = Run6(override, "RRRRRR");
     hostile.questions[0].answers[0] = longWord;
-    hostile.questions[0].picked = 0;
+    hostile.questions[0].pickedPosition = 0;
     hostile.questions[0].right = false;
     hostile.rightCount = 5;
     Keep(folder,

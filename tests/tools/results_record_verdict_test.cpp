@@ -32,7 +32,7 @@ std::string Written(int questions = QuestionCount) {
         RecordedQuestion q;
         q.text = "Вопрос " + std::to_string(i + 1);
         q.answers = {"а", "б", "в", "г", "д"};
-        q.picked = i == 0 ? NoPick : 1;
+        q.pickedPosition = i == 0 ? NoPick : 1;
         q.rightAnswer = "б";
         q.right = i != 0;
         r.questions.push_back(q);

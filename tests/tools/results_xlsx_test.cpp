@@ -36,9 +36,9 @@ ResultRecord TrickyRun(const std::string& student, int pick) {
         q.text = "1961";
         q.answers = Tricky;
         q.rightAnswer = Tricky[0];
-        q.picked = i < 2 ? pick : NoPick;
-        q.right = q.picked == 0;
-        r.answered += q.picked != NoPick;
+        q.pickedPosition = i < 2 ? pick : NoPick;
+        q.right = q.pickedPosition == 0;
+        r.answered += q.pickedPosition != NoPick;
         r.rightCount += q.right;
         r.questions.push_back(q);
     }
