@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "json_keys.h"
 #include "record_format.h"
 
 namespace testron::records {
@@ -222,6 +223,9 @@ ParsedRecord RecordFromJson(const std::string& bytes) {
         QJsonDocument::fromJson(QByteArray::fromStdString(bytes), &parseError);
     if (parseError.error != QJsonParseError::NoError) return {std::nullopt, format::NotJsonError()};
     if (!document.isObject()) return {std::nullopt, format::NotObjectError()};
+    const KeyScan keys = ScanKeys(bytes);
+    if (keys.loneSurrogate) return {std::nullopt, format::NotJsonError()};
+    if (keys.repeatedKey) return {std::nullopt, format::RepeatedKeyError(*keys.repeatedKey)};
     const QJsonObject root = document.object();
     Reader reader;
     ResultRecord record;
