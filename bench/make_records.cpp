@@ -62,8 +62,9 @@ RecordedQuestion Question(int test, int file, int n, double ability, Draw& draw)
     q.rightAnswer = q.answers[miskeyed ? (key + 1) % AnswersPerQuestion : key];
     const int roll = draw.Below(100);
     if (roll < 5) return q;  // no answer
-    q.picked = roll < 5 + static_cast<int>(ability * 90) ? key : draw.Below(AnswersPerQuestion);
-    q.right = q.answers[q.picked] == q.rightAnswer;
+    q.pickedPosition =
+        roll < 5 + static_cast<int>(ability * 90) ? key : draw.Below(AnswersPerQuestion);
+    q.right = q.answers[q.pickedPosition] == q.rightAnswer;
     return q;
 }
 
@@ -92,7 +93,7 @@ ResultRecord Record(long index, int files) {
     r.questionFile = std::to_string(file + 1) + ".rtf";
     for (int n = 0; n < QuestionCount; ++n) {
         r.questions.push_back(Question(test, file, n, ability, draw));
-        r.answered += r.questions.back().picked != NoPick;
+        r.answered += r.questions.back().pickedPosition != NoPick;
         r.rightCount += r.questions.back().right;
     }
     r.questionCount = QuestionCount;

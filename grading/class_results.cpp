@@ -158,12 +158,14 @@ struct ClassBuilder::State {
             FileOrderClue& clue = clues[run.test][run.sheet][i];
             if (clue.Settled()) {
                 run.picked[i] = static_cast<std::int8_t>(
-                    q.picked == NoPick ? NoPick : AnswerIndex(item, q.answers[q.picked]));
+                    q.pickedPosition == NoPick ? NoPick
+                                               : AnswerIndex(item, q.answers[q.pickedPosition]));
                 continue;
             }
             const ShownOrder shown = ShownAs(item, q);
             clue.Narrow(shown);
-            run.picked[i] = q.picked == NoPick ? std::int8_t{NoPick} : shown[q.picked];
+            run.picked[i] =
+                q.pickedPosition == NoPick ? std::int8_t{NoPick} : shown[q.pickedPosition];
         }
         run.outcomes = OutcomesOf(r);
         run.answered = static_cast<std::uint8_t>(r.answered);
@@ -501,14 +503,14 @@ std::vector<std::string> IdentityNotes(const ClassResults& results) {
 std::array<Outcome, QuestionCount> OutcomesOf(const ResultRecord& record) {
     int lastAnswered = 0;
     for (int i = 0; i < QuestionCount; ++i) {
-        if (record.questions[i].picked != NoPick) lastAnswered = i;
+        if (record.questions[i].pickedPosition != NoPick) lastAnswered = i;
     }
     std::array<Outcome, QuestionCount> outcomes{};
     for (int i = 0; i < QuestionCount; ++i) {
         const RecordedQuestion& q = record.questions[i];
         if (q.right) {
             outcomes[i] = Outcome::Right;
-        } else if (q.picked != NoPick) {
+        } else if (q.pickedPosition != NoPick) {
             outcomes[i] = Outcome::Wrong;
         } else {
             outcomes[i] = i > lastAnswered ? Outcome::NotReached : Outcome::Unanswered;

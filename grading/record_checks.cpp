@@ -13,11 +13,11 @@ std::string Question(std::size_t index) {
 std::optional<std::string> QuestionContradiction(const RecordedQuestion& q) {
     const auto rightAt = std::find(q.answers.begin(), q.answers.end(), q.rightAnswer);
     if (rightAt == q.answers.end()) return "верного ответа нет среди показанных";
-    if (q.picked == NoPick) {
+    if (q.pickedPosition == NoPick) {
         if (q.right) return std::string("отмечен верным, но ответ не выбран");
         return std::nullopt;
     }
-    const bool pickedRight = q.answers[static_cast<std::size_t>(q.picked)] == q.rightAnswer;
+    const bool pickedRight = q.answers[static_cast<std::size_t>(q.pickedPosition)] == q.rightAnswer;
     if (q.right && !pickedRight) return "отмечен верным, но выбран неверный ответ";
     if (!q.right && pickedRight) return "отмечен неверным, но выбран верный ответ";
     return std::nullopt;
@@ -161,7 +161,7 @@ std::optional<std::string> Contradiction(const ResultRecord& record) {
     for (std::size_t i = 0; i < record.questions.size(); ++i) {
         const RecordedQuestion& q = record.questions[i];
         if (auto wrong = QuestionContradiction(q)) return Question(i) + *wrong;
-        answered += q.picked != NoPick;
+        answered += q.pickedPosition != NoPick;
         right += q.right;
     }
     const int shown = static_cast<int>(record.questions.size());

@@ -5,6 +5,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
 
 #include "record_format.h"
 
@@ -40,15 +43,50 @@ int Rank(int topField, int item = -1, int field = -1) {
     return topField * 1000 + (item + 1) * 10 + (field + 1);
 }
 
+// The keys one object has named so far: the table's fields by a bit each, any other key by
+// its name (only hand-made records have those, so the set stays empty and costs nothing).
+class ObjectKeys {
+  public:
+    unsigned seen = 0;  // bit i: the table's field i
+
+    // False when the object named `key` before; `field` is its place in the table, or -1.
+    bool Add(int field, std::string_view key) {
+        if (field < 0) return AddOther(key);
+        const unsigned bit = 1U << field;
+        const bool fresh = (seen & bit) == 0;
+        seen |= bit;
+        return fresh;
+    }
+
+  private:
+    [[gnu::noinline]] bool AddOther(std::string_view key) {
+        if (!others_) others_ = std::make_unique<std::set<std::string, std::less<>>>();
+        return others_->insert(std::string(key)).second;
+    }
+
+    std::unique_ptr<std::set<std::string, std::less<>>> others_;
+};
+
+class Walk;
+void Skip(Walk& walk, od::value value, int depth = 0);
+
 // One record's walk. Faults are noted by rank and the walk goes on, so that a record of a
 // newer schema is named as such whatever its fields look like; JSON that is cut short or
-// broken stops it.
+// broken stops it. Every value is walked, those of a wrong kind too, so that a key named
+// twice anywhere is found as the program's reader finds it.
 class Walk {
   public:
     bool broken = false;
     static constexpr int NotRead = -1;
     int schema = NotRead;
-    unsigned seen = 0;
+    ObjectKeys top;
+    std::optional<std::string> repeated;  // the first key an object named twice
+
+    // Notes `key` of an object whose `keys` it was added to (`fresh`: not named before).
+    void Named(bool fresh, std::string_view key) {
+        if (!fresh) [[unlikely]]
+            NoteRepeated(key);
+    }
 
     std::optional<std::string> Fault() const {
         if (fault_ == nullptr) return std::nullopt;
@@ -60,11 +98,17 @@ class Walk {
         rank_ = rank, fault_ = &field, missing_ = missing;
     }
 
+    // The field's value is of another kind: its fault, and the value is walked all the same.
+    [[gnu::noinline, gnu::cold]] void Refuse(od::value value, int rank, const Field& field) {
+        Fail(rank, field);
+        Skip(*this, value);
+    }
+
     // A value of another kind is the field's fault; anything else is broken JSON.
-    bool Check(simdjson::error_code code, int rank, const Field& field) {
+    bool Check(od::value value, simdjson::error_code code, int rank, const Field& field) {
         if (code == simdjson::SUCCESS) return true;
         if (code == simdjson::INCORRECT_TYPE) {
-            Fail(rank, field);
+            Refuse(value, rank, field);
         } else {
             broken = true;
         }
@@ -73,7 +117,7 @@ class Walk {
 
     void Text(od::value value, int rank, const Field& field, std::string& into) {
         std::string_view text;
-        if (Check(value.get_string().get(text), rank, field)) into.assign(text);
+        if (Check(value, value.get_string().get(text), rank, field)) into.assign(text);
     }
 
     // Integers are read as integers; a whole number written otherwise (1.0, 1e2) is the
@@ -93,7 +137,7 @@ class Walk {
         if (value.type().get(type) != simdjson::SUCCESS || type == od::json_type::number) {
             return broken = true, false;  // "-", "1.2.3": no number at all
         }
-        return Fail(rank, field), false;
+        return Refuse(value, rank, field), false;
     }
 
     template <typename Number>
@@ -104,7 +148,7 @@ class Walk {
 
     bool Flag(od::value value, int rank, const Field& field) {
         bool flag = false;
-        Check(value.get_bool().get(flag), rank, field);
+        Check(value, value.get_bool().get(flag), rank, field);
         return flag;
     }
 
@@ -115,6 +159,10 @@ class Walk {
     }
 
   private:
+    [[gnu::noinline, gnu::cold]] void NoteRepeated(std::string_view key) {
+        if (!repeated) repeated.emplace(key);
+    }
+
     bool InRange(long long value, int rank, const Field& field, long long& into) {
         if (!format::InRange(field, value)) return Fail(rank, field), false;
         into = value;
@@ -126,10 +174,10 @@ class Walk {
     bool missing_ = false;
 };
 
-// Reads a value no field of the table names, only to see that it is JSON: simdjson skips
-// what it is not asked for without looking inside, where Qt's reader would refuse the
-// record for it.
-void Skip(Walk& walk, od::value value, int depth = 0) {
+// Reads a value no field of the table names, or one of a wrong kind, only to see that it
+// is JSON and names no key twice: simdjson skips what it is not asked for without looking
+// inside, where Qt's reader would refuse the record for it.
+void Skip(Walk& walk, od::value value, int depth) {
     od::json_type type{};
     if (depth > 64 || value.type().get(type) != simdjson::SUCCESS) {
         walk.broken = true;
@@ -140,10 +188,14 @@ void Skip(Walk& walk, od::value value, int depth = 0) {
         case od::json_type::object: {
             od::object object;
             fine = value.get_object().get(object) == simdjson::SUCCESS;
+            ObjectKeys keys;
             for (auto field : object) {
+                std::string_view key;
                 od::value inner;
-                if (!fine || field.value().get(inner) != simdjson::SUCCESS)
+                if (!fine || field.unescaped_key().get(key) != simdjson::SUCCESS ||
+                    field.value().get(inner) != simdjson::SUCCESS)
                     return void(walk.broken = true);
+                walk.Named(keys.Add(-1, key), key);
                 Skip(walk, inner, depth + 1);
                 if (walk.broken) return;
             }
@@ -216,12 +268,13 @@ void NameMissing(Walk& walk, const std::array<Field, Size>& fields, unsigned see
     }
 }
 
-// A list of exactly `field.highest` elements, each read by `onElement(index, value)`.
+// A list of exactly `field.highest` elements, each read by `onElement(index, value)`; any
+// past those only walked.
 template <typename OnElement>
 void ForEachElement(Walk& walk, od::value value, int rank, const Field& field,
                     OnElement onElement) {
     od::array array;
-    if (!walk.Check(value.get_array().get(array), rank, field)) return;
+    if (!walk.Check(value, value.get_array().get(array), rank, field)) return;
     int count = 0;
     for (auto element : array) {
         od::value item;
@@ -229,7 +282,11 @@ void ForEachElement(Walk& walk, od::value value, int rank, const Field& field,
             walk.broken = true;
             return;
         }
-        if (count < field.highest) onElement(count, item);
+        if (count < field.highest) {
+            onElement(count, item);
+        } else {
+            Skip(walk, item);
+        }
         if (walk.broken) return;
         ++count;
     }
@@ -240,12 +297,12 @@ void ReadQuestion(Walk& walk, int index, od::value value, RecordedQuestion& q) {
     namespace f = format::question;
     const Field& list = Top(top::Questions);
     od::object object;
-    if (!walk.Check(value.get_object().get(object), Rank(top::Questions), list)) return;
-    unsigned seen = 0;
+    if (!walk.Check(value, value.get_object().get(object), Rank(top::Questions), list)) return;
+    ObjectKeys keys;
     const bool read = ForEachField(walk, object, [&](std::string_view key, od::value v) {
         const int field = FieldIndex(format::QuestionFields, key);
+        walk.Named(keys.Add(field, key), key);
         if (field < 0) return Skip(walk, v);
-        seen |= 1U << field;
         const int rank = Rank(top::Questions, index, field);
         const Field& spec = OfQuestion(field);
         switch (field) {
@@ -256,8 +313,8 @@ void ReadQuestion(Walk& walk, int index, od::value value, RecordedQuestion& q) {
                     walk.Text(answer, rank, spec, q.answers[static_cast<std::size_t>(k)]);
                 });
             case f::Picked:
-                q.picked = NoPick;
-                if (!walk.IsNull(v)) walk.Count(v, rank, spec, q.picked);
+                q.pickedPosition = NoPick;
+                if (!walk.IsNull(v)) walk.Count(v, rank, spec, q.pickedPosition);
                 return;
             case f::RightAnswer:
                 return walk.Text(v, rank, spec, q.rightAnswer);
@@ -267,7 +324,7 @@ void ReadQuestion(Walk& walk, int index, od::value value, RecordedQuestion& q) {
         }
     });
     if (!read) return;
-    NameMissing(walk, format::QuestionFields, seen,
+    NameMissing(walk, format::QuestionFields, keys.seen,
                 [&](int field) { return Rank(top::Questions, index, field); });
 }
 
@@ -276,16 +333,16 @@ template <std::size_t Size, typename Into>
 void ReadCounts(Walk& walk, od::value value, int topField, const std::array<Field, Size>& fields,
                 Into into) {
     od::object object;
-    if (!walk.Check(value.get_object().get(object), Rank(topField), Top(topField))) return;
-    unsigned seen = 0;
+    if (!walk.Check(value, value.get_object().get(object), Rank(topField), Top(topField))) return;
+    ObjectKeys keys;
     const bool read = ForEachField(walk, object, [&](std::string_view key, od::value v) {
         const int field = FieldIndex(fields, key);
+        walk.Named(keys.Add(field, key), key);
         if (field < 0) return Skip(walk, v);
-        seen |= 1U << field;
         walk.Count(v, Rank(topField, -1, field), fields[static_cast<std::size_t>(field)],
                    into(field));
     });
-    if (read) NameMissing(walk, fields, seen, [&](int f) { return Rank(topField, -1, f); });
+    if (read) NameMissing(walk, fields, keys.seen, [&](int f) { return Rank(topField, -1, f); });
 }
 
 int& TotalOf(ResultRecord& r, int field) {
@@ -298,7 +355,7 @@ int& TotalOf(ResultRecord& r, int field) {
 void ReadEnding(Walk& walk, od::value value, ResultRecord& record) {
     const Field& field = Top(top::Ending);
     std::string_view name;
-    if (!walk.Check(value.get_string().get(name), Rank(top::Ending), field)) return;
+    if (!walk.Check(value, value.get_string().get(name), Rank(top::Ending), field)) return;
     if (const auto known = EndingFromName(std::string(name))) {
         record.ending = *known;
     } else {
@@ -337,8 +394,8 @@ std::string* TextOf(ResultRecord& r, int field) {
 // One field of the record's top level; unknown ones are skipped.
 void ReadField(Walk& walk, std::string_view key, od::value v, ResultRecord& r) {
     const int field = FieldIndex(format::TopFields, key);
+    walk.Named(walk.top.Add(field, key), key);
     if (field < 0) return Skip(walk, v);
-    walk.seen |= 1U << field;
     const Field& spec = Top(field);
     if (std::string* text = TextOf(r, field)) return walk.Text(v, Rank(field), spec, *text);
     switch (field) {
@@ -376,16 +433,17 @@ void Reset(ResultRecord& record) {
     record.revision = 0;
     record.leftWindow.reset();
     record.questions.resize(QuestionCount);
-    for (RecordedQuestion& q : record.questions) q.picked = NoPick, q.right = false;
+    for (RecordedQuestion& q : record.questions) q.pickedPosition = NoPick, q.right = false;
 }
 
 std::optional<std::string> Verdict(Walk& walk, ResultRecord& record) {
     if (walk.broken) return format::NotJsonError();
+    if (walk.repeated) return format::RepeatedKeyError(*walk.repeated);
     if (walk.schema != Walk::NotRead &&
         (walk.schema < OldestReadableSchemaVersion || walk.schema > RecordSchemaVersion)) {
         return format::SchemaError(walk.schema);
     }
-    NameMissing(walk, format::TopFields, walk.seen, [](int field) { return Rank(field); });
+    NameMissing(walk, format::TopFields, walk.top.seen, [](int field) { return Rank(field); });
     record.schemaVersion = walk.schema;
     return walk.Fault();
 }

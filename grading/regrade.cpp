@@ -75,8 +75,8 @@ Regrading Regrade(const KeyFolder& key, ResultRecord& record) {
     for (int i = 0; i < QuestionCount; ++i) {
         RecordedQuestion& q = record.questions[i];
         q.rightAnswer = file->questions[i].RightAnswer;
-        q.right = q.picked >= 0 && q.picked < AnswersPerQuestion &&
-                  q.answers[static_cast<std::size_t>(q.picked)] == q.rightAnswer;
+        q.right = q.pickedPosition >= 0 && q.pickedPosition < AnswersPerQuestion &&
+                  q.answers[static_cast<std::size_t>(q.pickedPosition)] == q.rightAnswer;
         record.rightCount += q.right;
     }
     return record.rightCount == before ? Regrading::SameScore : Regrading::ScoreChanged;

@@ -1,5 +1,7 @@
 #include "record_format.h"
 
+#include <algorithm>
+
 #include "result_record.h"
 
 namespace testron::record_format {
@@ -97,6 +99,18 @@ std::string SchemaError(int schema) {
     return "версия схемы " + std::to_string(schema) + " не поддерживается (эта программа читает " +
            std::to_string(OldestReadableSchemaVersion) + "–" + std::to_string(RecordSchemaVersion) +
            ")";
+}
+
+std::string RepeatedKeyError(std::string_view key) {
+    const auto named = [key](const auto& fields) {
+        return std::any_of(fields.begin(), fields.end(),
+                           [key](const Field& field) { return key == field.name; });
+    };
+    if (named(TopFields) || named(QuestionFields) || named(TotalsFields) ||
+        named(LeftWindowFields)) {
+        return "поле «" + std::string(key) + "» указано дважды";
+    }
+    return "одно и то же поле указано дважды";
 }
 
 }  // namespace testron::record_format

@@ -33,10 +33,13 @@
 // A count is a JSON number with a whole value in its range (1.0 is 1, as Qt's reader has it;
 // 1.5 and 99999999999999999999 are no counts). Fields the table does not name are skipped,
 // so a later schema may add some. The record is one JSON object and nothing after it; a
-// UTF-8 byte-order mark before it is allowed (Notepad writes one).
+// UTF-8 byte-order mark before it is allowed (Notepad writes one). No object in it may name
+// a key twice, and no escape in it may be half a surrogate pair: after broken JSON, these
+// are the first faults named.
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace testron::record_format {
 
@@ -119,5 +122,8 @@ std::string NotObjectError();
 std::string WrongKindError(const Field& field);
 std::string MissingError(const Field& field);
 std::string SchemaError(int schema);  // a schema this program does not read
+// An object of the record names `key` twice: which value counts would be a guess. The key is
+// named when the table names it.
+std::string RepeatedKeyError(std::string_view key);
 
 }  // namespace testron::record_format

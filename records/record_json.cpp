@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "json_keys.h"
 #include "record_format.h"
 
 namespace testron::records {
@@ -52,12 +53,12 @@ QJsonObject QuestionObject(const RecordedQuestion& q) {
     namespace f = format::question;
     QJsonArray answers;
     for (const std::string& answer : q.answers) answers.append(Text(answer));
-    return QJsonObject{
-        {Key(OfQuestion(f::Text)), Text(q.text)},
-        {Key(OfQuestion(f::Answers)), answers},
-        {Key(OfQuestion(f::Picked)), q.picked == NoPick ? QJsonValue() : QJsonValue(q.picked)},
-        {Key(OfQuestion(f::RightAnswer)), Text(q.rightAnswer)},
-        {Key(OfQuestion(f::Right)), q.right}};
+    return QJsonObject{{Key(OfQuestion(f::Text)), Text(q.text)},
+                       {Key(OfQuestion(f::Answers)), answers},
+                       {Key(OfQuestion(f::Picked)),
+                        q.pickedPosition == NoPick ? QJsonValue() : QJsonValue(q.pickedPosition)},
+                       {Key(OfQuestion(f::RightAnswer)), Text(q.rightAnswer)},
+                       {Key(OfQuestion(f::Right)), q.right}};
 }
 
 bool IsCount(const QJsonValue& value, const Field& field) {
@@ -140,7 +141,7 @@ RecordedQuestion ReadQuestion(Reader& reader, const QJsonObject& object) {
         q.answers[static_cast<std::size_t>(k)] = answers[k].toString().toStdString();
     }
     const QJsonValue picked = reader.Take(object, OfQuestion(f::Picked));
-    q.picked = picked.isDouble() ? static_cast<int>(picked.toDouble()) : NoPick;
+    q.pickedPosition = picked.isDouble() ? static_cast<int>(picked.toDouble()) : NoPick;
     q.rightAnswer = reader.TakeText(object, OfQuestion(f::RightAnswer));
     q.right = reader.Take(object, OfQuestion(f::Right)).toBool();
     return q;
@@ -222,6 +223,9 @@ ParsedRecord RecordFromJson(const std::string& bytes) {
         QJsonDocument::fromJson(QByteArray::fromStdString(bytes), &parseError);
     if (parseError.error != QJsonParseError::NoError) return {std::nullopt, format::NotJsonError()};
     if (!document.isObject()) return {std::nullopt, format::NotObjectError()};
+    const KeyScan keys = ScanKeys(bytes);
+    if (keys.loneSurrogate) return {std::nullopt, format::NotJsonError()};
+    if (keys.repeatedKey) return {std::nullopt, format::RepeatedKeyError(*keys.repeatedKey)};
     const QJsonObject root = document.object();
     Reader reader;
     ResultRecord record;

@@ -67,7 +67,7 @@ std::vector<RecordedQuestion> RecordQuestions(const TestData& data, int pickOnSc
         r.text = q.Text;
         const AnswerOrderRow& places = AnswerOrder[q.Order];
         for (int k = 0; k < AnswersPerQuestion; ++k) r.answers[places[k]] = q.Answers[k];
-        r.picked = i == data.CurrentQuestion ? pickOnScreen : q.Chosen;
+        r.pickedPosition = i == data.CurrentQuestion ? pickOnScreen : q.Chosen;
         r.rightAnswer = q.RightAnswer;
         r.right = q.IsRight;
         recorded.push_back(std::move(r));

@@ -27,7 +27,9 @@ std::optional<RunEnding> EndingFromName(const std::string& name);
 struct RecordedQuestion {
     std::string text;
     std::array<std::string, AnswersPerQuestion> answers;  // top to bottom, as shown
-    int picked = NoPick;                                  // index into `answers`
+    // The position picked, 0 = top: an index into `answers`, or NoPick. Written as the
+    // record's "picked" field.
+    int pickedPosition = NoPick;
     std::string rightAnswer;
     bool right = false;
 };

@@ -36,11 +36,11 @@ TEST(RecordQuestions, AnswersAreListedAsShownAndPicksIndexThatList) {
     ASSERT_EQ(recorded.size(), 6u);
     const std::array<std::string, 5> shown{"a4", "a0", "a1", "a2", "a3"};
     EXPECT_EQ(recorded[0].answers, shown);
-    EXPECT_EQ(recorded[0].picked, 3);
-    EXPECT_EQ(recorded[0].answers[recorded[0].picked], recorded[0].rightAnswer);
+    EXPECT_EQ(recorded[0].pickedPosition, 3);
+    EXPECT_EQ(recorded[0].answers[recorded[0].pickedPosition], recorded[0].rightAnswer);
     EXPECT_TRUE(recorded[0].right);
-    EXPECT_EQ(recorded[4].picked, 1);  // the pick on screen
-    EXPECT_EQ(recorded[1].picked, NoPick);
+    EXPECT_EQ(recorded[4].pickedPosition, 1);  // the pick on screen
+    EXPECT_EQ(recorded[1].pickedPosition, NoPick);
     EXPECT_FALSE(recorded[1].right);
 }
 

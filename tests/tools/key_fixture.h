@@ -48,10 +48,10 @@ inline ResultRecord RunOf(const std::string& topic, const std::u32string& keys,
         const char32_t key = keys[static_cast<std::size_t>(i)];
         const char32_t pick = picks[static_cast<std::size_t>(i)];
         q.rightAnswer = q.answers[static_cast<std::size_t>(U'д' - key)];
-        q.picked = pick == U'.' ? NoPick : static_cast<int>(U'д' - pick);
+        q.pickedPosition = pick == U'.' ? NoPick : static_cast<int>(U'д' - pick);
         q.right = pick == key;
         r.rightCount += q.right;
-        r.answered += q.picked != NoPick;
+        r.answered += q.pickedPosition != NoPick;
         r.questions.push_back(q);
     }
     return r;

@@ -60,7 +60,7 @@ ResultRecord RunOf(const std::string& student, const std::string& fileName,
         shown.text = fq.text;
         for (int k = 0; k < AnswersPerQuestion; ++k) shown.answers[row[k]] = fq.answers[k];
         shown.rightAnswer = fq.answers[fq.key];
-        shown.picked = picks[q] < 0 ? NoPick : row[picks[q]];
+        shown.pickedPosition = picks[q] < 0 ? NoPick : row[picks[q]];
         shown.right = picks[q] == fq.key;
         r.answered += picks[q] >= 0;
         r.rightCount += shown.right;

@@ -17,6 +17,7 @@
 
 #include "command_run.h"
 #include "fixture_bytes.h"
+#include "record_builder.h"
 #include "record_cache.h"
 #include "record_folder.h"
 #include "record_json.h"
@@ -33,31 +34,13 @@ using test_support::ScratchFolder;
 constexpr int HourAgo = -3600;
 
 ResultRecord StudentRun(const std::string& student, RunEnding ending = RunEnding::Finished) {
-    ResultRecord r;
-    r.programVersion = "1.0";
-    r.startedAt = "2026-12-15T10:00:00+03:00";
-    r.endedAt = "2026-12-15T10:05:00+03:00";
-    r.elapsedSeconds = 300;
-    r.ending = ending;
-    r.machine = "lab-01";
-    r.student = student;
-    r.title = "Физика";
-    r.questionFile = "1.rtf";
-    for (int i = 0; i < QuestionCount; ++i) {
-        RecordedQuestion q;
-        q.text = "Вопрос " + std::to_string(i + 1);
-        q.answers = {"а", "б", "в", "г", "д"};
-        q.rightAnswer = "б";
-        q.picked = i % 3;
-        q.right = q.picked == 1;
-        r.answered += 1;
-        r.rightCount += q.right;
-        r.questions.push_back(q);
-    }
-    r.questionCount = QuestionCount;
-    r.leftWindow = LeftWindow{1, 5};
-    r.revision = 9;
-    return r;
+    return test_support::RecordBuilder()
+        .Student(student)
+        .Ending(ending)
+        .SameAnswers({"а", "б", "в", "г", "д"}, 1)
+        .Picks("WRXWRX")
+        .Revision(9)
+        .Build();
 }
 
 timespec ModifiedTime(const std::string& path) {

@@ -15,6 +15,7 @@
 
 #include "account_name.h"
 #include "grade_scale.h"
+#include "record_builder.h"
 #include "record_folder.h"
 #include "record_json.h"
 #include "results_command_line.h"
@@ -30,32 +31,14 @@ namespace {
 // wrong answer, 'X' the second, '.' none.
 ResultRecord Run6(const std::string& student, const std::string& picks,
                   const std::string& day = "2026-12-15", const std::string& title = "Физика") {
-    ResultRecord r;
-    r.programVersion = "1.0";
-    r.startedAt = day + "T10:00:00+03:00";
-    r.endedAt = day + "T10:05:00+03:00";
-    r.elapsedSeconds = 300;
-    r.machine = "lab-01";
-    r.student = student;
-    r.title = title;
-    r.questionFile = "1.rtf";
-    for (int i = 0; i < QuestionCount; ++i) {
-        RecordedQuestion q;
-        const std::string n = std::to_string(i + 1);
-        q.text = "Вопрос " + n;
-        q.answers = {"неверно " + n, "ключ " + n, "другое " + n, "г", "д"};
-        q.rightAnswer = q.answers[1];
-        const char pick = picks[static_cast<std::size_t>(i)];
-        q.picked = pick == 'R' ? 1 : pick == 'W' ? 0 : pick == 'X' ? 2 : NoPick;
-        q.right = pick == 'R';
-        r.answered += q.picked != NoPick;
-        r.rightCount += q.right;
-        r.questions.push_back(q);
-    }
-    r.questionCount = QuestionCount;
-    r.leftWindow = LeftWindow{2, 41};
-    r.revision = 12;
-    return r;
+    return test_support::RecordBuilder()
+        .Student(student)
+        .Started(day + "T10:00:00+03:00")
+        .Title(title)
+        .Picks(picks)
+        .LeftWindow(2, 41)
+        .Revision(12)
+        .Build();
 }
 
 void Keep(const test_support::ScratchFolder& folder, const std::vector<ResultRecord>& runs) {
@@ -414,7 +397,7 @@ TEST(Html, EachStudentStartsAPageAndHostileTextsStayInTheirPlace) {
     const std::string longWord(3000, 'x');
     ResultRecord hostile = Run6(override, "RRRRRR");
     hostile.questions[0].answers[0] = longWord;
-    hostile.questions[0].picked = 0;
+    hostile.questions[0].pickedPosition = 0;
     hostile.questions[0].right = false;
     hostile.rightCount = 5;
     Keep(folder,

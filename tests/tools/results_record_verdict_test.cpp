@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QStringList>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,7 +31,7 @@ std::string Written(int questions = QuestionCount) {
         RecordedQuestion q;
         q.text = "Вопрос " + std::to_string(i + 1);
         q.answers = {"а", "б", "в", "г", "д"};
-        q.picked = i == 0 ? NoPick : 1;
+        q.pickedPosition = i == 0 ? NoPick : 1;
         q.rightAnswer = "б";
         q.right = i != 0;
         r.questions.push_back(q);
@@ -183,66 +182,183 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"two_faults",
              Replaced("\"revision\": 9", "\"revision\": \"9\"",
                       Replaced("\"answered\": 5", "\"answered\": 70")),
-             "«answered»"}),
+             "«answered»"},
+        // A key that an object names twice: refused whichever value comes first, before any
+        // fault but broken JSON; of two, the first in the file's order.
+        Case{"revision_twice", Replaced("\"revision\": 9", "\"revision\": 9, \"revision\": 9"),
+             "поле «revision» указано дважды"},
+        Case{"revision_twice_the_last_good",
+             Replaced("\"revision\": 9", "\"revision\": \"9\", \"revision\": 9"),
+             "«revision» указано"},
+        Case{"pick_twice_once_escaped",
+             Replaced("\"picked\": 1", "\"picked\": 1, \"pick\\u0065d\": null"),
+             "поле «picked» указано дважды"},
+        Case{"answered_twice", Replaced("\"answered\": 5", "\"answered\": 5, \"answered\": 5"),
+             "поле «answered» указано дважды"},
+        Case{"unknown_field_twice",
+             Replaced("\"revision\"", "\"later\": 1, \"later\": 2, \"revision\""),
+             "одно и то же поле указано дважды"},
+        Case{"a_key_twice_inside_an_unknown_field",
+             Replaced("\"revision\"", "\"later\": [{\"a\": 1, \"a\": 1}], \"revision\""),
+             "одно и то же поле указано дважды"},
+        Case{"a_key_twice_inside_a_count_of_the_wrong_kind",
+             Replaced("\"elapsed_seconds\": 240", "\"elapsed_seconds\": {\"a\": 1, \"a\": 2}"),
+             "одно и то же поле указано дважды"},
+        Case{"a_key_twice_inside_a_text_of_the_wrong_kind",
+             Replaced("\"История\"", "[{\"a\": 1, \"a\": 2}]"), "одно и то же поле указано дважды"},
+        Case{"a_key_twice_in_a_seventh_question",
+             Replaced("\n    ],\n    \"revision\"",
+                      ", {\"text\": 1, \"text\": 2}\n    ],\n    \"revision\""),
+             "поле «text» указано дважды"},
+        Case{"a_key_twice_in_a_newer_schema",
+             Replaced("\"schema\": 2", "\"schema\": 3, \"schema\": 3"), "«schema» указано дважды"},
+        Case{"two_keys_twice_the_first_in_the_file_named",
+             Replaced("\"revision\": 9", "\"revision\": 9, \"revision\": 9",
+                      Replaced("\"answered\": 5", "\"answered\": 5, \"answered\": 5")),
+             "«revision» указано"},
+        Case{
+            "a_key_twice_in_a_record_cut_short",
+            Replaced("\"elapsed_seconds\": 240", "\"elapsed_seconds\": 240, \"elapsed_seconds\": 1")
+                .substr(0, 900),
+            "оборвана"},
+        Case{"one_key_in_two_objects",
+             Replaced("\"revision\"",
+                      "\"later\": [{\"a\": 1}, {\"a\": {\"a\": 2}}], \"a\": 3, \"revision\""),
+             ""},
+        Case{"a_key_and_a_value_alike",
+             Replaced("\"revision\"", "\"later\": {\"a\": \"b\", \"b\": \"a\"}, \"revision\""), ""},
+        // Half a surrogate pair, which Qt's reader would take and simdjson not: no JSON.
+        Case{"a_lone_surrogate_in_a_name", Replaced("\"Иванов Пётр\"", "\"\\ud800\""), "не JSON"},
+        Case{"a_lone_surrogate_in_an_unknown_key",
+             Replaced("\"revision\"", "\"later\": {\"\\udc00\": 1}, \"revision\""), "не JSON"},
+        Case{"a_surrogate_pair", Replaced("\"Иванов Пётр\"", "\"\\ud83d\\ude00\""), ""}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
-// Every field of the record, at every level, given a value of each kind or taken away: the
-// two readers agree on each of these hundreds of records.
-TEST(Verdicts, AgreeOnEveryFieldOfEveryKind) {
-    const QJsonObject whole =
-        QJsonDocument::fromJson(QByteArray::fromStdString(Written())).object();
-    const std::vector<QJsonValue> kinds{QJsonValue("x"),
-                                        QJsonValue(1),
-                                        QJsonValue(1.5),
-                                        QJsonValue(-1),
-                                        QJsonValue(7),
-                                        QJsonValue(),
-                                        QJsonValue(true),
-                                        QJsonValue(QJsonArray{}),
-                                        QJsonValue(QJsonObject{}),
-                                        QJsonValue(QJsonValue::Undefined)};
-    // Sets `value` at `path` (keys and list places) in `object`; Undefined removes the field.
-    const std::function<QJsonValue(QJsonValue, const QStringList&, int, const QJsonValue&)> set =
-        [&](QJsonValue at, const QStringList& path, int depth,
-            const QJsonValue& value) -> QJsonValue {
-        if (depth == path.size()) return value;
-        bool isIndex = false;
-        const int index = path[depth].toInt(&isIndex);
-        if (isIndex) {
-            QJsonArray array = at.toArray();
-            array[index] = set(array[index], path, depth + 1, value);
-            return array;
-        }
-        QJsonObject object = at.toObject();
-        const QJsonValue inner = set(object[path[depth]], path, depth + 1, value);
-        if (inner.isUndefined())
-            object.remove(path[depth]);
-        else
-            object[path[depth]] = inner;
-        return object;
-    };
+// Sets `value` at `path` (keys and list places) in `at`; Undefined removes the field.
+QJsonValue SetAt(const QJsonValue& at, const QStringList& path, const QJsonValue& value,
+                 int depth = 0) {
+    if (depth == path.size()) return value;
+    bool isIndex = false;
+    const int index = path[depth].toInt(&isIndex);
+    if (isIndex) {
+        QJsonArray array = at.toArray();
+        array[index] = SetAt(array[index], path, value, depth + 1);
+        return array;
+    }
+    QJsonObject object = at.toObject();
+    const QJsonValue inner = SetAt(object[path[depth]], path, value, depth + 1);
+    if (inner.isUndefined())
+        object.remove(path[depth]);
+    else
+        object[path[depth]] = inner;
+    return object;
+}
+
+QJsonObject WrittenObject() {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(Written())).object();
+}
+
+// A value of each kind, and none.
+const std::vector<QJsonValue> Kinds{QJsonValue("x"),
+                                    QJsonValue(1),
+                                    QJsonValue(1.5),
+                                    QJsonValue(-1),
+                                    QJsonValue(7),
+                                    QJsonValue(),
+                                    QJsonValue(true),
+                                    QJsonValue(QJsonArray{}),
+                                    QJsonValue(QJsonObject{}),
+                                    QJsonValue(QJsonValue::Undefined)};
+
+// Every field of the record at every level, and a list place.
+std::vector<QStringList> FieldPaths() {
     std::vector<QStringList> paths;
-    for (const QString& key : whole.keys()) paths.push_back({key});
+    for (const QString& key : WrittenObject().keys()) paths.push_back({key});
     for (const char* key : {"text", "answers", "picked", "right_answer", "right"})
         paths.push_back({"questions", "2", key});
     paths.push_back({"questions", "4", "answers", "3"});
     for (const char* key : {"questions", "answered", "right"}) paths.push_back({"totals", key});
     for (const char* key : {"times", "seconds"}) paths.push_back({"left_window", key});
+    return paths;
+}
+
+std::string Compact(const QJsonValue& value) {
+    const QByteArray listed = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return listed.mid(1, listed.size() - 2).toStdString();
+}
+
+// Both readers' verdicts on `json`, which must be the same.
+std::string Agreed(const std::string& json, const std::string& what) {
+    const records::ParsedRecord qt = records::RecordFromJson(json);
     RecordReader reader;
     ResultRecord record;
+    const std::string simd = reader.Read(json, record).value_or("");
+    EXPECT_EQ(qt.error, simd) << what << " " << json.substr(0, 200);
+    return simd;
+}
+
+// Every field of the record, at every level, given a value of each kind or taken away: the
+// two readers agree on each of these hundreds of records.
+TEST(Verdicts, AgreeOnEveryFieldOfEveryKind) {
+    const QJsonObject whole = WrittenObject();
     int refused = 0;
-    for (const QStringList& path : paths) {
-        for (const QJsonValue& kind : kinds) {
-            const QJsonValue changed = set(whole, path, 0, kind);
+    for (const QStringList& path : FieldPaths()) {
+        for (const QJsonValue& kind : Kinds) {
+            const QJsonValue changed = SetAt(whole, path, kind);
             const std::string json =
                 QJsonDocument(changed.toObject()).toJson(QJsonDocument::Compact).toStdString();
-            const records::ParsedRecord qt = records::RecordFromJson(json);
-            const std::string simd = reader.Read(json, record).value_or("");
-            EXPECT_EQ(qt.error, simd) << path.join('/').toStdString() << " " << json.substr(0, 200);
-            refused += !simd.empty();
+            refused += !Agreed(json, path.join('/').toStdString()).empty();
         }
     }
     EXPECT_GT(refused, 200);
+}
+
+// Every field of the record, and a field of no schema, at every level, named twice: once
+// with a value of each kind, once as written, in both orders. Both readers refuse each
+// record for the key named twice, whatever the values.
+TEST(Verdicts, RefuseEveryKeyNamedTwiceAtEveryLevel) {
+    const QJsonObject whole = WrittenObject();
+    std::vector<QStringList> paths = FieldPaths();
+    for (const QStringList& object :
+         {QStringList{}, QStringList{"questions", "2"}, QStringList{"totals"},
+          QStringList{"left_window"}, QStringList{"later", "inner"}}) {
+        paths.push_back(object + QStringList{"later"});
+    }
+    const QJsonValue marker("\u0001");
+    int records = 0;
+    for (const QStringList& path : paths) {
+        bool isIndex = false;
+        path.back().toInt(&isIndex);
+        if (isIndex) continue;  // a list place has no key
+        const QJsonValue field = SetAt(whole, path, marker);
+        const std::string key = "\"" + path.back().toStdString() + "\":";
+        const std::string marked = key + Compact(marker);
+        const std::string json =
+            QJsonDocument(field.toObject()).toJson(QJsonDocument::Compact).toStdString();
+        const std::size_t at = json.find(marked);
+        ASSERT_NE(at, std::string::npos) << marked;
+        QJsonValue written = whole;
+        for (const QString& step : path) {
+            bool index = false;
+            const int place = step.toInt(&index);
+            written = index ? written.toArray()[place] : written.toObject()[step];
+        }
+        const std::string asWritten = Compact(written.isUndefined() ? QJsonValue(1) : written);
+        for (const QJsonValue& kind : Kinds) {
+            if (kind.isUndefined()) continue;
+            for (const bool writtenFirst : {false, true}) {
+                const std::string first = writtenFirst ? asWritten : Compact(kind);
+                const std::string second = writtenFirst ? Compact(kind) : asWritten;
+                std::string twice = json;
+                twice.replace(at, marked.size(), key + first + "," + key + second);
+                const std::string verdict = Agreed(twice, path.join('/').toStdString());
+                EXPECT_NE(verdict.find("указано дважды"), std::string::npos)
+                    << path.join('/').toStdString() << ": " << verdict;
+                ++records;
+            }
+        }
+    }
+    EXPECT_GT(records, 400);
 }
 
 }  // namespace

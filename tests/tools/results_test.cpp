@@ -118,7 +118,7 @@ ResultRecord RecordOfEveryKind() {
         RecordedQuestion q;
         q.text = "Вопрос " + std::to_string(i) + " \\u0041 \"";
         q.answers = {"a", "б", "в", "г", "д\n"};
-        q.picked = i == 0 ? NoPick : i % 5;
+        q.pickedPosition = i == 0 ? NoPick : i % 5;
         q.rightAnswer = "б";
         q.right = i == 1;
         record.questions.push_back(q);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "command_run.h"
+#include "record_builder.h"
 #include "record_folder.h"
 #include "record_json.h"
 #include "results_xlsx.h"
@@ -22,30 +23,15 @@ namespace {
 const std::array<std::string, AnswersPerQuestion> Tricky{"12.04.1961", "01", "1/4", "1%", "=1+1"};
 
 ResultRecord TrickyRun(const std::string& student, int pick) {
-    ResultRecord r;
-    r.programVersion = "1.0";
-    r.startedAt = "2026-12-15T13:24:07+03:00";
-    r.endedAt = "2026-12-15T13:29:07+03:00";
-    r.elapsedSeconds = 300;
-    r.machine = "007";
-    r.student = student;
-    r.title = "Даты";
-    r.questionFile = "1.rtf";
-    for (int i = 0; i < QuestionCount; ++i) {
-        RecordedQuestion q;
-        q.text = "1961";
-        q.answers = Tricky;
-        q.rightAnswer = Tricky[0];
-        q.picked = i < 2 ? pick : NoPick;
-        q.right = q.picked == 0;
-        r.answered += q.picked != NoPick;
-        r.rightCount += q.right;
-        r.questions.push_back(q);
-    }
-    r.questionCount = QuestionCount;
-    r.leftWindow = LeftWindow{1, 5};
-    r.revision = 1;
-    return r;
+    return test_support::RecordBuilder()
+        .Student(student)
+        .Started("2026-12-15T13:24:07+03:00")
+        .Machine("007")
+        .Title("Даты")
+        .QuestionText("1961")
+        .SameAnswers(Tricky, 0)
+        .PickedPositions({pick, pick, NoPick, NoPick, NoPick, NoPick})
+        .Build();
 }
 
 struct Cell {

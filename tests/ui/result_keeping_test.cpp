@@ -146,7 +146,7 @@ class ResultKeepingTest : public QObject {
             for (int k = 0; k < AnswersPerQuestion; ++k) {
                 QCOMPARE(QString::fromStdString(q.answers[k]), AnswerText(n, k));  // file order
             }
-            QCOMPARE(q.picked, picks[n]);
+            QCOMPARE(q.pickedPosition, picks[n]);
             QCOMPARE(QString::fromStdString(q.rightAnswer), AnswerText(n, RightAnswer[n]));
             QCOMPARE(q.right, right[n]);
         }
@@ -170,8 +170,9 @@ class ResultKeepingTest : public QObject {
         QVERIFY(StartKeptRun(w, *keeping));
         const auto picks = [&](int n) {
             const auto record = OnlyRecord(results);
-            return record && record->ending == RunEnding::Interrupted ? record->questions[n].picked
-                                                                      : -2;
+            return record && record->ending == RunEnding::Interrupted
+                       ? record->questions[n].pickedPosition
+                       : -2;
         };
         QTRY_COMPARE(picks(0), NoPick);
         const int first = OnlyRecord(results)->revision;
@@ -191,8 +192,8 @@ class ResultKeepingTest : public QObject {
         const auto facts = records::RecordCopyFacts(FileBytes(Records(results)[0]));
         QVERIFY(facts && facts->final);
         QCOMPARE(facts->revision, record->revision);
-        QCOMPARE(record->questions[0].picked, 3);
-        QCOMPARE(record->questions[1].picked, 1);
+        QCOMPARE(record->questions[0].pickedPosition, 3);
+        QCOMPARE(record->questions[1].pickedPosition, 1);
     }
 
     // The time away from the test window: counted while the test runs, not once the results

@@ -268,7 +268,7 @@ class ResultsStartupTest : public QObject {
         const auto record = testron::records::RecordFromJson(FileBytes(records[0])).record;
         QVERIFY(record);
         QCOMPARE(record->ending, testron::RunEnding::ClosedUnfinished);
-        QCOMPARE(record->questions[0].picked, 1);
+        QCOMPARE(record->questions[0].pickedPosition, 1);
     }
 
   private:
