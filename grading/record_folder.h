@@ -37,4 +37,14 @@ ClassResults ReadResultsFolders(const std::vector<std::string>& folders,
                                 const RunFilter& filter = {}, const KeyFolder* key = nullptr,
                                 const RecordCacheUse& cache = {});
 
+// Told which of the folders (from 0) is read, and how far as ReadProgress tells it.
+using FoldersProgress =
+    std::function<bool(std::size_t folder, std::size_t done, std::size_t total)>;
+
+// The same, telling `progress` as it goes; nothing when `progress` said stop.
+std::optional<ClassResults> ReadResultsFolders(const std::vector<std::string>& folders,
+                                               const RunFilter& filter, const KeyFolder* key,
+                                               const RecordCacheUse& cache,
+                                               const FoldersProgress& progress);
+
 }  // namespace testron::results

@@ -53,6 +53,33 @@ TEST(ReadingWithProgress, AFolderThatCannotBeListedIsSaidSo) {
     EXPECT_TRUE(read->folderError.has_value());
 }
 
+// Several folders read as classes: each folder told in turn, and the same report as a
+// reading that tells no one.
+TEST(ReadingWithProgress, SeveralFoldersAreToldOneAfterAnother) {
+    const std::vector<std::string> folders{Fixture, Fixture + "/shared-name"};
+    std::vector<std::size_t> foldersTold;
+    const auto read = ReadResultsFolders(
+        folders, {}, nullptr, {}, [&](std::size_t folder, std::size_t, std::size_t) {
+            if (foldersTold.empty() || foldersTold.back() != folder) foldersTold.push_back(folder);
+            return true;
+        });
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(foldersTold, (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(read->classes.size(), 2U);
+    EXPECT_EQ(Text(*read), Text(ReadResultsFolders(folders)));
+}
+
+TEST(ReadingWithProgress, SeveralFoldersStopInTheFolderTold) {
+    std::size_t lastFolder = 0;
+    const auto read = ReadResultsFolders({Fixture, Fixture + "/shared-name"}, {}, nullptr, {},
+                                         [&](std::size_t folder, std::size_t, std::size_t) {
+                                             lastFolder = folder;
+                                             return folder == 0;
+                                         });
+    EXPECT_FALSE(read.has_value());
+    EXPECT_EQ(lastFolder, 1U);  // the first folder was read whole; the second not begun
+}
+
 struct UnderWayCase {
     const char* name;
     RunEnding ending;
