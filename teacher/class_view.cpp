@@ -86,8 +86,8 @@ ClassView::ClassView(ClassTableModel& model, QWidget* parent)
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
         FillChoices();
         RestoreCurrent();
-        // One folder is one class: its column would only repeat the folder's name.
-        table_->setColumnHidden(ClassTableModel::ClassColumn, model_.FolderCount() < 2);
+        // One class: its column would only repeat its name.
+        table_->setColumnHidden(ClassTableModel::ClassColumn, model_.ClassCount() < 2);
         table_->resizeColumnsToContents();
         ShowCount();
     });

@@ -19,6 +19,7 @@
 #include "alert_line.h"
 #include "class_table_model.h"
 #include "class_view.h"
+#include "folder_settings_edit.h"
 #include "folder_watch.h"
 #include "questions_model.h"
 #include "questions_view.h"
@@ -46,26 +47,60 @@ QString Q(const std::string& text) {
 
 }  // namespace
 
-QString ReadingNotes(const FoldersRead& read) {
+namespace {
+
+QString ScaleShown(const std::optional<results::GradeScale>& scale) {
+    return scale ? Q(results::ScaleText(*scale)) : QStringLiteral("без оценок");
+}
+
+// Several classes are graded by the first folder's scale: a scale another folder keeps, and
+// that differs, is said not to count.
+QStringList ScaleNotes(const ClassesRead& read) {
     QStringList notes;
-    for (const FolderRead& folder : read) {
-        const results::ClassResults& r = folder.results;
-        if (r.folderError) {
-            notes << QStringLiteral(
-                         "Папку «%1» не прочитать: %2. Проверьте, что папка есть, "
-                         "открыта вам для чтения, а сетевая папка подключена.")
-                         .arg(Q(r.folder), Q(*r.folderError));
-        }
-        if (!r.untrusted.empty()) {
-            notes << QStringLiteral(
-                         "В папке «%1» записей, которым нельзя доверять: %2 (первая — "
-                         "«%3»: %4). В таблицу они не вошли; testron-results "
-                         "покажет каждую.")
-                         .arg(Q(r.folder))
-                         .arg(r.untrusted.size())
-                         .arg(Q(r.untrusted.front().file), Q(r.untrusted.front().reason));
-        }
-        for (const std::string& warning : folder.settings.warnings) notes << Q(warning);
+    const QString used = ScaleShown(read.Scale());
+    for (std::size_t i = 1; i < read.settings.size(); ++i) {
+        if (!read.settings[i].marks || ScaleShown(read.settings[i].marks) == used) continue;
+        notes << QStringLiteral(
+                     "Оценки всех классов ставятся по шкале первой папки, «%1» (%2); шкала %3 "
+                     "из «%4» не действует.")
+                     .arg(Q(read.folders.front()), used, ScaleShown(read.settings[i].marks),
+                          Q(read.folders[i]));
+    }
+    return notes;
+}
+
+}  // namespace
+
+QString ReadingNotes(const ClassesRead& read) {
+    QStringList notes;
+    const results::ClassResults& r = read.results;
+    const bool one = read.folders.size() == 1;
+    if (r.folderError) {
+        notes << (one ? QStringLiteral("Папку «%1» не прочитать: %2. Проверьте, что папка есть, "
+                                       "открыта вам для чтения, а сетевая папка подключена.")
+                            .arg(Q(read.folders.front()), Q(*r.folderError))
+                      : QStringLiteral("Не все папки прочитать: %1. Проверьте, что папки есть, "
+                                       "открыты вам для чтения, а сетевые папки подключены.")
+                            .arg(Q(*r.folderError)));
+    }
+    if (!r.untrusted.empty()) {
+        const QString where = one ? QStringLiteral("В папке «%1»").arg(Q(read.folders.front()))
+                                  : QStringLiteral("В папках");
+        notes << QStringLiteral(
+                     "%1 записей, которым нельзя доверять: %2 (первая — «%3»: %4). В таблицу "
+                     "они не вошли; testron-results покажет каждую.")
+                     .arg(where)
+                     .arg(r.untrusted.size())
+                     .arg(Q(r.untrusted.front().file), Q(r.untrusted.front().reason));
+    }
+    for (const results::FolderSettings& settings : read.settings) {
+        for (const std::string& warning : settings.warnings) notes << Q(warning);
+    }
+    notes << ScaleNotes(read);
+    for (const results::ClassRoll& roll : read.rolls) {
+        if (roll.error)
+            notes << QStringLiteral("Список класса «%1» не действует: %2.")
+                         .arg(Q(roll.list), Q(*roll.error));
     }
     return notes.join(QLatin1Char('\n'));
 }
@@ -182,11 +217,9 @@ void TeacherWindow::Reread() {
         rereadWanted_ = true;  // read again once this reading ends
         return;
     }
-    std::vector<std::string> folders;
-    for (const QString& folder : folders_) folders.push_back(folder.toStdString());
     SetReading(true);
     readingTime_.start();
-    reading_->Start(folders);
+    reading_->Start(Request());
 }
 
 void TeacherWindow::SetReading(bool reading) {
@@ -214,7 +247,13 @@ void TeacherWindow::ShowProgress(int folder, int folders, int done, int total) {
     progressText_->setText(where + QStringLiteral("прочитано %1 из %2").arg(done).arg(total));
 }
 
-void TeacherWindow::ShowRead(std::shared_ptr<const FoldersRead> read) {
+ReadRequest TeacherWindow::Request() const {
+    ReadRequest request;
+    for (const QString& folder : folders_) request.folders.push_back(folder.toStdString());
+    return request;
+}
+
+void TeacherWindow::ShowRead(std::shared_ptr<const ClassesRead> read) {
     SetReading(false);
     const QString notes = ReadingNotes(*read);
     if (!notes.isEmpty()) {

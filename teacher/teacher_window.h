@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "class_export.h"
 #include "folder_reading.h"
@@ -76,14 +77,16 @@ class TeacherWindow : public QMainWindow {
     QWidget* MakeProgressRow();
     void ChooseFolder(bool adding);
     void MakeExportMenu(QToolBar& bar);
-    const FolderRead* ChosenFolder();
+    // What an export or the print writes: every class, or the one chosen in the filter.
+    std::optional<ExportedClasses> ChosenClasses();
+    ReadRequest Request() const;
     void Export(ExportKind kind);
     void ExportPdfFile();
     void Print();
     void EditScale();
     void PrepareFolder();
     void ShowProgress(int folder, int folders, int done, int total);
-    void ShowRead(std::shared_ptr<const FoldersRead> read);
+    void ShowRead(std::shared_ptr<const ClassesRead> read);
     void ShowStall(const QString& folder, int seconds);
     void CancelReading();
     void SetReading(bool reading);
@@ -106,14 +109,13 @@ class TeacherWindow : public QMainWindow {
     QTimer progressDelay_;  // the progress row shows once a reading takes a while
     QLabel* status_;
     bool rereadWanted_ = false;
-    bool keepNotice_ = false;
-    bool watching_ = false;
-    QElapsedTimer readingTime_;  // the folders shown are watched  // the alert says what the
-                                 // teacher did: a reading leaves it
+    bool keepNotice_ = false;  // the alert says what the teacher did: a reading leaves it
+    bool watching_ = false;    // the folders shown are watched
+    QElapsedTimer readingTime_;
 };
 
-// What the window says of folders read: a folder that cannot be read, records not trusted.
-// Empty when all is well.
-QString ReadingNotes(const FoldersRead& read);
+// What the window says of folders read: a folder that cannot be read, records not trusted,
+// a scale or a class list that does not count. Empty when all is well.
+QString ReadingNotes(const ClassesRead& read);
 
 }  // namespace testron::teacher

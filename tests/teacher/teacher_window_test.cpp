@@ -61,6 +61,7 @@ class TeacherWindowTest : public QObject {
     void aScaleEditedIsKeptInTheFolder();
     void theRescanLooksWhenNothingIsHeard();
     void aBurstOfChangesIsToldOnce();
+    void severalFoldersAreClassesOfOneModel();
 };
 
 void TeacherWindowTest::opensFoldersAndRemembersThem() {
@@ -261,6 +262,32 @@ void TeacherWindowTest::aBurstOfChangesIsToldOnce() {
     QTest::qWait(1500);
     QCOMPARE(changed.count(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 5000);
+}
+
+// Two folders are two classes of one reading: the class column shows, and the window says
+// which scale grades them when the second folder keeps another.
+void TeacherWindowTest::severalFoldersAreClassesOfOneModel() {
+    const test_support::ScratchFolder root;
+    const std::string a = root / "7а";
+    const std::string b = root / "7б";
+    std::filesystem::create_directory(a);
+    std::filesystem::create_directory(b);
+    Deliver(a, "a.json", Run6("Алексеев", "RRRRRW"));
+    Deliver(b, "a.json", Run6("Борисова", "RRRRRW"));
+    root.Write("7а/testron-results.conf", "marks = 5:6,4:5,3:4\n");
+    root.Write("7б/testron-results.conf", "marks = 5:5,4:4,3:3\n");
+    TeacherWindow window(DuringTheLesson);
+    window.show();
+    QSignalSpy shown(&window, &TeacherWindow::Shown);
+    window.Open({QString::fromStdString(a), QString::fromStdString(b)});
+    QTRY_COMPARE(shown.count(), 1);
+    QCOMPARE(window.Model().rowCount(), 2);
+    QCOMPARE(window.Model().Read()->results.classes, (std::vector<std::string>{"7а", "7б"}));
+    QVERIFY(!window.Class().Table().isColumnHidden(Column::ClassColumn));
+    QCOMPARE(Cell(window, 1, Column::GradeColumn), QString("4"));
+    QVERIFY2(Alert(window).contains("шкала 5:5,4:4,3:3 из «" + QString::fromStdString(b) +
+                                    "» не действует"),
+             qPrintable(Alert(window)));
 }
 
 }  // namespace testron::teacher
