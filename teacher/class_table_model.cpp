@@ -12,9 +12,18 @@ QString Q(std::string_view text) {
 }
 
 // The words of testron-results' class table.
-const char* const Headers[] = {"Класс",    "Ученик", "Тест", "Файл",   "Начало",  "Итог",
-                               "Отвечено", "Верно",  "%",    "Оценка", "Вне окна"};
+const char* const Headers[] = {"Класс", "Ученик",   "Уч. запись", "Тест", "Файл",   "Начало",
+                               "Итог",  "Отвечено", "Верно",      "%",    "Оценка", "Вне окна"};
 static_assert(std::size(Headers) == ClassTableModel::ColumnCount);
+
+// The account's header is cut short for room: a screen reader says it whole, and its tip
+// says where it comes from.
+QVariant AccountHeader(int role) {
+    if (role == Qt::AccessibleTextRole) return QStringLiteral("Учётная запись");
+    if (role == Qt::ToolTipRole)
+        return QStringLiteral("Учётная запись, под которой записан прогон: владелец файла записи");
+    return {};
+}
 
 }  // namespace
 
@@ -58,6 +67,7 @@ int ClassTableModel::columnCount(const QModelIndex& parent) const {
 QVariant ClassTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
     if (role == Qt::DisplayRole) return QString::fromUtf8(Headers[section]);
+    if (section == AccountColumn) return AccountHeader(role);
     return {};
 }
 
@@ -92,6 +102,8 @@ QVariant ClassTableModel::Shown(const results::RunRow& row, int column) const {
             return Q(r.ClassOf(run));
         case StudentColumn:
             return QString::fromStdString(results::StudentShown(r, run));
+        case AccountColumn:
+            return QString::fromStdString(results::AccountShown(r, run));
         case TestColumn:
             return QString::fromStdString(r.tests[run.test].title);
         case FileColumn:

@@ -21,6 +21,7 @@ class ClassTableModel : public QAbstractTableModel {
     enum Column {
         ClassColumn,
         StudentColumn,
+        AccountColumn,
         TestColumn,
         FileColumn,
         StartColumn,

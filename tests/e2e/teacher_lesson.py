@@ -29,8 +29,8 @@ import atspi_tree
 TEACHER, RECORDS, SHOTS, DATA, FIXTURES = sys.argv[1:6]
 TITLE = "Тестрон — учителю"
 WAIT = 30  # seconds for anything the window does on its own, on a busy machine too
-HEADERS = ["Класс", "Ученик", "Тест", "Файл", "Начало", "Итог", "Отвечено", "Верно", "%",
-           "Оценка", "Вне окна"]
+HEADERS = ["Класс", "Ученик", "Учётная запись", "Тест", "Файл", "Начало", "Итог", "Отвечено",
+           "Верно", "%", "Оценка", "Вне окна"]
 
 program = None
 
@@ -146,7 +146,7 @@ def main():
         check([t.getColumnHeader(c).name for c in range(t.nColumns)] == HEADERS,
               f"headers {[t.getColumnHeader(c).name for c in range(t.nColumns)]}")
         wait_for("the two runs read", lambda: len(rows(table)) == 2)
-        check(row_of(table, "Андреева Анна")[5:10] == ["закончен", "6", "6", "100", "5"],
+        check(row_of(table, "Андреева Анна")[6:11] == ["закончен", "6", "6", "100", "5"],
               f"Андреева: {row_of(table, 'Андреева Анна')}")
         check(find("progress bar", "Чтение записей") is not None, "no progress bar named")
         check(find("push button", "Отменить чтение") is not None, "no Cancel named")
@@ -155,14 +155,14 @@ def main():
         deliver(folder, "c.json", "Васильева Мария", "R.....", "interrupted", "1")
         deliver(folder, "d.json", "Григорьев Олег", "RW....", "interrupted", "2")
         wait_for("the two records that arrived", lambda: len(rows(table)) == 4)
-        check(row_of(table, "Васильева Мария")[5:7] == ["идёт", "1"],
+        check(row_of(table, "Васильева Мария")[6:8] == ["идёт", "1"],
               f"Васильева: {row_of(table, 'Васильева Мария')}")
         deliver(folder, "c.json", "Васильева Мария", "RRR...", "interrupted", "2")
         wait_for("the record that grew",
-                 lambda: row_of(table, "Васильева Мария")[5:7] == ["идёт", "3"])
+                 lambda: row_of(table, "Васильева Мария")[6:8] == ["идёт", "3"])
         deliver(folder, "d.json", "Григорьев Олег", "RWRRRR", "finished", "5")
         wait_for("the finished run's mark",
-                 lambda: row_of(table, "Григорьев Олег")[5:10] == ["закончен", "6", "5", "83",
+                 lambda: row_of(table, "Григорьев Олег")[6:11] == ["закончен", "6", "5", "83",
                                                                    "4"])
         time.sleep(0.5)
         os.makedirs(SHOTS, exist_ok=True)

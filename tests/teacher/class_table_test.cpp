@@ -1,7 +1,9 @@
 // The class table over grading/'s model: what each column shows, that sorting compares
 // numbers and times as such, the filters, runs under way, and grades from the folder's scale.
+#include <sys/stat.h>
 #include <QtTest>
 
+#include "account_name.h"
 #include "class_table_model.h"
 #include "record_checks.h"
 #include "record_folder.h"
@@ -65,9 +67,21 @@ void ClassTableTest::aRowShowsEveryColumn() {
         for (int c = 0; c < Column::ColumnCount; ++c) cells << Cell(model, 0, c);
         return cells;
     }();
-    QCOMPARE(row0, (QStringList{"results", "андреева Анна", "География и всё такое", "3.rtf",
-                                "2026-12-15 09:15", "время вышло", "4", "1", "17", "—",
+    // The account that wrote the record: its file's owner, as testron-results shows it.
+    struct stat file {};
+    QCOMPARE(::stat((std::string(TESTRON_FIXTURES) + "/results/" + model.RecordOf(0).file).c_str(),
+                    &file),
+             0);
+    const QString account = QString::fromStdString(results::AccountName(file.st_uid));
+    QCOMPARE(row0, (QStringList{"results", "андреева Анна", account, "География и всё такое",
+                                "3.rtf", "2026-12-15 09:15", "время вышло", "4", "1", "17", "—",
                                 "—"}));  // a record of the first schema does not say
+    // Its header is cut short on screen, and said whole to a screen reader.
+    QCOMPARE(model.headerData(Column::AccountColumn, Qt::Horizontal).toString(),
+             QString("Уч. запись"));
+    QCOMPARE(
+        model.headerData(Column::AccountColumn, Qt::Horizontal, Qt::AccessibleTextRole).toString(),
+        QString("Учётная запись"));
 }
 
 void ClassTableTest::sortingComparesNumbersAndTimes() {
