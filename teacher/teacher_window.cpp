@@ -31,6 +31,7 @@ namespace testron::teacher {
 namespace {
 
 constexpr const char* FoldersKey = "folders";
+constexpr const char* ClassListsKey = "classLists";
 constexpr int ProgressDelayMilliseconds = 300;
 
 std::int64_t SystemSeconds() {
@@ -147,8 +148,14 @@ TeacherWindow::TeacherWindow(Clock now, QWidget* parent)
         const ClassTableModel::Record record = model_->RecordOf(row);
         studentView_->Follow(record.folder, record.file);
     });
+    connect(classView_, &ClassView::ClassListWanted, this, &TeacherWindow::ChooseClassList);
+    connect(classView_, &ClassView::ClassListDropped, this, [this] {
+        const QString folder = ChosenClassFolder();
+        if (!folder.isEmpty()) UseClassList(folder, QString());
+    });
     connect(classView_, &ClassView::RunChosen, this,
             [this] { pages_->setCurrentWidget(studentView_); });
+    classLists_ = TeacherSettings().value(QLatin1String(ClassListsKey)).toMap();
     FitScreen();
     classView_->Table().setFocus();  // what the window is for; the filters are a Tab away
 }
@@ -249,8 +256,21 @@ void TeacherWindow::ShowProgress(int folder, int folders, int done, int total) {
 
 ReadRequest TeacherWindow::Request() const {
     ReadRequest request;
-    for (const QString& folder : folders_) request.folders.push_back(folder.toStdString());
+    for (const QString& folder : folders_) {
+        request.folders.push_back(folder.toStdString());
+        request.classLists.push_back(classLists_.value(folder).toString().toStdString());
+    }
     return request;
+}
+
+void TeacherWindow::UseClassList(const QString& folder, const QString& file) {
+    if (file.isEmpty()) {
+        classLists_.remove(folder);
+    } else {
+        classLists_.insert(folder, QFileInfo(file).absoluteFilePath());
+    }
+    TeacherSettings().setValue(QLatin1String(ClassListsKey), classLists_);
+    Reread();
 }
 
 void TeacherWindow::ShowRead(std::shared_ptr<const ClassesRead> read) {

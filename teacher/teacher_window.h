@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <QTimer>
+#include <QVariantMap>
 
 #include <cstdint>
 #include <functional>
@@ -64,6 +65,10 @@ class TeacherWindow : public QMainWindow {
     // and reads the folders again.
     void SaveScaleFor(const std::string& folder, const results::GradeScale& scale);
 
+    // Holds `folder`'s class against the list in `file` (none: the list its settings file
+    // names, if any), remembers the choice for the folder, and reads the folders again.
+    void UseClassList(const QString& folder, const QString& file);
+
     // The folders opened last, for a start without any on the command line.
     static QStringList RememberedFolders();
 
@@ -84,6 +89,10 @@ class TeacherWindow : public QMainWindow {
     void ExportPdfFile();
     void Print();
     void EditScale();
+    // The folder of the class a class list is for: the only one, or the one chosen in the
+    // filter; empty, having said why, when it is not clear.
+    QString ChosenClassFolder();
+    void ChooseClassList();
     void PrepareFolder();
     void ShowProgress(int folder, int folders, int done, int total);
     void ShowRead(std::shared_ptr<const ClassesRead> read);
@@ -93,6 +102,7 @@ class TeacherWindow : public QMainWindow {
 
     Clock now_;
     QStringList folders_;
+    QVariantMap classLists_;  // the class list file chosen for a folder, by the folder
     ClassTableModel* model_;
     FolderReading* reading_;
     FolderWatch* watch_;

@@ -147,6 +147,34 @@ void TeacherWindow::ExportPdfFile() {
     keepNotice_ = true;
 }
 
+QString TeacherWindow::ChosenClassFolder() {
+    const std::shared_ptr<const ClassesRead> read = model_->Read();
+    if (!read || read->folders.empty()) {
+        alert_->Raise(QStringLiteral("Откройте папку результатов: список класса — для её класса."));
+        return {};
+    }
+    if (read->folders.size() == 1) return QString::fromStdString(read->folders.front());
+    const QString chosen = classView_->ChosenClass();
+    for (std::size_t i = 0; i < read->results.classes.size(); ++i) {
+        if (QString::fromStdString(read->results.classes[i]) == chosen)
+            return QString::fromStdString(read->folders[i]);
+    }
+    alert_->Raise(
+        QStringLiteral("Открыто несколько классов: выберите класс в поле «Класс» — список "
+                       "класса задаётся для одного класса."));
+    return {};
+}
+
+void TeacherWindow::ChooseClassList() {
+    const QString folder = ChosenClassFolder();
+    if (folder.isEmpty()) return;
+    const QString file = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Список класса «%1»").arg(QDir(folder).dirName()),
+        classLists_.value(folder, folder).toString(),
+        QStringLiteral("Списки: одно имя на строку (*.txt);;Все файлы (*)"));
+    if (!file.isEmpty()) UseClassList(folder, file);
+}
+
 // The scale is kept in the first folder's settings file: it grades every class read.
 void TeacherWindow::EditScale() {
     const std::shared_ptr<const ClassesRead> read = model_->Read();

@@ -62,6 +62,7 @@ class TeacherWindowTest : public QObject {
     void theRescanLooksWhenNothingIsHeard();
     void aBurstOfChangesIsToldOnce();
     void severalFoldersAreClassesOfOneModel();
+    void aClassListShowsWhoHasNoRun();
 };
 
 void TeacherWindowTest::opensFoldersAndRemembersThem() {
@@ -288,6 +289,47 @@ void TeacherWindowTest::severalFoldersAreClassesOfOneModel() {
     QVERIFY2(Alert(window).contains("шкала 5:5,4:4,3:3 из «" + QString::fromStdString(b) +
                                     "» не действует"),
              qPrintable(Alert(window)));
+}
+
+// A class list chosen in the window: who on it has no run, and a name that matches no one
+// with the name it may be a slip for; remembered for the folder; dropped, the list the
+// folder's settings name counts again.
+void TeacherWindowTest::aClassListShowsWhoHasNoRun() {
+    const test_support::ScratchFolder root;
+    const std::string folder = root / "9А";
+    std::filesystem::create_directory(folder);
+    Deliver(folder, "a.json", Run6("Иванов Пётр", "RRRRRR"));
+    Deliver(folder, "b.json", Run6("Петроа Анна", "RRRRRR"));
+    root.Write("список.txt", "Иванов Петр\nПетрова Анна\nОрлова Дарья\n");
+    root.Write("9А/своё.txt", "Иванов Петр\nГромов Павел\n");
+    root.Write("9А/testron-results.conf", "class_list = своё.txt\n");
+    const QString path = QString::fromStdString(folder);
+    const auto roll = [](TeacherWindow& window) {
+        return window.findChild<QLabel*>(QStringLiteral("roll"))->text();
+    };
+    {
+        TeacherWindow window(DuringTheLesson);
+        QSignalSpy shown(&window, &TeacherWindow::Shown);
+        window.Open({path});
+        QTRY_COMPARE(shown.count(), 1);
+        QVERIFY2(roll(window).contains("ни одного запуска нет у 1 — Громов Павел"),
+                 qPrintable(roll(window)));
+        window.UseClassList(path, QString::fromStdString(root / "список.txt"));
+        QTRY_COMPARE(shown.count(), 2);
+        QCOMPARE(roll(window),
+                 "Список «" + QString::fromStdString(root / "список.txt") +
+                     "»: ни одного запуска нет у 2 — Петрова Анна, Орлова Дарья; нет в списке: "
+                     "Петроа Анна (может быть, «Петрова Анна»?).");
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("roll"))->accessibleName(), roll(window));
+    }
+    TeacherWindow again(DuringTheLesson);
+    QSignalSpy shown(&again, &TeacherWindow::Shown);
+    again.Open({path});
+    QTRY_COMPARE(shown.count(), 1);
+    QVERIFY2(roll(again).contains("Орлова Дарья"), qPrintable(roll(again)));
+    again.UseClassList(path, {});
+    QTRY_COMPARE(shown.count(), 2);
+    QVERIFY2(roll(again).contains("Громов Павел"), qPrintable(roll(again)));
 }
 
 }  // namespace testron::teacher
