@@ -21,8 +21,8 @@
 #include "class_view.h"
 #include "folder_settings_edit.h"
 #include "folder_watch.h"
+#include "key_bar.h"
 #include "questions_model.h"
-#include "questions_view.h"
 #include "student_view.h"
 #include "test_check_view.h"
 
@@ -128,7 +128,7 @@ TeacherWindow::TeacherWindow(Clock now, QWidget* parent)
     pages_->tabBar()->setAccessibleName(QStringLiteral("Страницы"));
     pages_->addTab(classView_, QStringLiteral("&Класс"));
     pages_->addTab(studentView_, QStringLiteral("&Ученик"));
-    pages_->addTab(new QuestionsView(*questions_), QStringLiteral("&Вопросы"));
+    pages_->addTab(MakeQuestionsPage(), QStringLiteral("&Вопросы"));
     pages_->addTab(testCheck_, QStringLiteral("&Проверить тест"));
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
@@ -212,6 +212,8 @@ void TeacherWindow::Open(const QStringList& folders) {
     watching_ = false;
     reading_->Cancel();
     rereadWanted_ = false;
+    previewing_ = false;
+    pending_.reset();
     Reread();
 }
 
@@ -260,6 +262,7 @@ ReadRequest TeacherWindow::Request() const {
         request.folders.push_back(folder.toStdString());
         request.classLists.push_back(classLists_.value(folder).toString().toStdString());
     }
+    request.key = key_;
     return request;
 }
 
@@ -275,6 +278,19 @@ void TeacherWindow::UseClassList(const QString& folder, const QString& file) {
 
 void TeacherWindow::ShowRead(std::shared_ptr<const ClassesRead> read) {
     SetReading(false);
+    if (previewing_) {
+        previewing_ = false;
+        ShowKeyPreview(std::move(read));
+    } else {
+        Present(std::move(read));
+    }
+    if (rereadWanted_) {
+        rereadWanted_ = false;
+        Reread();
+    }
+}
+
+void TeacherWindow::Present(std::shared_ptr<const ClassesRead> read) {
     const QString notes = ReadingNotes(*read);
     if (!notes.isEmpty()) {
         if (notes != alert_->text()) alert_->Raise(notes);
@@ -287,6 +303,7 @@ void TeacherWindow::ShowRead(std::shared_ptr<const ClassesRead> read) {
         watch_->Watch(folders_);
         watching_ = true;
     }
+    ShowKeyState(*read);
     const std::int64_t now = now_();
     studentView_->Show(read, now);
     questions_->Show(read);
@@ -295,10 +312,6 @@ void TeacherWindow::ShowRead(std::shared_ptr<const ClassesRead> read) {
                          .arg(folders_.join(QStringLiteral(", ")),
                               QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
     emit Shown();
-    if (rereadWanted_) {
-        rereadWanted_ = false;
-        Reread();
-    }
 }
 
 void TeacherWindow::ShowStall(const QString& folder, int seconds) {
@@ -312,6 +325,10 @@ void TeacherWindow::ShowStall(const QString& folder, int seconds) {
 void TeacherWindow::CancelReading() {
     reading_->Cancel();
     rereadWanted_ = false;
+    if (previewing_) {
+        previewing_ = false;
+        if (const auto read = model_->Read()) ShowKeyState(*read);
+    }
     SetReading(false);
     alert_->Raise(
         QStringLiteral("Чтение остановлено: таблица показывает то, что было прочитано "

@@ -32,6 +32,7 @@ namespace testron::teacher {
 class ClassTableModel;
 class ClassView;
 class FolderWatch;
+class KeyBar;
 class QuestionsModel;
 class StudentView;
 class TestCheckView;
@@ -69,6 +70,15 @@ class TeacherWindow : public QMainWindow {
     // names, if any), remembers the choice for the folder, and reads the folders again.
     void UseClassList(const QString& folder, const QString& file);
 
+    // Grading again by a key fixed after the lesson: reads the test's `folder` and the
+    // results folders judged by it, and shows how many runs would change their score;
+    // applied, the window shows the runs judged again until the key is dropped.
+    void TryKey(const QString& folder);
+    void ApplyKey();
+    // Drops the key shown before it was applied, or goes back to the records' own keys.
+    void DropKey();
+    KeyBar& Key() { return *keyBar_; }
+
     // The folders opened last, for a start without any on the command line.
     static QStringList RememberedFolders();
 
@@ -96,6 +106,11 @@ class TeacherWindow : public QMainWindow {
     void PrepareFolder();
     void ShowProgress(int folder, int folders, int done, int total);
     void ShowRead(std::shared_ptr<const ClassesRead> read);
+    void Present(std::shared_ptr<const ClassesRead> read);
+    QWidget* MakeQuestionsPage();
+    void ChooseKey();
+    void ShowKeyPreview(std::shared_ptr<const ClassesRead> read);
+    void ShowKeyState(const ClassesRead& read);
     void ShowStall(const QString& folder, int seconds);
     void CancelReading();
     void SetReading(bool reading);
@@ -103,6 +118,10 @@ class TeacherWindow : public QMainWindow {
     Clock now_;
     QStringList folders_;
     QVariantMap classLists_;  // the class list file chosen for a folder, by the folder
+    std::shared_ptr<const results::KeyFolder> key_;  // the fixed key applied, if any
+    std::shared_ptr<const ClassesRead> pending_;     // judged by a key not yet applied
+    bool previewing_ = false;                        // the reading under way tries a key
+    KeyBar* keyBar_ = nullptr;
     ClassTableModel* model_;
     FolderReading* reading_;
     FolderWatch* watch_;

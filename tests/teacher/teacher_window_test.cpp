@@ -15,6 +15,8 @@
 #include "class_table_model.h"
 #include "class_view.h"
 #include "folder_watch.h"
+#include "key_bar.h"
+#include "key_fixture.h"
 #include "record_checks.h"
 #include "run_answers_model.h"
 #include "scratch_folder.h"
@@ -35,6 +37,11 @@ const QString Fixture = QStringLiteral(TESTRON_FIXTURES "/results");
 // The lesson's clock: a minute after the runs of Run6's default start.
 std::int64_t DuringTheLesson() {
     return *results::EpochSeconds("2026-12-15T10:03:00+03:00");
+}
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 QString Alert(TeacherWindow& window) {
@@ -63,6 +70,7 @@ class TeacherWindowTest : public QObject {
     void aBurstOfChangesIsToldOnce();
     void severalFoldersAreClassesOfOneModel();
     void aClassListShowsWhoHasNoRun();
+    void aFixedKeyIsShownBeforeItIsApplied();
 };
 
 void TeacherWindowTest::opensFoldersAndRemembersThem() {
@@ -330,6 +338,66 @@ void TeacherWindowTest::aClassListShowsWhoHasNoRun() {
     again.UseClassList(path, {});
     QTRY_COMPARE(shown.count(), 2);
     QVERIFY2(roll(again).contains("Громов Павел"), qPrintable(roll(again)));
+}
+
+// Grading again by a key fixed since the lesson: how many runs would change is shown first
+// and the table keeps the records' keys; applied, the table shows the runs judged again and
+// keeps them while the folder is read again; the records stay as they were; dropped, the
+// records' own keys count again.
+void TeacherWindowTest::aFixedKeyIsShownBeforeItIsApplied() {
+    const test_support::ScratchFolder records;
+    const test_support::ScratchFolder test;
+    const test_support::ScratchFolder empty;
+    // The lesson's key for question 1 was «б 1»; it is «а 1» now.
+    Deliver(records.Path(), "a.json", results::RunOf("Сила", U"бааааа", U"аааааа", "Иванов"));
+    Deliver(records.Path(), "b.json", results::RunOf("Сила", U"бааааа", U"бааааа", "Петров"));
+    Deliver(records.Path(), "c.json", results::RunOf("Сила", U"бааааа", U"вввввв", "Сидоров"));
+    test.Write("1.rtf", results::QuestionFile("Сила", U"аааааа"));
+    const std::string before = Bytes(records / "a.json");
+    TeacherWindow window(DuringTheLesson);
+    QSignalSpy shown(&window, &TeacherWindow::Shown);
+    window.Open({QString::fromStdString(records.Path())});
+    QTRY_COMPARE(shown.count(), 1);
+    const auto right = [&] {
+        QStringList column;
+        for (int row = 0; row < window.Model().rowCount(); ++row)
+            column << Cell(window, row, Column::RightColumn);
+        return column;
+    };
+    QCOMPARE(right(), (QStringList{"5", "6", "0"}));
+
+    window.TryKey(QString::fromStdString(test.Path()));
+    QTRY_VERIFY2(window.Key().Text().contains("прогоны: 3, счёт изменится у 2."),
+                 qPrintable(window.Key().Text()));
+    QVERIFY2(window.Key().Text().contains("2.rtf"), qPrintable(window.Key().Text()));
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(right(), (QStringList{"5", "6", "0"}));
+    window.DropKey();  // «Не применять»
+    QVERIFY(window.Key().Text().startsWith("Ответы проверены по ключам, с которыми"));
+
+    window.TryKey(QString::fromStdString(test.Path()));
+    QTRY_VERIFY(window.Key().Text().contains("счёт изменится у 2."));
+    window.ApplyKey();
+    QCOMPARE(shown.count(), 2);
+    QCOMPARE(right(), (QStringList{"6", "5", "0"}));
+    QVERIFY2(window.Key().Text().contains("из них счёт изменился у 2."),
+             qPrintable(window.Key().Text()));
+    QVERIFY(window.Key().Text().endsWith("Записи не изменены."));
+    QVERIFY(window.Model().Read()->results.tests.front().sheets.size() == 1);
+    window.Reread();
+    QTRY_COMPARE(shown.count(), 3);
+    QCOMPARE(right(), (QStringList{"6", "5", "0"}));
+    QCOMPARE(Bytes(records / "a.json"), before);
+
+    window.DropKey();  // «Вернуть ключи записей»
+    QTRY_COMPARE(shown.count(), 4);
+    QCOMPARE(right(), (QStringList{"5", "6", "0"}));
+    QVERIFY(window.Key().Text().startsWith("Ответы проверены по ключам, с которыми"));
+
+    window.TryKey(QString::fromStdString(empty.Path()));
+    QTRY_VERIFY2(window.Key().Text().contains("нет ни одного файла вопросов с ключом"),
+                 qPrintable(window.Key().Text()));
+    QCOMPARE(shown.count(), 4);
 }
 
 }  // namespace testron::teacher
