@@ -155,7 +155,6 @@ TeacherWindow::TeacherWindow(Clock now, QWidget* parent)
     });
     connect(classView_, &ClassView::RunChosen, this,
             [this] { pages_->setCurrentWidget(studentView_); });
-    classLists_ = TeacherSettings().value(QLatin1String(ClassListsKey)).toMap();
     FitScreen();
     classView_->Table().setFocus();  // what the window is for; the filters are a Tab away
 }
@@ -260,19 +259,27 @@ ReadRequest TeacherWindow::Request() const {
     ReadRequest request;
     for (const QString& folder : folders_) {
         request.folders.push_back(folder.toStdString());
-        request.classLists.push_back(classLists_.value(folder).toString().toStdString());
+        request.classLists.push_back(ClassListOf(folder).toStdString());
     }
     request.key = key_;
     return request;
 }
 
+// A setting of its own for each folder: another window that keeps a list for another
+// folder never writes this one's back as it was.
+QString TeacherWindow::ClassListOf(const QString& folder) {
+    return TeacherSettings()
+        .value(QLatin1String(ClassListsKey) + QLatin1Char('/') + folder)
+        .toString();
+}
+
 void TeacherWindow::UseClassList(const QString& folder, const QString& file) {
+    const QString key = QLatin1String(ClassListsKey) + QLatin1Char('/') + folder;
     if (file.isEmpty()) {
-        classLists_.remove(folder);
+        TeacherSettings().remove(key);
     } else {
-        classLists_.insert(folder, QFileInfo(file).absoluteFilePath());
+        TeacherSettings().setValue(key, QFileInfo(file).absoluteFilePath());
     }
-    TeacherSettings().setValue(QLatin1String(ClassListsKey), classLists_);
     Reread();
 }
 

@@ -6,7 +6,6 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <QTimer>
-#include <QVariantMap>
 
 #include <cstdint>
 #include <functional>
@@ -79,6 +78,9 @@ class TeacherWindow : public QMainWindow {
     void DropKey();
     KeyBar& Key() { return *keyBar_; }
 
+    // The class list file chosen for `folder`; empty for none.
+    static QString ClassListOf(const QString& folder);
+
     // The folders opened last, for a start without any on the command line.
     static QStringList RememberedFolders();
 
@@ -117,7 +119,6 @@ class TeacherWindow : public QMainWindow {
 
     Clock now_;
     QStringList folders_;
-    QVariantMap classLists_;  // the class list file chosen for a folder, by the folder
     std::shared_ptr<const results::KeyFolder> key_;  // the fixed key applied, if any
     std::shared_ptr<const ClassesRead> pending_;     // judged by a key not yet applied
     bool previewing_ = false;                        // the reading under way tries a key

@@ -170,7 +170,7 @@ void TeacherWindow::ChooseClassList() {
     if (folder.isEmpty()) return;
     const QString file = QFileDialog::getOpenFileName(
         this, QStringLiteral("Список класса «%1»").arg(QDir(folder).dirName()),
-        classLists_.value(folder, folder).toString(),
+        ClassListOf(folder).isEmpty() ? folder : ClassListOf(folder),
         QStringLiteral("Списки: одно имя на строку (*.txt);;Все файлы (*)"));
     if (!file.isEmpty()) UseClassList(folder, file);
 }
