@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -200,25 +199,26 @@ QWidget* ClassView::MakeRollRow() {
     auto* box = new QWidget;
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* button = new QPushButton(QStringLiteral("Спи&сок класса…"));
-    button->setObjectName(QStringLiteral("classList"));
-    button->setAccessibleName(QStringLiteral("Список класса"));
-    auto* menu = new QMenu(button);
-    menu->addAction(QStringLiteral("Выбрать файл со списком класса…"), this,
-                    &ClassView::ClassListWanted)
-        ->setObjectName(QStringLiteral("chooseClassList"));
-    menu->addAction(QStringLiteral("Не брать выбранный файл (список из настроек папки, если есть)"),
-                    this, &ClassView::ClassListDropped)
-        ->setObjectName(QStringLiteral("dropClassList"));
-    button->setMenu(menu);
+    auto* choose = new QPushButton(QStringLiteral("Спи&сок класса…"));
+    choose->setObjectName(QStringLiteral("chooseClassList"));
+    choose->setAccessibleName(QStringLiteral("Список класса"));
+    choose->setToolTip(QStringLiteral("Выбрать файл со списком класса: одно имя на строку"));
+    auto* drop = new QPushButton(QStringLiteral("Без выбранного списка"));
+    drop->setObjectName(QStringLiteral("dropClassList"));
+    drop->setAccessibleName(QStringLiteral("Без выбранного списка"));
+    drop->setToolTip(QStringLiteral(
+        "Не брать выбранный файл: действует список из настроек папки, если он есть"));
+    connect(choose, &QPushButton::clicked, this, &ClassView::ClassListWanted);
+    connect(drop, &QPushButton::clicked, this, &ClassView::ClassListDropped);
     roll_ = new QLabel;
     roll_->setObjectName(QStringLiteral("roll"));
     roll_->setWordWrap(true);
     roll_->setTextFormat(Qt::PlainText);
     roll_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     roll_->setFocusPolicy(Qt::StrongFocus);
-    row->addWidget(button, 0, Qt::AlignTop);
+    row->addWidget(choose, 0, Qt::AlignTop);
     row->addWidget(roll_, 1);
+    row->addWidget(drop, 0, Qt::AlignTop);
     ShowRoll();
     return box;
 }
