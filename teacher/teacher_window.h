@@ -144,8 +144,4 @@ class TeacherWindow : public QMainWindow {
     QElapsedTimer readingTime_;
 };
 
-// What the window says of folders read: a folder that cannot be read, records not trusted,
-// a scale or a class list that does not count. Empty when all is well.
-QString ReadingNotes(const ClassesRead& read);
-
 }  // namespace testron::teacher

@@ -96,6 +96,7 @@ void TeacherWindow::ApplyKey() {
     std::shared_ptr<const ClassesRead> read = std::move(pending_);
     pending_.reset();
     Present(std::move(read));
+    Reread();  // records that came since the key was tried are judged by it too
 }
 
 void TeacherWindow::DropKey() {

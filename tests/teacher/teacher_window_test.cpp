@@ -384,8 +384,7 @@ void TeacherWindowTest::aFixedKeyIsShownBeforeItIsApplied() {
              qPrintable(window.Key().Text()));
     QVERIFY(window.Key().Text().endsWith("Записи не изменены."));
     QVERIFY(window.Model().Read()->results.tests.front().sheets.size() == 1);
-    window.Reread();
-    QTRY_COMPARE(shown.count(), 3);
+    QTRY_COMPARE(shown.count(), 3);  // read again, by the key applied
     QCOMPARE(right(), (QStringList{"6", "5", "0"}));
     QCOMPARE(Bytes(records / "a.json"), before);
 
