@@ -199,7 +199,7 @@ QWidget* ClassView::MakeRollRow() {
     auto* box = new QWidget;
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* choose = new QPushButton(QStringLiteral("Спи&сок класса…"));
+    auto* choose = new QPushButton(QStringLiteral("Список кл&асса…"));
     choose->setObjectName(QStringLiteral("chooseClassList"));
     choose->setAccessibleName(QStringLiteral("Список класса"));
     choose->setToolTip(QStringLiteral("Выбрать файл со списком класса: одно имя на строку"));

@@ -74,7 +74,7 @@ void KeyBar::ShowApplied(const QString& what) {
     Say(what + QStringLiteral(" Записи не изменены."));
     choose_->setEnabled(true);
     apply_->hide();
-    drop_->setText(QStringLiteral("&Вернуть ключи записей"));
+    drop_->setText(QStringLiteral("Вернуть ключи &записей"));
     drop_->setAccessibleName(QStringLiteral("Вернуть ключи записей"));
     drop_->show();
 }

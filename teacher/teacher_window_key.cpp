@@ -5,6 +5,7 @@
 // window's model judged again, or not. The records are never rewritten.
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QVBoxLayout>
 
 #include "class_table_model.h"
@@ -73,12 +74,17 @@ void TeacherWindow::TryKey(const QString& folder) {
 void TeacherWindow::ShowKeyPreview(std::shared_ptr<const ClassesRead> read) {
     const results::KeyFolder& key = *read->key;
     if (key.files.empty()) {
-        keyBar_->ShowRefused(
-            QStringLiteral("В папке «%1» нет ни одного файла вопросов с ключом: проверять "
-                           "заново нечем.")
-                .arg(Q(key.folder)) +
-            Unusable(key));
-        return;
+        const QString refused = QStringLiteral(
+                                    "В папке «%1» нет ни одного файла вопросов с ключом: проверять "
+                                    "заново нечем.")
+                                    .arg(Q(key.folder)) +
+                                Unusable(key);
+        // A key applied before stays, and may still be dropped.
+        const std::shared_ptr<const ClassesRead> shown = model_->Read();
+        if (shown && shown->key)
+            return keyBar_->ShowApplied(refused + QLatin1Char(' ') +
+                                        Q(results::RegradingShown(shown->results)));
+        return keyBar_->ShowRefused(refused);
     }
     const results::ClassResults& r = read->results;
     keyBar_->ShowPreview(QStringLiteral("По ключам папки «%1» заново будут проверены прогоны: "
