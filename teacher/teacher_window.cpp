@@ -19,7 +19,6 @@
 #include "alert_line.h"
 #include "class_table_model.h"
 #include "class_view.h"
-#include "folder_settings_edit.h"
 #include "folder_watch.h"
 #include "key_bar.h"
 #include "questions_model.h"
@@ -228,6 +227,7 @@ void TeacherWindow::ShowRead(std::shared_ptr<const ClassesRead> read) {
         previewing_ = false;
         ShowKeyPreview(std::move(read));
     } else {
+        watch_->ReadingTook(readingTime_.elapsed());
         Present(std::move(read));
     }
     if (rereadWanted_) {
@@ -244,7 +244,6 @@ void TeacherWindow::Present(std::shared_ptr<const ClassesRead> read) {
         alert_->clear();
         alert_->hide();
     }
-    watch_->ReadingTook(readingTime_.elapsed());
     if (!watching_) {
         watch_->Watch(folders_);
         watching_ = true;
