@@ -207,6 +207,8 @@ std::optional<ClassResults> ReadResultsFolders(const std::vector<std::string>& f
     if (key) builder.JudgeBy(*key);
     for (std::size_t i = 0; i < folders.size(); ++i) {
         if (i > 0) builder.StartClass(folders[i]);
+        // Told before the folder is opened: a share that hangs there is named by the window.
+        if (!progress(i, 0, 0)) return std::nullopt;
         const std::string prefix = folders.size() > 1 ? ClassNameOf(folders[i]) + "/" : "";
         const ReadProgress told = [&progress, i](std::size_t done, std::size_t total) {
             return progress(i, done, total);

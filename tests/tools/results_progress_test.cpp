@@ -43,7 +43,8 @@ TEST(ReadingWithProgress, StopsWhenTold) {
         return done < 2;
     });
     EXPECT_FALSE(read.has_value());
-    EXPECT_EQ(calls, 3);  // told 0, 1 and 2 read; no record is read after the answer "stop"
+    // Told the folder begun, then 0, 1 and 2 read; no record is read after the answer "stop".
+    EXPECT_EQ(calls, 4);
 }
 
 TEST(ReadingWithProgress, AFolderThatCannotBeListedIsSaidSo) {
@@ -57,14 +58,16 @@ TEST(ReadingWithProgress, AFolderThatCannotBeListedIsSaidSo) {
 // reading that tells no one.
 TEST(ReadingWithProgress, SeveralFoldersAreToldOneAfterAnother) {
     const std::vector<std::string> folders{Fixture, Fixture + "/shared-name"};
-    std::vector<std::size_t> foldersTold;
-    const auto read = ReadResultsFolders(
-        folders, {}, nullptr, {}, [&](std::size_t folder, std::size_t, std::size_t) {
-            if (foldersTold.empty() || foldersTold.back() != folder) foldersTold.push_back(folder);
-            return true;
-        });
+    // Each folder is told as it is begun, before a hung share could hold its opening.
+    std::vector<std::pair<std::size_t, std::size_t>> begun;  // (folder, total)
+    const auto read = ReadResultsFolders(folders, {}, nullptr, {},
+                                         [&](std::size_t folder, std::size_t, std::size_t total) {
+                                             if (begun.empty() || begun.back().first != folder)
+                                                 begun.emplace_back(folder, total);
+                                             return true;
+                                         });
     ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(foldersTold, (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(begun, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 0}, {1, 0}}));
     EXPECT_EQ(read->classes.size(), 2U);
     EXPECT_EQ(Text(*read), Text(ReadResultsFolders(folders)));
 }
