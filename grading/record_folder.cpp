@@ -131,10 +131,6 @@ struct Reading {
 // How many names are listed between two reports of the listing.
 constexpr std::size_t ListingStep = 1024;
 
-bool GoOn(std::size_t, std::size_t) {
-    return true;
-}
-
 // Every record of one folder into `builder`; `prefix` goes before each record's name. The
 // names are listed first, so that the reading can say how far it has come. False when
 // `progress` said stop.
@@ -191,19 +187,33 @@ ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filte
 
 std::optional<ClassResults> ReadResultsFolder(const std::string& folder, const RunFilter& filter,
                                               const ReadProgress& progress) {
-    ClassBuilder builder(folder, filter);
-    if (!ReadFolder(folder, "", builder, progress, RecordCacheUse{})) return std::nullopt;
-    return builder.Finish();
+    return ReadResultsFolders({folder}, filter, nullptr, RecordCacheUse{},
+                              [&progress](std::size_t, std::size_t done, std::size_t total) {
+                                  return progress(done, total);
+                              });
 }
 
 ClassResults ReadResultsFolders(const std::vector<std::string>& folders, const RunFilter& filter,
                                 const KeyFolder* key, const RecordCacheUse& cache) {
+    return *ReadResultsFolders(folders, filter, key, cache,
+                               [](std::size_t, std::size_t, std::size_t) { return true; });
+}
+
+std::optional<ClassResults> ReadResultsFolders(const std::vector<std::string>& folders,
+                                               const RunFilter& filter, const KeyFolder* key,
+                                               const RecordCacheUse& cache,
+                                               const FoldersProgress& progress) {
     ClassBuilder builder(folders.empty() ? std::string() : folders.front(), filter);
     if (key) builder.JudgeBy(*key);
     for (std::size_t i = 0; i < folders.size(); ++i) {
         if (i > 0) builder.StartClass(folders[i]);
+        // Told before the folder is opened: a share that hangs there is named by the window.
+        if (!progress(i, 0, 0)) return std::nullopt;
         const std::string prefix = folders.size() > 1 ? ClassNameOf(folders[i]) + "/" : "";
-        ReadFolder(folders[i], prefix, builder, GoOn, cache);
+        const ReadProgress told = [&progress, i](std::size_t done, std::size_t total) {
+            return progress(i, done, total);
+        };
+        if (!ReadFolder(folders[i], prefix, builder, told, cache)) return std::nullopt;
     }
     return builder.Finish();
 }

@@ -21,9 +21,9 @@ namespace testron::results {
 ClassResults ReadResultsFolder(const std::string& folder, const RunFilter& filter = {},
                                const RecordCacheUse& cache = {});
 
-// Told how far a reading has come: while the folder is listed, the names listed so far and a
-// total of 0; then the records read so far of the total. Answers whether to go on: a window
-// lets its user stop the reading of a slow share.
+// Told how far a reading has come: as the folder is opened and while it is listed, the names
+// listed so far and a total of 0; then the records read so far of the total. Answers whether to go
+// on: a window lets its user stop the reading of a slow share.
 using ReadProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
 // The same, with the teacher's own cache, telling `progress` as it goes; nothing when
@@ -36,5 +36,16 @@ std::optional<ClassResults> ReadResultsFolder(const std::string& folder, const R
 ClassResults ReadResultsFolders(const std::vector<std::string>& folders,
                                 const RunFilter& filter = {}, const KeyFolder* key = nullptr,
                                 const RecordCacheUse& cache = {});
+
+// Told which of the folders (from 0) is read, and how far as ReadProgress tells it; told
+// 0 of 0 as each folder is begun, before it is opened.
+using FoldersProgress =
+    std::function<bool(std::size_t folder, std::size_t done, std::size_t total)>;
+
+// The same, telling `progress` as it goes; nothing when `progress` said stop.
+std::optional<ClassResults> ReadResultsFolders(const std::vector<std::string>& folders,
+                                               const RunFilter& filter, const KeyFolder* key,
+                                               const RecordCacheUse& cache,
+                                               const FoldersProgress& progress);
 
 }  // namespace testron::results

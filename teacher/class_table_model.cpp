@@ -1,7 +1,5 @@
 #include "class_table_model.h"
 
-#include <QDir>
-
 #include "report_words.h"
 #include "run_under_way.h"
 
@@ -14,39 +12,40 @@ QString Q(std::string_view text) {
 }
 
 // The words of testron-results' class table.
-const char* const Headers[] = {"Класс",    "Ученик", "Тест", "Файл",   "Начало",  "Итог",
-                               "Отвечено", "Верно",  "%",    "Оценка", "Вне окна"};
+const char* const Headers[] = {"Класс", "Ученик",   "Уч. запись", "Тест", "Файл",   "Начало",
+                               "Итог",  "Отвечено", "Верно",      "%",    "Оценка", "Вне окна"};
 static_assert(std::size(Headers) == ClassTableModel::ColumnCount);
+
+// The account's header is cut short for room: a screen reader says it whole, and its tip
+// says where it comes from.
+QVariant AccountHeader(int role) {
+    if (role == Qt::AccessibleTextRole) return QStringLiteral("Учётная запись");
+    if (role == Qt::ToolTipRole)
+        return QStringLiteral("Учётная запись, под которой записан прогон: владелец файла записи");
+    return {};
+}
 
 }  // namespace
 
 ClassTableModel::ClassTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-QString ClassTableModel::ClassName(const std::string& folder) {
-    const QString cleaned = QDir::cleanPath(QString::fromStdString(folder));
-    const QString name = QDir(cleaned).dirName();
-    return name.isEmpty() ? cleaned : name;
-}
-
-void ClassTableModel::Show(std::shared_ptr<const FoldersRead> folders, std::int64_t nowSecond) {
+void ClassTableModel::Show(std::shared_ptr<const ClassesRead> read, std::int64_t nowSecond) {
     beginResetModel();
-    folders_ = std::move(folders);
+    read_ = std::move(read);
     now_ = nowSecond;
     rows_.clear();
-    for (std::uint32_t f = 0; f < folders_->size(); ++f) {
-        const std::vector<results::TestSummary>& tests = (*folders_)[f].tests;
-        for (std::uint32_t t = 0; t < tests.size(); ++t) {
-            for (std::uint32_t r = 0; r < tests[t].rows.size(); ++r) rows_.push_back({f, t, r});
-        }
+    const std::vector<results::TestSummary>& tests = read_->tests;
+    for (std::uint32_t t = 0; t < tests.size(); ++t) {
+        for (std::uint32_t r = 0; r < tests[t].rows.size(); ++r) rows_.push_back({t, r});
     }
     endResetModel();
 }
 
 ClassTableModel::Record ClassTableModel::RecordOf(int row) const {
     const Place place = PlaceOf(row);
-    const FolderRead& folder = (*folders_)[place.folder];
-    const results::Run& run = folder.results.runs[folder.tests[place.test].rows[place.row].run];
-    return {folder.results.folder, std::string(folder.results.Text(run.file))};
+    const results::ClassResults& r = read_->results;
+    const results::Run& run = r.runs[read_->tests[place.test].rows[place.row].run];
+    return {read_->folders[run.group], std::string(r.Text(run.file))};
 }
 
 std::optional<int> ClassTableModel::RowOf(const Record& record) const {
@@ -68,22 +67,22 @@ int ClassTableModel::columnCount(const QModelIndex& parent) const {
 QVariant ClassTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
     if (role == Qt::DisplayRole) return QString::fromUtf8(Headers[section]);
+    if (section == AccountColumn) return AccountHeader(role);
     return {};
 }
 
 QVariant ClassTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const Place place = PlaceOf(index.row());
-    const FolderRead& folder = (*folders_)[place.folder];
-    const results::RunRow& row = folder.tests[place.test].rows[place.row];
-    const results::Run& run = folder.results.runs[row.run];
+    const results::RunRow& row = read_->tests[place.test].rows[place.row];
+    const results::Run& run = read_->results.runs[row.run];
     switch (role) {
         case Qt::DisplayRole:
-            return Shown(folder, row, index.column());
+            return Shown(row, index.column());
         case SortRole:
-            return SortKey(folder, row, index.column());
+            return SortKey(row, index.column());
         case DateRole:
-            return Q(folder.results.Text(run.startedAt).substr(0, 10));
+            return Q(read_->results.Text(run.startedAt).substr(0, 10));
         case UnderWayRole:
             return results::UnderWay(run, now_);
         case Qt::TextAlignmentRole:
@@ -94,16 +93,17 @@ QVariant ClassTableModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-QVariant ClassTableModel::Shown(const FolderRead& folder, const results::RunRow& row,
-                                int column) const {
-    const results::ClassResults& r = folder.results;
+QVariant ClassTableModel::Shown(const results::RunRow& row, int column) const {
+    const results::ClassResults& r = read_->results;
     const results::Run& run = r.runs[row.run];
     const bool underWay = results::UnderWay(run, now_);
     switch (column) {
         case ClassColumn:
-            return ClassName(r.folder);
+            return Q(r.ClassOf(run));
         case StudentColumn:
             return QString::fromStdString(results::StudentShown(r, run));
+        case AccountColumn:
+            return QString::fromStdString(results::AccountShown(r, run));
         case TestColumn:
             return QString::fromStdString(r.tests[run.test].title);
         case FileColumn:
@@ -129,9 +129,8 @@ QVariant ClassTableModel::Shown(const FolderRead& folder, const results::RunRow&
     }
 }
 
-QVariant ClassTableModel::SortKey(const FolderRead& folder, const results::RunRow& row,
-                                  int column) const {
-    const results::Run& run = folder.results.runs[row.run];
+QVariant ClassTableModel::SortKey(const results::RunRow& row, int column) const {
+    const results::Run& run = read_->results.runs[row.run];
     switch (column) {
         case StartColumn:
             return static_cast<qlonglong>(run.startedSecond);
@@ -147,7 +146,7 @@ QVariant ClassTableModel::SortKey(const FolderRead& folder, const results::RunRo
         case AwayColumn:
             return run.leftWindowKnown ? run.leftWindow.seconds : -1;
         default:
-            return Shown(folder, row, column);
+            return Shown(row, column);
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The class table: one row per run of every folder read, over grading/'s model. It holds
+// The class table: one row per run of every class read, over grading/'s model. It holds
 // what was read and shows it; every figure (percentage, grade, how a run ended, whether it is
 // still under way) comes from grading/.
 
@@ -21,6 +21,7 @@ class ClassTableModel : public QAbstractTableModel {
     enum Column {
         ClassColumn,
         StudentColumn,
+        AccountColumn,
         TestColumn,
         FileColumn,
         StartColumn,
@@ -41,9 +42,9 @@ class ClassTableModel : public QAbstractTableModel {
 
     explicit ClassTableModel(QObject* parent = nullptr);
 
-    // Shows `folders`; runs whose record says "interrupted" and was written less than a
-    // test's time before `nowSecond` are shown as under way.
-    void Show(std::shared_ptr<const FoldersRead> folders, std::int64_t nowSecond);
+    // Shows `read`; runs whose record says "interrupted" and was written less than a test's
+    // time before `nowSecond` are shown as under way.
+    void Show(std::shared_ptr<const ClassesRead> read, std::int64_t nowSecond);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -51,15 +52,14 @@ class ClassTableModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    // Which folder, test and row of its summary a row shows.
+    // Which test and row of its summary a row shows.
     struct Place {
-        std::uint32_t folder;
         std::uint32_t test;
         std::uint32_t row;
     };
     Place PlaceOf(int row) const { return rows_[static_cast<std::size_t>(row)]; }
-    std::size_t FolderCount() const { return folders_ ? folders_->size() : 0; }
-    std::shared_ptr<const FoldersRead> Read() const { return folders_; }
+    std::size_t ClassCount() const { return read_ ? read_->results.classes.size() : 0; }
+    std::shared_ptr<const ClassesRead> Read() const { return read_; }
 
     // The folder and the record's file name of a row: what stays the same for a run while
     // the folders are read again.
@@ -71,14 +71,11 @@ class ClassTableModel : public QAbstractTableModel {
     // The row of a record; none when it is not shown.
     std::optional<int> RowOf(const Record& record) const;
 
-    // The class a folder stands for: its folder's own name.
-    static QString ClassName(const std::string& folder);
-
   private:
-    QVariant Shown(const FolderRead& folder, const results::RunRow& row, int column) const;
-    QVariant SortKey(const FolderRead& folder, const results::RunRow& row, int column) const;
+    QVariant Shown(const results::RunRow& row, int column) const;
+    QVariant SortKey(const results::RunRow& row, int column) const;
 
-    std::shared_ptr<const FoldersRead> folders_;
+    std::shared_ptr<const ClassesRead> read_;
     std::vector<Place> rows_;
     std::int64_t now_ = 0;
 };

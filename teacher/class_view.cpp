@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -63,7 +64,46 @@ void Refill(QComboBox& box, const QString& all, const QStringList& items) {
     box.blockSignals(false);
 }
 
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// One class's roll in a line: who on the list has no run, and the names no one on the list
+// matches, with the list's name each may be a slip for.
+QString ClassRollShown(const results::ClassResults& results, const results::ClassRoll& part) {
+    const QString which = results.classes.size() > 1
+                              ? QStringLiteral("Класс %1, список «%2»")
+                                    .arg(Q(results.classes[part.group]), Q(part.list))
+                              : QStringLiteral("Список «%1»").arg(Q(part.list));
+    if (!part.roll) return QStringLiteral("%1 не действует: %2.").arg(which, Q(*part.error));
+    const results::Roll& roll = *part.roll;
+    QStringList absent;
+    for (const std::string& name : roll.absent) absent << Q(name);
+    QString line = absent.isEmpty()
+                       ? QStringLiteral("%1: запуск есть у каждого по списку").arg(which)
+                       : QStringLiteral("%1: ни одного запуска нет у %2 — %3")
+                             .arg(which)
+                             .arg(absent.size())
+                             .arg(absent.join(QStringLiteral(", ")));
+    QStringList unlisted;
+    for (const results::UnlistedName& name : roll.unlisted) {
+        unlisted
+            << (name.nearest
+                    ? QStringLiteral("%1 (может быть, «%2»?)").arg(Q(name.name), Q(*name.nearest))
+                    : Q(name.name));
+    }
+    if (!unlisted.isEmpty())
+        line += QStringLiteral("; нет в списке: %1").arg(unlisted.join(QStringLiteral(", ")));
+    return line + QLatin1Char('.');
+}
+
 }  // namespace
+
+QString RollShown(const ClassesRead& read) {
+    QStringList lines;
+    for (const results::ClassRoll& part : read.rolls) lines << ClassRollShown(read.results, part);
+    return lines.join(QLatin1Char('\n'));
+}
 
 ClassView::ClassView(ClassTableModel& model, QWidget* parent)
     : QWidget(parent), model_(model), proxy_(new RunFilterProxy(this)), table_(new QTableView) {
@@ -82,14 +122,16 @@ ClassView::ClassView(ClassTableModel& model, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(MakeFilters());
     layout->addWidget(table_, 1);
+    layout->addWidget(MakeRollRow());
     connect(&model_, &QAbstractItemModel::modelAboutToBeReset, this, &ClassView::RememberCurrent);
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
         FillChoices();
         RestoreCurrent();
-        // One folder is one class: its column would only repeat the folder's name.
-        table_->setColumnHidden(ClassTableModel::ClassColumn, model_.FolderCount() < 2);
+        // One class: its column would only repeat its name.
+        table_->setColumnHidden(ClassTableModel::ClassColumn, model_.ClassCount() < 2);
         table_->resizeColumnsToContents();
         ShowCount();
+        ShowRoll();
     });
     connect(proxy_, &QAbstractItemModel::rowsInserted, this, &ClassView::ShowCount);
     connect(proxy_, &QAbstractItemModel::rowsRemoved, this, &ClassView::ShowCount);
@@ -151,6 +193,44 @@ void ClassView::FillChoices() {
     Refill(*tests_, QStringLiteral("Все тесты"), Distinct(model_, ClassTableModel::TestColumn));
     proxy_->SetClass(classes_->currentIndex() > 0 ? classes_->currentText() : QString());
     proxy_->SetTest(tests_->currentIndex() > 0 ? tests_->currentText() : QString());
+}
+
+QWidget* ClassView::MakeRollRow() {
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* choose = new QPushButton(QStringLiteral("Список кл&асса…"));
+    choose->setObjectName(QStringLiteral("chooseClassList"));
+    choose->setAccessibleName(QStringLiteral("Список класса"));
+    choose->setToolTip(QStringLiteral("Выбрать файл со списком класса: одно имя на строку"));
+    auto* drop = new QPushButton(QStringLiteral("Без выбранного списка"));
+    drop->setObjectName(QStringLiteral("dropClassList"));
+    drop->setAccessibleName(QStringLiteral("Без выбранного списка"));
+    drop->setToolTip(QStringLiteral(
+        "Не брать выбранный файл: действует список из настроек папки, если он есть"));
+    connect(choose, &QPushButton::clicked, this, &ClassView::ClassListWanted);
+    connect(drop, &QPushButton::clicked, this, &ClassView::ClassListDropped);
+    roll_ = new QLabel;
+    roll_->setObjectName(QStringLiteral("roll"));
+    roll_->setWordWrap(true);
+    roll_->setTextFormat(Qt::PlainText);
+    roll_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    roll_->setFocusPolicy(Qt::StrongFocus);
+    row->addWidget(choose, 0, Qt::AlignTop);
+    row->addWidget(roll_, 1);
+    row->addWidget(drop, 0, Qt::AlignTop);
+    ShowRoll();
+    return box;
+}
+
+void ClassView::ShowRoll() {
+    const std::shared_ptr<const ClassesRead> read = model_.Read();
+    const QString text = read ? RollShown(*read) : QString();
+    roll_->setText(text.isEmpty() ? QStringLiteral("Списка класса нет: выберите файл, в нём одно "
+                                                   "имя на строку, — окно покажет, у кого нет "
+                                                   "ни одного запуска.")
+                                  : text);
+    roll_->setAccessibleName(roll_->text());
 }
 
 QString ClassView::ChosenClass() const {

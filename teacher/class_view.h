@@ -1,6 +1,8 @@
 #pragma once
-// The «Класс» page: the filters above the class table. The table sorts by any column; the
-// filters narrow it to a class, a test, dates and a typed name.
+// The «Класс» page: the filters above the class table, and below it the roll of each class
+// with a class list: who on the list has no run, and the names that match no one. The
+// table sorts by any column; the filters narrow it to a class, a test, dates and a typed
+// name.
 
 #include <QWidget>
 
@@ -34,9 +36,14 @@ class ClassView : public QWidget {
     void RunSelected(int sourceRow);
     // A row was opened, with Enter or a double click.
     void RunChosen(int sourceRow);
+    // The teacher asks to choose a class list file, or to go back to the folder's own.
+    void ClassListWanted();
+    void ClassListDropped();
 
   private:
     QWidget* MakeFilters();
+    QWidget* MakeRollRow();
+    void ShowRoll();
     void FillChoices();
     void ApplyDates();
     void ShowCount();
@@ -52,7 +59,11 @@ class ClassView : public QWidget {
     QDateEdit* until_;
     QLineEdit* name_;
     QLabel* count_;
+    QLabel* roll_;
     std::optional<ClassTableModel::Record> current_;  // kept while the folders are read again
 };
+
+// The roll of each class with a class list, a line a class, in Russian; empty with none.
+QString RollShown(const ClassesRead& read);
 
 }  // namespace testron::teacher

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <chrono>
 
-#include "record_folder.h"
+#include "fixed_key.h"
 
 namespace testron::teacher {
 
@@ -19,45 +19,88 @@ std::int64_t SteadySeconds() {
         .count();
 }
 
+// Class `group`'s list: the one the teacher chose, else the one its folder's settings name.
+std::optional<results::ClassListSource> ListOf(const ReadRequest& request,
+                                               const results::FolderSettings& settings,
+                                               std::size_t group) {
+    if (group < request.classLists.size() && !request.classLists[group].empty())
+        return results::ClassListSource{request.classLists[group], false};
+    if (!settings.classList) return std::nullopt;
+    return results::ClassListSource{
+        results::SettingsClassListPath(request.folders[group], *settings.classList), true};
+}
+
+void CallRolls(const ReadRequest& request, ClassesRead& read) {
+    for (std::size_t group = 0; group < read.folders.size(); ++group) {
+        const auto source = ListOf(request, read.settings[group], group);
+        if (!source) continue;
+        read.rolls.push_back(results::RollOfClass(read.results, static_cast<std::uint16_t>(group),
+                                                  *source, read.folders[group]));
+    }
+    read.results.roll = results::JoinedRolls(read.rolls);
+}
+
 }  // namespace
 
-FolderRead Summed(results::ClassResults results, results::FolderSettings settings) {
-    FolderRead read{std::move(results), std::move(settings), {}};
+const std::optional<results::GradeScale>& ClassesRead::Scale() const {
+    static const std::optional<results::GradeScale> none;
+    return settings.empty() ? none : settings.front().marks;
+}
+
+std::optional<ClassesRead> ReadClasses(const ReadRequest& request,
+                                       const results::FoldersProgress& progress) {
+    ClassesRead read;
+    read.folders = request.folders;
+    read.key = request.key;
+    if (!request.keyFolder.empty())
+        read.key = std::make_shared<const results::KeyFolder>(ReadFixedKey(request.keyFolder));
+    const results::FoldersProgress goOn = [](std::size_t, std::size_t, std::size_t) {
+        return true;
+    };
+    auto classes = results::ReadResultsFolders(request.folders, {}, read.key.get(), {},
+                                               progress ? progress : goOn);
+    if (!classes) return std::nullopt;
+    read.results = std::move(*classes);
+    for (const std::string& folder : request.folders)
+        read.settings.push_back(results::ReadFolderSettings(folder));
+    CallRolls(request, read);
     for (std::uint32_t t = 0; t < read.results.tests.size(); ++t)
-        read.tests.push_back(results::Summarise(read.results, t, read.settings.marks));
+        read.tests.push_back(results::Summarise(read.results, t, read.Scale()));
     return read;
+}
+
+ClassesRead ReadClassesOf(const std::vector<std::string>& folders) {
+    ReadRequest request;
+    request.folders = folders;
+    return *ReadClasses(request);
 }
 
 // Shared by the window's thread and the reading's: counters only, and the result, which
 // the window takes after the thread has finished.
 struct FolderReading::Job {
-    std::vector<std::string> folders;
+    ReadRequest request;
     std::atomic<bool> stop{false};
     std::atomic<int> folder{0};
     std::atomic<std::size_t> done{0};
     std::atomic<std::size_t> total{0};
     std::atomic<std::int64_t> movedAt{SteadySeconds()};
-    std::shared_ptr<FoldersRead> read;  // set by the thread as it ends; null when stopped
-    bool stallTold = false;             // the window's thread alone
+    std::shared_ptr<const ClassesRead> read;  // set by the thread as it ends; null when stopped
+    bool stallTold = false;                   // the window's thread alone
 
-    bool Moved(std::size_t nowDone, std::size_t nowTotal) {
-        if (nowDone != done || nowTotal != total) movedAt = SteadySeconds();
+    bool Moved(std::size_t nowFolder, std::size_t nowDone, std::size_t nowTotal) {
+        if (static_cast<int>(nowFolder) != folder || nowDone != done || nowTotal != total)
+            movedAt = SteadySeconds();
+        folder = static_cast<int>(nowFolder);
         done = nowDone;
         total = nowTotal;
         return !stop;
     }
 
     void Run() {
-        auto all = std::make_shared<FoldersRead>();
-        for (std::size_t i = 0; i < folders.size() && !stop; ++i) {
-            folder = static_cast<int>(i);
-            Moved(0, 0);
-            auto results = results::ReadResultsFolder(
-                folders[i], {}, [this](std::size_t d, std::size_t t) { return Moved(d, t); });
-            if (!results) return;
-            all->push_back(Summed(std::move(*results), results::ReadFolderSettings(folders[i])));
-        }
-        if (!stop) read = std::move(all);
+        auto classes = ReadClasses(request, [this](std::size_t f, std::size_t d, std::size_t t) {
+            return Moved(f, d, t);
+        });
+        if (classes && !stop) read = std::make_shared<const ClassesRead>(std::move(*classes));
     }
 };
 
@@ -70,10 +113,10 @@ FolderReading::~FolderReading() {
     Cancel();
 }
 
-void FolderReading::Start(const std::vector<std::string>& folders) {
+void FolderReading::Start(const ReadRequest& request) {
     Cancel();
     auto job = std::make_shared<Job>();
-    job->folders = folders;
+    job->request = request;
     job_ = job;
     // The thread holds the job, not the window: it may outlive both on a hung share.
     QThread* thread = QThread::create([job] { job->Run(); });
@@ -81,7 +124,7 @@ void FolderReading::Start(const std::vector<std::string>& folders) {
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
     poll_.start();
-    emit Progress(0, static_cast<int>(folders.size()), 0, 0);
+    emit Progress(0, static_cast<int>(request.folders.size()), 0, 0);
 }
 
 void FolderReading::Cancel() {
@@ -94,12 +137,13 @@ void FolderReading::Cancel() {
 void FolderReading::Poll() {
     if (!job_) return;
     Job& job = *job_;
-    emit Progress(job.folder, static_cast<int>(job.folders.size()), static_cast<int>(job.done),
-                  static_cast<int>(job.total));
+    const int folders = static_cast<int>(job.request.folders.size());
+    emit Progress(job.folder, folders, static_cast<int>(job.done), static_cast<int>(job.total));
     const std::int64_t still = SteadySeconds() - job.movedAt;
-    if (still >= stallSeconds_ && !job.stallTold) {
+    if (still >= stallSeconds_ && !job.stallTold && folders > 0) {
         job.stallTold = true;
-        emit Stalled(QString::fromStdString(job.folders[static_cast<std::size_t>(job.folder)]),
+        const int at = std::min(static_cast<int>(job.folder), folders - 1);
+        emit Stalled(QString::fromStdString(job.request.folders[static_cast<std::size_t>(at)]),
                      static_cast<int>(still));
     }
 }

@@ -2,7 +2,6 @@
 
 #include <QFont>
 
-#include "class_table_model.h"
 #include "report_words.h"
 
 namespace testron::teacher {
@@ -41,19 +40,35 @@ bool ChecksKey(const results::ItemAnalysis& analysis) {
 
 QuestionsModel::QuestionsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void QuestionsModel::Show(std::shared_ptr<const FoldersRead> folders) {
+void QuestionsModel::Show(std::shared_ptr<const ClassesRead> read) {
     beginResetModel();
-    folders_ = std::move(folders);
+    read_ = std::move(read);
     rows_.clear();
-    for (std::uint32_t f = 0; f < folders_->size(); ++f) {
-        const std::vector<results::TestSummary>& tests = (*folders_)[f].tests;
-        for (std::uint32_t t = 0; t < tests.size(); ++t) {
-            for (std::uint32_t s = 0; s < tests[t].sheets.size(); ++s) {
-                for (std::uint32_t q = 0; q < QuestionCount; ++q) rows_.push_back({f, t, s, q});
+    const std::vector<results::TestSummary>& tests = read_->tests;
+    for (std::uint32_t t = 0; t < tests.size(); ++t) {
+        for (std::uint32_t s = 0; s < tests[t].sheets.size(); ++s) {
+            const int parts = static_cast<int>(tests[t].sheets[s].classes.size());
+            for (int part = -1; part < parts; ++part) {
+                for (std::uint32_t q = 0; q < QuestionCount; ++q) rows_.push_back({t, s, part, q});
             }
         }
     }
     endResetModel();
+}
+
+const results::Item& QuestionsModel::ItemAt(const Place& place) const {
+    const results::TestSummary& test = read_->tests[place.test];
+    const results::SheetSummary& summary = test.sheets[place.sheet];
+    if (place.part >= 0)
+        return summary.classes[static_cast<std::size_t>(place.part)].counted.items[place.question];
+    return read_->results.tests[test.test].sheets[summary.sheet].items[place.question];
+}
+
+const results::ItemAnalysis& QuestionsModel::AnalysisAt(const Place& place) const {
+    const results::SheetSummary& summary = read_->tests[place.test].sheets[place.sheet];
+    if (place.part >= 0)
+        return summary.classes[static_cast<std::size_t>(place.part)].items[place.question];
+    return summary.items[place.question];
 }
 
 int QuestionsModel::rowCount(const QModelIndex& parent) const {
@@ -87,9 +102,7 @@ QVariant QuestionsModel::headerData(int section, Qt::Orientation orientation, in
 QVariant QuestionsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const Place& place = rows_[static_cast<std::size_t>(index.row())];
-    const results::SheetSummary& summary =
-        (*folders_)[place.folder].tests[place.test].sheets[place.sheet];
-    const results::ItemAnalysis& analysis = summary.items[place.question];
+    const results::ItemAnalysis& analysis = AnalysisAt(place);
     switch (role) {
         case Qt::DisplayRole:
             return Shown(place, index.column());
@@ -110,17 +123,19 @@ QVariant QuestionsModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant QuestionsModel::Shown(const Place& place, int column) const {
-    const FolderRead& folder = (*folders_)[place.folder];
-    const results::TestSummary& test = folder.tests[place.test];
+    const results::ClassResults& r = read_->results;
+    const results::TestSummary& test = read_->tests[place.test];
     const results::SheetSummary& summary = test.sheets[place.sheet];
-    const results::Sheet& sheet = folder.results.tests[test.test].sheets[summary.sheet];
-    const results::Item& item = sheet.items[place.question];
-    const results::ItemAnalysis& analysis = summary.items[place.question];
+    const results::Sheet& sheet = r.tests[test.test].sheets[summary.sheet];
+    const results::Item& item = ItemAt(place);
+    const results::ItemAnalysis& analysis = AnalysisAt(place);
     switch (column) {
         case ClassColumn:
-            return ClassTableModel::ClassName(folder.results.folder);
+            if (place.part >= 0)
+                return Q(r.classes[summary.classes[static_cast<std::size_t>(place.part)].group]);
+            return r.classes.size() == 1 ? Q(r.classes.front()) : QStringLiteral("все классы");
         case TestColumn:
-            return Q(folder.results.tests[test.test].title);
+            return Q(r.tests[test.test].title);
         case FileColumn:
             return Q(sheet.label);
         case NumberColumn:

@@ -1,6 +1,7 @@
 #pragma once
 // The «Вопросы» page's table: each question of each question file of every test read, with
-// grading/'s figures and notes. A note that asks to check the key is shown in bold beside
+// grading/'s figures and notes, over every class read and, below, over each class that alone
+// has runs enough. A note that asks to check the key is shown in bold beside
 // its words, never by colour alone.
 
 #include <QAbstractTableModel>
@@ -35,7 +36,7 @@ class QuestionsModel : public QAbstractTableModel {
 
     explicit QuestionsModel(QObject* parent = nullptr);
 
-    void Show(std::shared_ptr<const FoldersRead> folders);
+    void Show(std::shared_ptr<const ClassesRead> read);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -45,14 +46,17 @@ class QuestionsModel : public QAbstractTableModel {
 
   private:
     struct Place {
-        std::uint32_t folder;
-        std::uint32_t test;   // index into FolderRead::tests
+        std::uint32_t test;   // index into ClassesRead::tests
         std::uint32_t sheet;  // index into TestSummary::sheets
+        int part;             // index into SheetSummary::classes; -1 for every class
         std::uint32_t question;
     };
+    // The question's counts and analysis at `place`.
+    const results::Item& ItemAt(const Place& place) const;
+    const results::ItemAnalysis& AnalysisAt(const Place& place) const;
     QVariant Shown(const Place& place, int column) const;
 
-    std::shared_ptr<const FoldersRead> folders_;
+    std::shared_ptr<const ClassesRead> read_;
     std::vector<Place> rows_;
 };
 

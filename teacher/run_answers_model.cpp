@@ -14,10 +14,10 @@ QString Q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-const results::RunRow* RowOf(const FolderRead& folder, const results::Run& run) {
-    for (const results::TestSummary& test : folder.tests) {
+const results::RunRow* RowOf(const ClassesRead& read, const results::Run& run) {
+    for (const results::TestSummary& test : read.tests) {
         for (const results::RunRow& row : test.rows) {
-            if (&folder.results.runs[row.run] == &run) return &row;
+            if (&read.results.runs[row.run] == &run) return &row;
         }
     }
     return nullptr;
@@ -27,30 +27,21 @@ const results::RunRow* RowOf(const FolderRead& folder, const results::Run& run) 
 
 RunAnswersModel::RunAnswersModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void RunAnswersModel::Show(std::shared_ptr<const FoldersRead> folders, const std::string& folder,
+void RunAnswersModel::Show(std::shared_ptr<const ClassesRead> read, const std::string& folder,
                            const std::string& file) {
     beginResetModel();
-    folders_ = std::move(folders);
-    folder_.reset();
+    read_ = std::move(read);
     run_.reset();
-    for (std::size_t f = 0; folders_ && f < folders_->size(); ++f) {
-        const results::ClassResults& r = (*folders_)[f].results;
-        if (r.folder != folder) continue;
-        for (std::uint32_t i = 0; i < r.runs.size(); ++i) {
-            if (r.Text(r.runs[i].file) != file) continue;
-            folder_ = f;
-            run_ = i;
-        }
+    const results::ClassResults* r = read_ ? &read_->results : nullptr;
+    for (std::uint32_t i = 0; r != nullptr && i < r->runs.size(); ++i) {
+        const results::Run& run = r->runs[i];
+        if (r->Text(run.file) == file && read_->folders[run.group] == folder) run_ = i;
     }
     endResetModel();
 }
 
 const results::Run* RunAnswersModel::Shown() const {
-    return run_ ? &Folder()->results.runs[*run_] : nullptr;
-}
-
-const FolderRead* RunAnswersModel::Folder() const {
-    return folder_ ? &(*folders_)[*folder_] : nullptr;
+    return run_ ? &read_->results.runs[*run_] : nullptr;
 }
 
 int RunAnswersModel::rowCount(const QModelIndex& parent) const {
@@ -70,7 +61,7 @@ QVariant RunAnswersModel::headerData(int section, Qt::Orientation orientation, i
 
 QVariant RunAnswersModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !run_ || role != Qt::DisplayRole) return {};
-    const results::ClassResults& r = Folder()->results;
+    const results::ClassResults& r = read_->results;
     const results::Run& run = *Shown();
     const int q = index.row();
     const results::Item& item = r.SheetOf(run).items[static_cast<std::size_t>(q)];
@@ -93,8 +84,8 @@ QVariant RunAnswersModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-QString RunHeading(const FolderRead& folder, const results::Run& run, std::int64_t nowSecond) {
-    const results::ClassResults& r = folder.results;
+QString RunHeading(const ClassesRead& read, const results::Run& run, std::int64_t nowSecond) {
+    const results::ClassResults& r = read.results;
     const bool underWay = results::UnderWay(run, nowSecond);
     QString heading =
         QStringLiteral("%1 — «%2», %3, %4, %5; верно %6 из %7")
@@ -104,7 +95,7 @@ QString RunHeading(const FolderRead& folder, const results::Run& run, std::int64
                           : QString::fromUtf8(results::EndingShown(run.ending)))
             .arg(run.rightCount)
             .arg(QuestionCount);
-    if (const results::RunRow* row = RowOf(folder, run)) {
+    if (const results::RunRow* row = RowOf(read, run)) {
         heading += QStringLiteral(" (%1 %)").arg(row->percent);
         if (row->grade && !underWay) heading += QStringLiteral(", оценка %1").arg(*row->grade);
     }

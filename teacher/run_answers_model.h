@@ -28,14 +28,14 @@ class RunAnswersModel : public QAbstractTableModel {
 
     explicit RunAnswersModel(QObject* parent = nullptr);
 
-    // Shows the run of `folders` read from `folder`'s record `file`; none when it is not
+    // Shows the run of `read` read from `folder`'s record `file`; none when it is not
     // there (yet).
-    void Show(std::shared_ptr<const FoldersRead> folders, const std::string& folder,
+    void Show(std::shared_ptr<const ClassesRead> read, const std::string& folder,
               const std::string& file);
 
-    // The run shown, if any.
+    // The run shown, if any, and what it was read with.
     const results::Run* Shown() const;
-    const FolderRead* Folder() const;
+    const ClassesRead* Read() const { return read_.get(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -44,13 +44,12 @@ class RunAnswersModel : public QAbstractTableModel {
                         int role = Qt::DisplayRole) const override;
 
   private:
-    std::shared_ptr<const FoldersRead> folders_;
-    std::optional<std::size_t> folder_;
+    std::shared_ptr<const ClassesRead> read_;
     std::optional<std::uint32_t> run_;
 };
 
 // Who, which test and file, when, how it ended (or that it is under way at `nowSecond`),
 // right answers, percentage and grade.
-QString RunHeading(const FolderRead& folder, const results::Run& run, std::int64_t nowSecond);
+QString RunHeading(const ClassesRead& read, const results::Run& run, std::int64_t nowSecond);
 
 }  // namespace testron::teacher

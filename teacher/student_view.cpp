@@ -41,8 +41,8 @@ void StudentView::Follow(const std::string& folder, const std::string& file) {
     Refresh();
 }
 
-void StudentView::Show(std::shared_ptr<const FoldersRead> folders, std::int64_t nowSecond) {
-    folders_ = std::move(folders);
+void StudentView::Show(std::shared_ptr<const ClassesRead> read, std::int64_t nowSecond) {
+    read_ = std::move(read);
     now_ = nowSecond;
     Refresh();
 }
@@ -52,10 +52,10 @@ QString StudentView::Heading() const {
 }
 
 void StudentView::Refresh() {
-    model_->Show(folders_, folder_, file_);
+    model_->Show(read_, folder_, file_);
     const results::Run* run = model_->Shown();
     heading_->setText(run != nullptr
-                          ? RunHeading(*model_->Folder(), *run, now_)
+                          ? RunHeading(*model_->Read(), *run, now_)
                           : QStringLiteral("Выберите запуск на странице «Класс»: "
                                            "строку таблицы и Enter или двойной щелчок."));
     heading_->setAccessibleName(heading_->text());

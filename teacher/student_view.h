@@ -23,10 +23,10 @@ class StudentView : public QWidget {
   public:
     explicit StudentView(QWidget* parent = nullptr);
 
-    // Shows the run of `folder`'s record `file` in `folders`.
+    // Shows the run of `folder`'s record `file`.
     void Follow(const std::string& folder, const std::string& file);
     // The folders as read now: the run followed is looked up again.
-    void Show(std::shared_ptr<const FoldersRead> folders, std::int64_t nowSecond);
+    void Show(std::shared_ptr<const ClassesRead> read, std::int64_t nowSecond);
 
     RunAnswersModel& Model() { return *model_; }
     QString Heading() const;
@@ -37,7 +37,7 @@ class StudentView : public QWidget {
     RunAnswersModel* model_;
     QLabel* heading_;
     QTableView* table_;
-    std::shared_ptr<const FoldersRead> folders_;
+    std::shared_ptr<const ClassesRead> read_;
     std::int64_t now_ = 0;
     std::string folder_;
     std::string file_;

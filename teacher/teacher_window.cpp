@@ -20,8 +20,9 @@
 #include "class_table_model.h"
 #include "class_view.h"
 #include "folder_watch.h"
+#include "key_bar.h"
 #include "questions_model.h"
-#include "questions_view.h"
+#include "reading_notes.h"
 #include "student_view.h"
 #include "test_check_view.h"
 
@@ -30,6 +31,7 @@ namespace testron::teacher {
 namespace {
 
 constexpr const char* FoldersKey = "folders";
+constexpr const char* ClassListsKey = "classLists";
 constexpr int ProgressDelayMilliseconds = 300;
 
 std::int64_t SystemSeconds() {
@@ -40,35 +42,7 @@ QSettings TeacherSettings() {
     return QSettings(QStringLiteral("testron"), QStringLiteral("testron-teacher"));
 }
 
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 }  // namespace
-
-QString ReadingNotes(const FoldersRead& read) {
-    QStringList notes;
-    for (const FolderRead& folder : read) {
-        const results::ClassResults& r = folder.results;
-        if (r.folderError) {
-            notes << QStringLiteral(
-                         "Папку «%1» не прочитать: %2. Проверьте, что папка есть, "
-                         "открыта вам для чтения, а сетевая папка подключена.")
-                         .arg(Q(r.folder), Q(*r.folderError));
-        }
-        if (!r.untrusted.empty()) {
-            notes << QStringLiteral(
-                         "В папке «%1» записей, которым нельзя доверять: %2 (первая — "
-                         "«%3»: %4). В таблицу они не вошли; testron-results "
-                         "покажет каждую.")
-                         .arg(Q(r.folder))
-                         .arg(r.untrusted.size())
-                         .arg(Q(r.untrusted.front().file), Q(r.untrusted.front().reason));
-        }
-        for (const std::string& warning : folder.settings.warnings) notes << Q(warning);
-    }
-    return notes.join(QLatin1Char('\n'));
-}
 
 TeacherWindow::TeacherWindow(Clock now, QWidget* parent)
     : QMainWindow(parent),
@@ -92,7 +66,7 @@ TeacherWindow::TeacherWindow(Clock now, QWidget* parent)
     pages_->tabBar()->setAccessibleName(QStringLiteral("Страницы"));
     pages_->addTab(classView_, QStringLiteral("&Класс"));
     pages_->addTab(studentView_, QStringLiteral("&Ученик"));
-    pages_->addTab(new QuestionsView(*questions_), QStringLiteral("&Вопросы"));
+    pages_->addTab(MakeQuestionsPage(), QStringLiteral("&Вопросы"));
     pages_->addTab(testCheck_, QStringLiteral("&Проверить тест"));
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
@@ -111,6 +85,11 @@ TeacherWindow::TeacherWindow(Clock now, QWidget* parent)
     connect(classView_, &ClassView::RunSelected, this, [this](int row) {
         const ClassTableModel::Record record = model_->RecordOf(row);
         studentView_->Follow(record.folder, record.file);
+    });
+    connect(classView_, &ClassView::ClassListWanted, this, &TeacherWindow::ChooseClassList);
+    connect(classView_, &ClassView::ClassListDropped, this, [this] {
+        const QString folder = ChosenClassFolder();
+        if (!folder.isEmpty()) UseClassList(folder, QString());
     });
     connect(classView_, &ClassView::RunChosen, this,
             [this] { pages_->setCurrentWidget(studentView_); });
@@ -170,6 +149,8 @@ void TeacherWindow::Open(const QStringList& folders) {
     watching_ = false;
     reading_->Cancel();
     rereadWanted_ = false;
+    previewing_ = false;
+    pending_.reset();
     Reread();
 }
 
@@ -182,11 +163,9 @@ void TeacherWindow::Reread() {
         rereadWanted_ = true;  // read again once this reading ends
         return;
     }
-    std::vector<std::string> folders;
-    for (const QString& folder : folders_) folders.push_back(folder.toStdString());
     SetReading(true);
     readingTime_.start();
-    reading_->Start(folders);
+    reading_->Start(Request());
 }
 
 void TeacherWindow::SetReading(bool reading) {
@@ -214,8 +193,50 @@ void TeacherWindow::ShowProgress(int folder, int folders, int done, int total) {
     progressText_->setText(where + QStringLiteral("прочитано %1 из %2").arg(done).arg(total));
 }
 
-void TeacherWindow::ShowRead(std::shared_ptr<const FoldersRead> read) {
+ReadRequest TeacherWindow::Request() const {
+    ReadRequest request;
+    for (const QString& folder : folders_) {
+        request.folders.push_back(folder.toStdString());
+        request.classLists.push_back(ClassListOf(folder).toStdString());
+    }
+    request.key = key_;
+    return request;
+}
+
+// A setting of its own for each folder: another window that keeps a list for another
+// folder never writes this one's back as it was.
+QString TeacherWindow::ClassListOf(const QString& folder) {
+    return TeacherSettings()
+        .value(QLatin1String(ClassListsKey) + QLatin1Char('/') + folder)
+        .toString();
+}
+
+void TeacherWindow::UseClassList(const QString& folder, const QString& file) {
+    const QString key = QLatin1String(ClassListsKey) + QLatin1Char('/') + folder;
+    if (file.isEmpty()) {
+        TeacherSettings().remove(key);
+    } else {
+        TeacherSettings().setValue(key, QFileInfo(file).absoluteFilePath());
+    }
+    Reread();
+}
+
+void TeacherWindow::ShowRead(std::shared_ptr<const ClassesRead> read) {
     SetReading(false);
+    if (previewing_) {
+        previewing_ = false;
+        ShowKeyPreview(std::move(read));
+    } else {
+        watch_->ReadingTook(readingTime_.elapsed());
+        Present(std::move(read));
+    }
+    if (rereadWanted_) {
+        rereadWanted_ = false;
+        Reread();
+    }
+}
+
+void TeacherWindow::Present(std::shared_ptr<const ClassesRead> read) {
     const QString notes = ReadingNotes(*read);
     if (!notes.isEmpty()) {
         if (notes != alert_->text()) alert_->Raise(notes);
@@ -223,11 +244,11 @@ void TeacherWindow::ShowRead(std::shared_ptr<const FoldersRead> read) {
         alert_->clear();
         alert_->hide();
     }
-    watch_->ReadingTook(readingTime_.elapsed());
     if (!watching_) {
         watch_->Watch(folders_);
         watching_ = true;
     }
+    ShowKeyState(*read);
     const std::int64_t now = now_();
     studentView_->Show(read, now);
     questions_->Show(read);
@@ -236,10 +257,6 @@ void TeacherWindow::ShowRead(std::shared_ptr<const FoldersRead> read) {
                          .arg(folders_.join(QStringLiteral(", ")),
                               QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
     emit Shown();
-    if (rereadWanted_) {
-        rereadWanted_ = false;
-        Reread();
-    }
 }
 
 void TeacherWindow::ShowStall(const QString& folder, int seconds) {
@@ -253,6 +270,10 @@ void TeacherWindow::ShowStall(const QString& folder, int seconds) {
 void TeacherWindow::CancelReading() {
     reading_->Cancel();
     rereadWanted_ = false;
+    if (previewing_) {
+        previewing_ = false;
+        if (const auto read = model_->Read()) ShowKeyState(*read);
+    }
     SetReading(false);
     alert_->Raise(
         QStringLiteral("Чтение остановлено: таблица показывает то, что было прочитано "

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "class_export.h"
 #include "folder_reading.h"
@@ -30,6 +31,7 @@ namespace testron::teacher {
 class ClassTableModel;
 class ClassView;
 class FolderWatch;
+class KeyBar;
 class QuestionsModel;
 class StudentView;
 class TestCheckView;
@@ -63,6 +65,22 @@ class TeacherWindow : public QMainWindow {
     // and reads the folders again.
     void SaveScaleFor(const std::string& folder, const results::GradeScale& scale);
 
+    // Holds `folder`'s class against the list in `file` (none: the list its settings file
+    // names, if any), remembers the choice for the folder, and reads the folders again.
+    void UseClassList(const QString& folder, const QString& file);
+
+    // Grading again by a key fixed after the lesson: reads the test's `folder` and the
+    // results folders judged by it, and shows how many runs would change their score;
+    // applied, the window shows the runs judged again until the key is dropped.
+    void TryKey(const QString& folder);
+    void ApplyKey();
+    // Drops the key shown before it was applied, or goes back to the records' own keys.
+    void DropKey();
+    KeyBar& Key() { return *keyBar_; }
+
+    // The class list file chosen for `folder`; empty for none.
+    static QString ClassListOf(const QString& folder);
+
     // The folders opened last, for a start without any on the command line.
     static QStringList RememberedFolders();
 
@@ -76,20 +94,35 @@ class TeacherWindow : public QMainWindow {
     QWidget* MakeProgressRow();
     void ChooseFolder(bool adding);
     void MakeExportMenu(QToolBar& bar);
-    const FolderRead* ChosenFolder();
+    // What an export or the print writes: every class, or the one chosen in the filter.
+    std::optional<ExportedClasses> ChosenClasses();
+    ReadRequest Request() const;
     void Export(ExportKind kind);
     void ExportPdfFile();
     void Print();
     void EditScale();
+    // The folder of the class a class list is for: the only one, or the one chosen in the
+    // filter; empty, having said why, when it is not clear.
+    QString ChosenClassFolder();
+    void ChooseClassList();
     void PrepareFolder();
     void ShowProgress(int folder, int folders, int done, int total);
-    void ShowRead(std::shared_ptr<const FoldersRead> read);
+    void ShowRead(std::shared_ptr<const ClassesRead> read);
+    void Present(std::shared_ptr<const ClassesRead> read);
+    QWidget* MakeQuestionsPage();
+    void ChooseKey();
+    void ShowKeyPreview(std::shared_ptr<const ClassesRead> read);
+    void ShowKeyState(const ClassesRead& read);
     void ShowStall(const QString& folder, int seconds);
     void CancelReading();
     void SetReading(bool reading);
 
     Clock now_;
     QStringList folders_;
+    std::shared_ptr<const results::KeyFolder> key_;  // the fixed key applied, if any
+    std::shared_ptr<const ClassesRead> pending_;     // judged by a key not yet applied
+    bool previewing_ = false;                        // the reading under way tries a key
+    KeyBar* keyBar_ = nullptr;
     ClassTableModel* model_;
     FolderReading* reading_;
     FolderWatch* watch_;
@@ -106,14 +139,9 @@ class TeacherWindow : public QMainWindow {
     QTimer progressDelay_;  // the progress row shows once a reading takes a while
     QLabel* status_;
     bool rereadWanted_ = false;
-    bool keepNotice_ = false;
-    bool watching_ = false;
-    QElapsedTimer readingTime_;  // the folders shown are watched  // the alert says what the
-                                 // teacher did: a reading leaves it
+    bool keepNotice_ = false;  // the alert says what the teacher did: a reading leaves it
+    bool watching_ = false;    // the folders shown are watched
+    QElapsedTimer readingTime_;
 };
-
-// What the window says of folders read: a folder that cannot be read, records not trusted.
-// Empty when all is well.
-QString ReadingNotes(const FoldersRead& read);
 
 }  // namespace testron::teacher

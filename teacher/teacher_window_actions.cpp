@@ -98,37 +98,37 @@ void TeacherWindow::MakeExportMenu(QToolBar& bar) {
         button->setPopupMode(QToolButton::InstantPopup);
 }
 
-// The class an export or the scale is for: the only one, or the one chosen in the filter.
-const FolderRead* TeacherWindow::ChosenFolder() {
-    const std::shared_ptr<const FoldersRead> read = model_->Read();
-    if (!read || read->empty()) {
+std::optional<ExportedClasses> TeacherWindow::ChosenClasses() {
+    const std::shared_ptr<const ClassesRead> read = model_->Read();
+    if (!read || read->folders.empty()) {
         alert_->Raise(QStringLiteral("Выгружать нечего: откройте папку результатов."));
-        return nullptr;
+        return std::nullopt;
     }
-    if (read->size() == 1) return &read->front();
     const QString chosen = classView_->ChosenClass();
-    for (const FolderRead& folder : *read) {
-        if (!chosen.isEmpty() && ClassTableModel::ClassName(folder.results.folder) == chosen)
-            return &folder;
+    const std::vector<std::string>& classes = read->results.classes;
+    for (std::size_t i = 0; i < classes.size() && classes.size() > 1; ++i) {
+        if (QString::fromStdString(classes[i]) == chosen)
+            return ExportedClasses{*read, static_cast<std::uint16_t>(i)};
     }
-    alert_->Raise(
-        QStringLiteral("Открыто несколько классов: выберите один в поле «Класс» на "
-                       "странице «Класс» — выгружается один класс за раз."));
-    return nullptr;
+    return ExportedClasses{*read, std::nullopt};
 }
 
 void TeacherWindow::Export(ExportKind kind) {
-    const FolderRead* folder = ChosenFolder();
-    if (folder == nullptr) return;
+    const std::optional<ExportedClasses> chosen = ChosenClasses();
+    if (!chosen) return;
     const ExportDialog shown = ExportDialogFor(kind);
     const QString path = QFileDialog::getSaveFileName(
         this, shown.title, QDir::home().filePath(shown.name), shown.filter);
     if (path.isEmpty()) return;
-    // Off the window's thread: the refusal looks at the records folder, maybe on a share.
-    // The folders read stay alive with the work that writes them out.
-    const std::shared_ptr<const FoldersRead> read = model_->Read();
+    // Off the window's thread: the refusal looks at the records folders, maybe on a share.
+    // The classes read stay alive with the work that writes them out.
+    const std::shared_ptr<const ClassesRead> read = model_->Read();
+    const std::optional<std::uint16_t> shownClass = chosen->shownClass;
     RunOffThread<std::optional<QString>>(
-        this, [read, folder, kind, path] { return ExportClass(*folder, kind, path); },
+        this,
+        [read, shownClass, kind, path] {
+            return ExportClass({*read, shownClass}, kind, path);
+        },
         [this, path](const std::optional<QString>& failure) {
             keepNotice_ = true;
             alert_->Raise(failure ? *failure : QStringLiteral("Записано: «%1».").arg(path));
@@ -136,28 +136,66 @@ void TeacherWindow::Export(ExportKind kind) {
 }
 
 void TeacherWindow::ExportPdfFile() {
-    const FolderRead* folder = ChosenFolder();
-    if (folder == nullptr) return;
+    const std::optional<ExportedClasses> chosen = ChosenClasses();
+    if (!chosen) return;
     const QString path = QFileDialog::getSaveFileName(
         this, QStringLiteral("PDF"), QDir::home().filePath(QStringLiteral("класс.pdf")),
         QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) return;
-    const auto failure = ExportPdf(*folder, path);
+    const auto failure = ExportPdf(*chosen, path);
     alert_->Raise(failure ? *failure : QStringLiteral("Записано: «%1».").arg(path));
     keepNotice_ = true;
 }
 
+QString TeacherWindow::ChosenClassFolder() {
+    const std::shared_ptr<const ClassesRead> read = model_->Read();
+    if (!read || read->folders.empty()) {
+        alert_->Raise(QStringLiteral("Откройте папку результатов: список класса — для её класса."));
+        return {};
+    }
+    if (read->folders.size() == 1) return QString::fromStdString(read->folders.front());
+    const QString chosen = classView_->ChosenClass();
+    for (std::size_t i = 0; i < read->results.classes.size(); ++i) {
+        if (QString::fromStdString(read->results.classes[i]) == chosen)
+            return QString::fromStdString(read->folders[i]);
+    }
+    alert_->Raise(
+        QStringLiteral("Открыто несколько классов: выберите класс в поле «Класс» — список "
+                       "класса задаётся для одного класса."));
+    return {};
+}
+
+void TeacherWindow::ChooseClassList() {
+    const QString folder = ChosenClassFolder();
+    if (folder.isEmpty()) return;
+    const QString file = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Список класса «%1»").arg(QDir(folder).dirName()),
+        ClassListOf(folder).isEmpty() ? folder : ClassListOf(folder),
+        QStringLiteral("Списки: одно имя на строку (*.txt);;Все файлы (*)"));
+    if (!file.isEmpty()) UseClassList(folder, file);
+}
+
+// The scale is kept in the first folder's settings file: it grades every class read.
 void TeacherWindow::EditScale() {
-    const FolderRead* folder = ChosenFolder();
-    if (folder == nullptr) return;
-    const QString now = folder->settings.marks
-                            ? QString::fromStdString(results::ScaleText(*folder->settings.marks))
-                            : QStringLiteral("5:6,4:5,3:4");
+    const std::shared_ptr<const ClassesRead> read = model_->Read();
+    if (!read || read->folders.empty()) {
+        alert_->Raise(QStringLiteral("Откройте папку результатов: шкала хранится в ней."));
+        return;
+    }
+    const QString now = read->Scale() ? QString::fromStdString(results::ScaleText(*read->Scale()))
+                                      : QStringLiteral("5:6,4:5,3:4");
+    const QString where = read->folders.size() > 1
+                              ? QStringLiteral(
+                                    "\n\nШкала одна для всех классов; она хранится в первой папке, "
+                                    "«%1».")
+                                    .arg(QString::fromStdString(read->folders.front()))
+                              : QString();
     bool given = false;
     const QString typed = QInputDialog::getText(
         this, QStringLiteral("Шкала оценок"),
         QStringLiteral("Наименьшее число верных ответов (из 6) для каждой оценки, через "
-                       "запятую; ниже последней ступени — 2:"),
+                       "запятую; ниже последней ступени — 2:") +
+            where,
         QLineEdit::Normal, now, &given);
     if (!given) return;
     std::string error;
@@ -167,7 +205,7 @@ void TeacherWindow::EditScale() {
             QStringLiteral("Шкала «%1» не принята: %2.").arg(typed, QString::fromStdString(error)));
         return;
     }
-    SaveScaleFor(folder->results.folder, *scale);
+    SaveScaleFor(read->folders.front(), *scale);
 }
 
 void TeacherWindow::SaveScaleFor(const std::string& folder, const results::GradeScale& scale) {
@@ -185,13 +223,13 @@ void TeacherWindow::SaveScaleFor(const std::string& folder, const results::Grade
 }
 
 void TeacherWindow::Print() {
-    const FolderRead* folder = ChosenFolder();
-    if (folder == nullptr) return;
+    const std::optional<ExportedClasses> chosen = ChosenClasses();
+    if (!chosen) return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Печать"));
     if (dialog.exec() != QDialog::Accepted) return;
-    PrintClass(*folder, printer);
+    PrintClass(*chosen, printer);
 }
 
 void TeacherWindow::ChooseFolder(bool adding) {

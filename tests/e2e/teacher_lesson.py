@@ -4,7 +4,9 @@
 Starts the real testron-teacher on a results folder of a lesson under way, reads its class
 table over AT-SPI (its name, its column headers, its cells), then lets two records arrive
 and one grow while the window is open, and checks that the table follows; opens a run, the
-questions, and a test folder checked. Takes a screenshot of each page.
+questions, and a test folder checked; grades the runs again by a key fixed since (the count
+of changed runs first, the table only once applied) and holds the class against a class
+list. Takes a screenshot of each page.
 
 Runs inside a virtual X server (with_xvfb.sh) and a session bus of its own
 (dbus-run-session), which starts the accessibility bus when the program asks for it:
@@ -29,8 +31,8 @@ import atspi_tree
 TEACHER, RECORDS, SHOTS, DATA, FIXTURES = sys.argv[1:6]
 TITLE = "Тестрон — учителю"
 WAIT = 30  # seconds for anything the window does on its own, on a busy machine too
-HEADERS = ["Класс", "Ученик", "Тест", "Файл", "Начало", "Итог", "Отвечено", "Верно", "%",
-           "Оценка", "Вне окна"]
+HEADERS = ["Класс", "Ученик", "Учётная запись", "Тест", "Файл", "Начало", "Итог", "Отвечено",
+           "Верно", "%", "Оценка", "Вне окна"]
 
 program = None
 
@@ -133,6 +135,53 @@ def test_folder(work):
     return folder
 
 
+def fixed_key(work):
+    """The lesson's 2.rtf as plain text, its first key fixed since: «Лион», not «Париж»;
+    the sample set's other files beside it, as a test's folder has them."""
+    folder = os.path.join(work, "fixed")
+    os.mkdir(folder)
+    for name in ["ini", "1.rtf", "3.rtf", "4.rtf", "5.rtf"]:
+        shutil.copy(os.path.join(DATA, name), folder)
+    sys.path.insert(0, os.path.dirname(RECORDS))
+    import lesson_records
+    lines = []
+    for n, text in enumerate(lesson_records.QUESTIONS):
+        answers = lesson_records.question(n, ".")["answers"]
+        lines += [text] + answers + [lesson_records.WRONG[0] if n == 0 else answers[1]]
+    with open(os.path.join(folder, "2.rtf"), "w", encoding="utf-8", newline="\r\n") as out:
+        out.write("\n".join(lines) + "\n")
+    return folder
+
+
+def class_list(work):
+    """The class's list: a name typed with a slip, and a student with no run."""
+    path = os.path.join(work, "list.txt")
+    with open(path, "w", encoding="utf-8") as out:
+        out.write("Андреева Анна\nБорисов Иля\nВасильева Мария\nГригорьев Олег\nДмитриев Павел\n")
+    return path
+
+
+def choose_in_dialog(title, path):
+    """Types `path` into the file dialog `title`, over AT-SPI: keys typed while the dialog
+    still lists its folder are lost (often so under the sanitizers), and Return then picks
+    the folder it opened in. The path is ASCII: see test_folder."""
+    dialog = wait_for(f"the dialog «{title}»", lambda: find("dialog", title))
+    name_box = wait_for("the dialog's name box", lambda: next(
+        (n for n in descendants(dialog) if n.getRoleName() == "text" and showing(n)), None))
+    wait_for("the name box's focus", lambda: name_box.queryComponent().grabFocus() and
+             name_box.getState().contains(pyatspi.STATE_FOCUSED))
+    subprocess.run(["xdotool", "type", "--delay", "20", path], check=True)
+    wait_for("the name typed", lambda: name_box.queryText().getText(0, -1) == path)
+    subprocess.run(["xdotool", "key", "Return"], check=True)
+
+
+def labelled(start):
+    """The text of the label on screen whose name starts with `start`, or None."""
+    app = application()
+    return next((n.name for n in descendants(app) if app and n.getRoleName() == "label"
+                 and n.name.startswith(start) and showing(n)), None)
+
+
 def main():
     global program
     work = tempfile.mkdtemp()
@@ -146,7 +195,7 @@ def main():
         check([t.getColumnHeader(c).name for c in range(t.nColumns)] == HEADERS,
               f"headers {[t.getColumnHeader(c).name for c in range(t.nColumns)]}")
         wait_for("the two runs read", lambda: len(rows(table)) == 2)
-        check(row_of(table, "Андреева Анна")[5:10] == ["закончен", "6", "6", "100", "5"],
+        check(row_of(table, "Андреева Анна")[6:11] == ["закончен", "6", "6", "100", "5"],
               f"Андреева: {row_of(table, 'Андреева Анна')}")
         check(find("progress bar", "Чтение записей") is not None, "no progress bar named")
         check(find("push button", "Отменить чтение") is not None, "no Cancel named")
@@ -155,14 +204,14 @@ def main():
         deliver(folder, "c.json", "Васильева Мария", "R.....", "interrupted", "1")
         deliver(folder, "d.json", "Григорьев Олег", "RW....", "interrupted", "2")
         wait_for("the two records that arrived", lambda: len(rows(table)) == 4)
-        check(row_of(table, "Васильева Мария")[5:7] == ["идёт", "1"],
+        check(row_of(table, "Васильева Мария")[6:8] == ["идёт", "1"],
               f"Васильева: {row_of(table, 'Васильева Мария')}")
         deliver(folder, "c.json", "Васильева Мария", "RRR...", "interrupted", "2")
         wait_for("the record that grew",
-                 lambda: row_of(table, "Васильева Мария")[5:7] == ["идёт", "3"])
+                 lambda: row_of(table, "Васильева Мария")[6:8] == ["идёт", "3"])
         deliver(folder, "d.json", "Григорьев Олег", "RWRRRR", "finished", "5")
         wait_for("the finished run's mark",
-                 lambda: row_of(table, "Григорьев Олег")[5:10] == ["закончен", "6", "5", "83",
+                 lambda: row_of(table, "Григорьев Олег")[6:11] == ["закончен", "6", "5", "83",
                                                                    "4"])
         time.sleep(0.5)
         os.makedirs(SHOTS, exist_ok=True)
@@ -196,19 +245,7 @@ def main():
         choose = wait_for("the test folder button",
                           lambda: find("push button", "Выбрать папку теста…", True))
         choose.queryAction().doAction(0)
-        checked_folder = test_folder(work)
-        dialog = wait_for("the folder dialog", lambda: find("dialog", "Папка теста"))
-        # The folder's name goes into the dialog's name box over AT-SPI: keys typed while the
-        # dialog still lists its folder are lost (often so under the sanitizers), and Return
-        # then picks the folder it opened in.
-        name_box = wait_for("the dialog's name box", lambda: next(
-            (n for n in descendants(dialog) if n.getRoleName() == "text" and showing(n)), None))
-        wait_for("the name box's focus", lambda: name_box.queryComponent().grabFocus() and
-                 name_box.getState().contains(pyatspi.STATE_FOCUSED))
-        subprocess.run(["xdotool", "type", "--delay", "20", checked_folder], check=True)
-        wait_for("the folder's name typed",
-                 lambda: name_box.queryText().getText(0, -1) == checked_folder)
-        subprocess.run(["xdotool", "key", "Return"], check=True)
+        choose_in_dialog("Папка теста", test_folder(work))
         wait_for("the files checked", lambda: find("list", "Файлы теста"))
 
         def checked_files():
@@ -222,6 +259,36 @@ def main():
         check(rows(lines)[11] == ["12", "", "! Вопрос 2: ответ 4 пуст."], f"{rows(lines)[11]}")
         time.sleep(0.3)
         shot(window, "teacher-check.png")
+
+        # The key of 2.rtf's first question fixed since the lesson: how many runs change is
+        # shown first, and the table changes only once it is applied.
+        open_page(2)
+        wait_for("the fixed key button",
+                 lambda: find("push button", "Проверить по исправленному ключу", True)) \
+            .queryAction().doAction(0)
+        choose_in_dialog("Папка теста с исправленным ключом", fixed_key(work))
+        wait_for("how many runs change", lambda: labelled("По ключам папки «")
+                 and "прогоны: 4, счёт изменится у 4." in labelled("По ключам папки «"))
+        check(row_of(table, "Андреева Анна")[6:11] == ["закончен", "6", "6", "100", "5"],
+              f"not yet applied: {row_of(table, 'Андреева Анна')}")
+        find("push button", "Применить исправленный ключ", True).queryAction().doAction(0)
+        wait_for("the runs judged again",
+                 lambda: row_of(table, "Андреева Анна")[6:11] == ["закончен", "6", "5", "83",
+                                                                  "4"])
+        check(labelled("Проверено заново по ключам папки «") is not None, "no word of the key")
+        time.sleep(0.3)
+        shot(window, "teacher-questions.png")
+
+        # The class held against its list: who has no run, and the name with a slip.
+        open_page(0)
+        wait_for("the class list button", lambda: find("push button", "Список класса", True)) \
+            .queryAction().doAction(0)
+        choose_in_dialog("Список класса «7а»", class_list(work))
+        wait_for("the roll", lambda: labelled("Список «").endswith(
+            "ни одного запуска нет у 2 — Борисов Иля, Дмитриев Павел; нет в списке: Борисов "
+            "Илья (может быть, «Борисов Иля»?)."))
+        time.sleep(0.3)
+        shot(window, "teacher-class.png")
         print("teacher_lesson: the table follows the folder; read over AT-SPI")
     finally:
         if program is not None and program.poll() is None:

@@ -3,6 +3,7 @@
 // page as a PDF on A4.
 #include <QtTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -40,11 +41,13 @@ class ClassExportTest : public QObject {
     void thePageStaysOutOfTheRecordsAndOffOtherFiles();
     void thePdfIsAnA4Document();
     void theWorkbookIsOurs();
+    void aChosenClassIsWrittenAlone();
 
   private:
     std::unique_ptr<test_support::ScratchFolder> records_;
     std::unique_ptr<test_support::ScratchFolder> out_;
-    FolderRead folder_;
+    std::optional<ClassesRead> read_;
+    ExportedClasses Classes() const { return {*read_, std::nullopt}; }
 };
 
 void ClassExportTest::init() {
@@ -53,8 +56,7 @@ void ClassExportTest::init() {
     Deliver(records_->Path(), "a.json", Run6("Алексеев", "RRRRRW"));
     Deliver(records_->Path(), "b.json", Run6("Борисова", "RRW..."));
     records_->Write("testron-results.conf", "marks = 5:6,4:5,3:4\n");
-    const std::string path = records_->Path();
-    folder_ = Summed(results::ReadResultsFolder(path), results::ReadFolderSettings(path));
+    read_ = ReadClassesOf({records_->Path()});
 }
 
 void ClassExportTest::writesWhatTheToolWrites_data() {
@@ -70,18 +72,18 @@ void ClassExportTest::writesWhatTheToolWrites() {
     QFETCH(QString, name);
     const std::string path = *out_ / name.toStdString();
     const auto failure =
-        ExportClass(folder_, static_cast<ExportKind>(kind), QString::fromStdString(path));
+        ExportClass(Classes(), static_cast<ExportKind>(kind), QString::fromStdString(path));
     QVERIFY2(!failure, failure ? qPrintable(*failure) : "");
     std::ostringstream expected;
     switch (static_cast<ExportKind>(kind)) {
         case ExportKind::ClassCsv:
-            results::WriteCsv(expected, folder_.results, folder_.settings.marks);
+            results::WriteCsv(expected, read_->results, read_->Scale());
             break;
         case ExportKind::QuestionsCsv:
-            results::WriteQuestionsCsv(expected, folder_.results);
+            results::WriteQuestionsCsv(expected, read_->results);
             break;
         case ExportKind::Page:
-            results::WriteHtml(expected, folder_.results, folder_.settings.marks);
+            results::WriteHtml(expected, read_->results, read_->Scale());
             break;
         case ExportKind::Workbook:
             QFAIL("the workbook is no text: theWorkbookIsOurs");
@@ -92,11 +94,11 @@ void ClassExportTest::writesWhatTheToolWrites() {
 
 void ClassExportTest::thePageStaysOutOfTheRecordsAndOffOtherFiles() {
     const auto intoRecords =
-        ExportClass(folder_, ExportKind::Page, QString::fromStdString(*records_ / "класс.html"));
+        ExportClass(Classes(), ExportKind::Page, QString::fromStdString(*records_ / "класс.html"));
     QVERIFY(intoRecords && intoRecords->contains("папку записей"));
     out_->Write("письмо.html", "<p>Дорогие родители…</p>");
     const auto overOther =
-        ExportClass(folder_, ExportKind::Page, QString::fromStdString(*out_ / "письмо.html"));
+        ExportClass(Classes(), ExportKind::Page, QString::fromStdString(*out_ / "письмо.html"));
     QVERIFY(overOther && overOther->contains("не перезаписать"));
     QCOMPARE(Bytes(*out_ / "письмо.html"), std::string("<p>Дорогие родители…</p>"));
 }
@@ -104,25 +106,42 @@ void ClassExportTest::thePageStaysOutOfTheRecordsAndOffOtherFiles() {
 void ClassExportTest::thePdfIsAnA4Document() {
     const std::string path = *out_ / "класс.pdf";
     out_->Write("класс.pdf", "an earlier file");
-    const auto failure = ExportPdf(folder_, QString::fromStdString(path));
+    const auto failure = ExportPdf(Classes(), QString::fromStdString(path));
     QVERIFY2(!failure, failure ? qPrintable(*failure) : "");
     const std::string pdf = Bytes(path);
     QVERIFY(pdf.starts_with("%PDF-"));
     const std::size_t box = pdf.find("/MediaBox");  // A4: 595 × 842 points
     QVERIFY2(box != std::string::npos && pdf.substr(box, 40).find("595") != std::string::npos,
              box == std::string::npos ? "no MediaBox" : pdf.substr(box, 40).c_str());
-    QVERIFY(ExportPdf(folder_, QString::fromStdString(*out_ / "нет/класс.pdf")).has_value());
+    QVERIFY(ExportPdf(Classes(), QString::fromStdString(*out_ / "нет/класс.pdf")).has_value());
 }
 
 void ClassExportTest::theWorkbookIsOurs() {
     const std::string path = *out_ / "класс.xlsx";
-    const auto failure = ExportClass(folder_, ExportKind::Workbook, QString::fromStdString(path));
+    const auto failure = ExportClass(Classes(), ExportKind::Workbook, QString::fromStdString(path));
     QVERIFY2(!failure, failure ? qPrintable(*failure) : "");
     QVERIFY(results::IsOurWorkbook(path));
-    const auto intoRecords = ExportClass(folder_, ExportKind::Workbook,
+    const auto intoRecords = ExportClass(Classes(), ExportKind::Workbook,
                                          QString::fromStdString(*records_ / "класс.xlsx"));
     QVERIFY(intoRecords.has_value());
     QVERIFY(!std::filesystem::exists(*records_ / "класс.xlsx"));
+}
+
+// With several classes read, the class chosen is written as testron-results --class
+// writes it, and neither records folder takes the page.
+void ClassExportTest::aChosenClassIsWrittenAlone() {
+    const std::string other = *out_ / "9Б";
+    std::filesystem::create_directory(other);
+    Deliver(other, "c.json", Run6("Васильев", "RRRRRR"));
+    const ClassesRead read = ReadClassesOf({records_->Path(), other});
+    const std::string path = *out_ / "9Б.csv";
+    QVERIFY(!ExportClass({read, 1}, ExportKind::ClassCsv, QString::fromStdString(path)));
+    const std::string csv = Bytes(path);
+    QCOMPARE(std::count(csv.begin(), csv.end(), '\n'), 2);  // the header and 9Б's one run
+    QVERIFY2(csv.find("\n9Б;Физика;Васильев;") != std::string::npos, csv.c_str());
+    QVERIFY(ExportClass({read, std::nullopt}, ExportKind::Page,
+                        QString::fromStdString(other + "/класс.html"))
+                .has_value());
 }
 
 }  // namespace testron::teacher

@@ -1,7 +1,9 @@
 // The class table over grading/'s model: what each column shows, that sorting compares
 // numbers and times as such, the filters, runs under way, and grades from the folder's scale.
+#include <sys/stat.h>
 #include <QtTest>
 
+#include "account_name.h"
 #include "class_table_model.h"
 #include "record_checks.h"
 #include "record_folder.h"
@@ -17,12 +19,13 @@ using teacher_test::Run6;
 
 namespace {
 
-// What a folder shows when read as the window reads it.
-std::shared_ptr<FoldersRead> Read(const std::string& folder) {
-    auto read = std::make_shared<FoldersRead>();
-    read->push_back(
-        Summed(results::ReadResultsFolder(folder), results::ReadFolderSettings(folder)));
-    return read;
+// What folders show when read as the window reads them.
+std::shared_ptr<const ClassesRead> Read(const std::vector<std::string>& folders) {
+    return std::make_shared<const ClassesRead>(ReadClassesOf(folders));
+}
+
+std::shared_ptr<const ClassesRead> Read(const std::string& folder) {
+    return Read(std::vector<std::string>{folder});
 }
 
 QString Cell(const QAbstractItemModel& model, int row, int column) {
@@ -64,9 +67,21 @@ void ClassTableTest::aRowShowsEveryColumn() {
         for (int c = 0; c < Column::ColumnCount; ++c) cells << Cell(model, 0, c);
         return cells;
     }();
-    QCOMPARE(row0, (QStringList{"results", "андреева Анна", "География и всё такое", "3.rtf",
-                                "2026-12-15 09:15", "время вышло", "4", "1", "17", "—",
+    // The account that wrote the record: its file's owner, as testron-results shows it.
+    struct stat file {};
+    QCOMPARE(::stat((std::string(TESTRON_FIXTURES) + "/results/" + model.RecordOf(0).file).c_str(),
+                    &file),
+             0);
+    const QString account = QString::fromStdString(results::AccountName(file.st_uid));
+    QCOMPARE(row0, (QStringList{"results", "андреева Анна", account, "География и всё такое",
+                                "3.rtf", "2026-12-15 09:15", "время вышло", "4", "1", "17", "—",
                                 "—"}));  // a record of the first schema does not say
+    // Its header is cut short on screen, and said whole to a screen reader.
+    QCOMPARE(model.headerData(Column::AccountColumn, Qt::Horizontal).toString(),
+             QString("Уч. запись"));
+    QCOMPARE(
+        model.headerData(Column::AccountColumn, Qt::Horizontal, Qt::AccessibleTextRole).toString(),
+        QString("Учётная запись"));
 }
 
 void ClassTableTest::sortingComparesNumbersAndTimes() {
@@ -162,23 +177,31 @@ void ClassTableTest::gradesComeFromTheFoldersScale() {
     QCOMPARE(ColumnOf(model, Column::GradeColumn), (QStringList{"4", "2", "—"}));
 }
 
+// Several folders are read as one model, a class a folder: a test given in both is one
+// test, and every class is graded by the first folder's scale.
 void ClassTableTest::severalFoldersAreClasses() {
     const test_support::ScratchFolder root;
     const std::string a = root / "7а";
     const std::string b = root / "7б";
     std::filesystem::create_directory(a);
     std::filesystem::create_directory(b);
-    Deliver(a, "a.json", Run6("Алексеев", "RRRRRR"));
-    Deliver(b, "b.json", Run6("Борисова", "RRRRRR"));
-    auto read = Read(a);
-    read->push_back(std::move(Read(b)->front()));
+    Deliver(a, "a.json", Run6("Алексеев", "RRRRRW"));
+    Deliver(b, "a.json", Run6("Борисова", "RRRRRW"));
+    root.Write("7а/testron-results.conf", "marks = 5:6,4:5,3:4\n");
+    root.Write("7б/testron-results.conf", "marks = 5:5,4:4,3:3\n");
+    const auto read = Read({a, b});
+    QCOMPARE(read->results.tests.size(), std::size_t{1});
     ClassTableModel model;
     model.Show(read, Seconds("2026-12-16T10:00:00+03:00"));
     RunFilterProxy proxy;
     proxy.setSourceModel(&model);
     proxy.SetClass("7б");
     QCOMPARE(ColumnOf(model, Column::ClassColumn), (QStringList{"7а", "7б"}));
+    QCOMPARE(ColumnOf(model, Column::GradeColumn), (QStringList{"4", "4"}));
     QCOMPARE(ColumnOf(proxy, Column::StudentColumn), QStringList{"Борисова"});
+    // A record keeps the folder it was read from, so the window can follow it there.
+    QCOMPARE(model.RecordOf(1).folder, b);
+    QCOMPARE(model.RowOf({b, model.RecordOf(1).file}), std::optional<int>(1));
 }
 
 }  // namespace testron::teacher

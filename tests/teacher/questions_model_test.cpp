@@ -3,6 +3,8 @@
 // every answer's count in the file's order.
 #include <QtTest>
 
+#include <filesystem>
+
 #include <QFont>
 
 #include "questions_model.h"
@@ -21,6 +23,7 @@ class QuestionsModelTest : public QObject {
 
   private slots:
     void aQuestionToCheckStandsOutInWords();
+    void classesArePooledAndEachShownWhenItHasRunsEnough();
 };
 
 void QuestionsModelTest::aQuestionToCheckStandsOutInWords() {
@@ -30,9 +33,7 @@ void QuestionsModelTest::aQuestionToCheckStandsOutInWords() {
     Deliver(folder.Path(), "b.json", Run6("Борисова", "WRRRWR"));
     Deliver(folder.Path(), "c.json", Run6("Васильев", "WRRW.."));
     Deliver(folder.Path(), "d.json", Run6("Гусева", "RRWRRR"));
-    auto read = std::make_shared<FoldersRead>();
-    read->push_back(Summed(results::ReadResultsFolder(folder.Path()),
-                           results::ReadFolderSettings(folder.Path())));
+    const auto read = std::make_shared<const ClassesRead>(ReadClassesOf({folder.Path()}));
     QuestionsModel model;
     model.Show(read);
     QCOMPARE(model.rowCount(), 6);
@@ -53,6 +54,30 @@ void QuestionsModelTest::aQuestionToCheckStandsOutInWords() {
     QCOMPARE(cell(1, Column::NotesColumn).toString(), QString("все ответили верно"));
     QVERIFY(!cell(1, Column::NotesColumn, QuestionsModel::CheckKeyRole).toBool());
     QVERIFY(!cell(1, Column::NotesColumn, Qt::FontRole).isValid());
+}
+
+// Two classes of one test: the questions over both, then over the class that alone has
+// runs enough for its own figures (ten); the smaller class has no rows of its own.
+void QuestionsModelTest::classesArePooledAndEachShownWhenItHasRunsEnough() {
+    const test_support::ScratchFolder root;
+    const std::string big = root / "9А";
+    const std::string small = root / "9Б";
+    std::filesystem::create_directory(big);
+    std::filesystem::create_directory(small);
+    for (int i = 0; i < 10; ++i)
+        Deliver(big, "a" + std::to_string(i) + ".json", Run6("А " + std::to_string(i), "RRRRRR"));
+    Deliver(small, "b.json", Run6("Б", "WWWWWW"));
+    Deliver(small, "c.json", Run6("В", "WWWWWW"));
+    QuestionsModel model;
+    model.Show(std::make_shared<const ClassesRead>(ReadClassesOf({big, small})));
+    QCOMPARE(model.rowCount(), 12);
+    const auto cell = [&](int row, int column) {
+        return model.index(row, column).data().toString();
+    };
+    QCOMPARE(cell(0, Column::ClassColumn), QString("все классы"));
+    QCOMPARE(cell(0, Column::RightColumn), QString("10 из 12 (83 %)"));
+    QCOMPARE(cell(6, Column::ClassColumn), QString("9А"));
+    QCOMPARE(cell(6, Column::RightColumn), QString("10 из 10 (100 %)"));
 }
 
 }  // namespace testron::teacher

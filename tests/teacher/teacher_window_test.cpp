@@ -15,6 +15,8 @@
 #include "class_table_model.h"
 #include "class_view.h"
 #include "folder_watch.h"
+#include "key_bar.h"
+#include "key_fixture.h"
 #include "record_checks.h"
 #include "run_answers_model.h"
 #include "scratch_folder.h"
@@ -35,6 +37,11 @@ const QString Fixture = QStringLiteral(TESTRON_FIXTURES "/results");
 // The lesson's clock: a minute after the runs of Run6's default start.
 std::int64_t DuringTheLesson() {
     return *results::EpochSeconds("2026-12-15T10:03:00+03:00");
+}
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 QString Alert(TeacherWindow& window) {
@@ -61,6 +68,9 @@ class TeacherWindowTest : public QObject {
     void aScaleEditedIsKeptInTheFolder();
     void theRescanLooksWhenNothingIsHeard();
     void aBurstOfChangesIsToldOnce();
+    void severalFoldersAreClassesOfOneModel();
+    void aClassListShowsWhoHasNoRun();
+    void aFixedKeyIsShownBeforeItIsApplied();
 };
 
 void TeacherWindowTest::opensFoldersAndRemembersThem() {
@@ -261,6 +271,132 @@ void TeacherWindowTest::aBurstOfChangesIsToldOnce() {
     QTest::qWait(1500);
     QCOMPARE(changed.count(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 5000);
+}
+
+// Two folders are two classes of one reading: the class column shows, and the window says
+// which scale grades them when the second folder keeps another.
+void TeacherWindowTest::severalFoldersAreClassesOfOneModel() {
+    const test_support::ScratchFolder root;
+    const std::string a = root / "7а";
+    const std::string b = root / "7б";
+    std::filesystem::create_directory(a);
+    std::filesystem::create_directory(b);
+    Deliver(a, "a.json", Run6("Алексеев", "RRRRRW"));
+    Deliver(b, "a.json", Run6("Борисова", "RRRRRW"));
+    root.Write("7а/testron-results.conf", "marks = 5:6,4:5,3:4\n");
+    root.Write("7б/testron-results.conf", "marks = 5:5,4:4,3:3\n");
+    TeacherWindow window(DuringTheLesson);
+    window.show();
+    QSignalSpy shown(&window, &TeacherWindow::Shown);
+    window.Open({QString::fromStdString(a), QString::fromStdString(b)});
+    QTRY_COMPARE(shown.count(), 1);
+    QCOMPARE(window.Model().rowCount(), 2);
+    QCOMPARE(window.Model().Read()->results.classes, (std::vector<std::string>{"7а", "7б"}));
+    QVERIFY(!window.Class().Table().isColumnHidden(Column::ClassColumn));
+    QCOMPARE(Cell(window, 1, Column::GradeColumn), QString("4"));
+    QVERIFY2(Alert(window).contains("шкала 5:5,4:4,3:3 из «" + QString::fromStdString(b) +
+                                    "» не действует"),
+             qPrintable(Alert(window)));
+}
+
+// A class list chosen in the window: who on it has no run, and a name that matches no one
+// with the name it may be a slip for; remembered for the folder; dropped, the list the
+// folder's settings name counts again.
+void TeacherWindowTest::aClassListShowsWhoHasNoRun() {
+    const test_support::ScratchFolder root;
+    const std::string folder = root / "9А";
+    std::filesystem::create_directory(folder);
+    Deliver(folder, "a.json", Run6("Иванов Пётр", "RRRRRR"));
+    Deliver(folder, "b.json", Run6("Петроа Анна", "RRRRRR"));
+    root.Write("список.txt", "Иванов Петр\nПетрова Анна\nОрлова Дарья\n");
+    root.Write("9А/своё.txt", "Иванов Петр\nГромов Павел\n");
+    root.Write("9А/testron-results.conf", "class_list = своё.txt\n");
+    const QString path = QString::fromStdString(folder);
+    const auto roll = [](TeacherWindow& window) {
+        return window.findChild<QLabel*>(QStringLiteral("roll"))->text();
+    };
+    {
+        TeacherWindow window(DuringTheLesson);
+        QSignalSpy shown(&window, &TeacherWindow::Shown);
+        window.Open({path});
+        QTRY_COMPARE(shown.count(), 1);
+        QVERIFY2(roll(window).contains("ни одного запуска нет у 1 — Громов Павел"),
+                 qPrintable(roll(window)));
+        window.UseClassList(path, QString::fromStdString(root / "список.txt"));
+        QTRY_COMPARE(shown.count(), 2);
+        QCOMPARE(roll(window),
+                 "Список «" + QString::fromStdString(root / "список.txt") +
+                     "»: ни одного запуска нет у 2 — Петрова Анна, Орлова Дарья; нет в списке: "
+                     "Петроа Анна (может быть, «Петрова Анна»?).");
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("roll"))->accessibleName(), roll(window));
+    }
+    TeacherWindow again(DuringTheLesson);
+    QSignalSpy shown(&again, &TeacherWindow::Shown);
+    again.Open({path});
+    QTRY_COMPARE(shown.count(), 1);
+    QVERIFY2(roll(again).contains("Орлова Дарья"), qPrintable(roll(again)));
+    again.UseClassList(path, {});
+    QTRY_COMPARE(shown.count(), 2);
+    QVERIFY2(roll(again).contains("Громов Павел"), qPrintable(roll(again)));
+}
+
+// Grading again by a key fixed since the lesson: how many runs would change is shown first
+// and the table keeps the records' keys; applied, the table shows the runs judged again and
+// keeps them while the folder is read again; the records stay as they were; dropped, the
+// records' own keys count again.
+void TeacherWindowTest::aFixedKeyIsShownBeforeItIsApplied() {
+    const test_support::ScratchFolder records;
+    const test_support::ScratchFolder test;
+    const test_support::ScratchFolder empty;
+    // The lesson's key for question 1 was «б 1»; it is «а 1» now.
+    Deliver(records.Path(), "a.json", results::RunOf("Сила", U"бааааа", U"аааааа", "Иванов"));
+    Deliver(records.Path(), "b.json", results::RunOf("Сила", U"бааааа", U"бааааа", "Петров"));
+    Deliver(records.Path(), "c.json", results::RunOf("Сила", U"бааааа", U"вввввв", "Сидоров"));
+    test.Write("1.rtf", results::QuestionFile("Сила", U"аааааа"));
+    const std::string before = Bytes(records / "a.json");
+    TeacherWindow window(DuringTheLesson);
+    QSignalSpy shown(&window, &TeacherWindow::Shown);
+    window.Open({QString::fromStdString(records.Path())});
+    QTRY_COMPARE(shown.count(), 1);
+    const auto right = [&] {
+        QStringList column;
+        for (int row = 0; row < window.Model().rowCount(); ++row)
+            column << Cell(window, row, Column::RightColumn);
+        return column;
+    };
+    QCOMPARE(right(), (QStringList{"5", "6", "0"}));
+
+    window.TryKey(QString::fromStdString(test.Path()));
+    QTRY_VERIFY2(window.Key().Text().contains("прогоны: 3, счёт изменится у 2."),
+                 qPrintable(window.Key().Text()));
+    QVERIFY2(window.Key().Text().contains("2.rtf"), qPrintable(window.Key().Text()));
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(right(), (QStringList{"5", "6", "0"}));
+    window.DropKey();  // «Не применять»
+    QVERIFY(window.Key().Text().startsWith("Ответы проверены по ключам, с которыми"));
+
+    window.TryKey(QString::fromStdString(test.Path()));
+    QTRY_VERIFY(window.Key().Text().contains("счёт изменится у 2."));
+    window.ApplyKey();
+    QCOMPARE(shown.count(), 2);
+    QCOMPARE(right(), (QStringList{"6", "5", "0"}));
+    QVERIFY2(window.Key().Text().contains("из них счёт изменился у 2."),
+             qPrintable(window.Key().Text()));
+    QVERIFY(window.Key().Text().endsWith("Записи не изменены."));
+    QVERIFY(window.Model().Read()->results.tests.front().sheets.size() == 1);
+    QTRY_COMPARE(shown.count(), 3);  // read again, by the key applied
+    QCOMPARE(right(), (QStringList{"6", "5", "0"}));
+    QCOMPARE(Bytes(records / "a.json"), before);
+
+    window.DropKey();  // «Вернуть ключи записей»
+    QTRY_COMPARE(shown.count(), 4);
+    QCOMPARE(right(), (QStringList{"5", "6", "0"}));
+    QVERIFY(window.Key().Text().startsWith("Ответы проверены по ключам, с которыми"));
+
+    window.TryKey(QString::fromStdString(empty.Path()));
+    QTRY_VERIFY2(window.Key().Text().contains("нет ни одного файла вопросов с ключом"),
+                 qPrintable(window.Key().Text()));
+    QCOMPARE(shown.count(), 4);
 }
 
 }  // namespace testron::teacher

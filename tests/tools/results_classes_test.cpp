@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "attempts.h"
+#include "class_roll.h"
 #include "command_run.h"
 #include "key_fixture.h"
 #include "record_folder.h"
@@ -132,6 +133,29 @@ ToolRun RunTool(const std::string& arguments) {
 
 bool Says(const ToolRun& run, const std::string& text) {
     return run.out.find(text) != std::string::npos;
+}
+
+// One class's roll: a list the teacher chose counts however its file may be changed, one
+// the folder's settings name only when no one else may change it.
+TEST(Classes, AClassRollCountsTheListsATeacherOwns) {
+    const Classes c;
+    const ClassResults results = ReadResultsFolders(c.folders);
+    c.root.Write("9Б.txt", "Ким Юна\nГромов Павел\n");
+    ::chmod((c.root / "9Б.txt").c_str(), 0666);
+    const ClassRoll chosen = RollOfClass(results, 1, {c.root / "9Б.txt", false}, c.folders[1]);
+    ASSERT_TRUE(chosen.roll.has_value());
+    EXPECT_EQ(chosen.roll->absent, std::vector<std::string>{"Громов Павел"});
+    ASSERT_EQ(chosen.roll->unlisted.size(), 1U);
+    EXPECT_EQ(chosen.roll->unlisted[0].name, "Иванов Пётр");  // 9А's runs are not 9Б's
+    const ClassRoll named = RollOfClass(results, 1, {c.root / "9Б.txt", true}, c.folders[1]);
+    EXPECT_FALSE(named.roll.has_value());
+    ASSERT_TRUE(named.error.has_value());
+    const ClassRoll missing = RollOfClass(results, 0, {c.root / "нет.txt", false}, c.folders[0]);
+    EXPECT_TRUE(missing.error.has_value());
+    const std::optional<Roll> joined = JoinedRolls({missing, named, chosen});
+    ASSERT_TRUE(joined.has_value());
+    EXPECT_EQ(joined->absent, chosen.roll->absent);
+    EXPECT_FALSE(JoinedRolls({missing, named}).has_value());
 }
 
 TEST(ClassesCommand, AClassListShowsWhoHasNoRun) {

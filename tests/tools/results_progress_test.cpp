@@ -43,7 +43,8 @@ TEST(ReadingWithProgress, StopsWhenTold) {
         return done < 2;
     });
     EXPECT_FALSE(read.has_value());
-    EXPECT_EQ(calls, 3);  // told 0, 1 and 2 read; no record is read after the answer "stop"
+    // Told the folder begun, then 0, 1 and 2 read; no record is read after the answer "stop".
+    EXPECT_EQ(calls, 4);
 }
 
 TEST(ReadingWithProgress, AFolderThatCannotBeListedIsSaidSo) {
@@ -51,6 +52,35 @@ TEST(ReadingWithProgress, AFolderThatCannotBeListedIsSaidSo) {
                                         [](std::size_t, std::size_t) { return true; });
     ASSERT_TRUE(read.has_value());
     EXPECT_TRUE(read->folderError.has_value());
+}
+
+// Several folders read as classes: each folder told in turn, and the same report as a
+// reading that tells no one.
+TEST(ReadingWithProgress, SeveralFoldersAreToldOneAfterAnother) {
+    const std::vector<std::string> folders{Fixture, Fixture + "/shared-name"};
+    // Each folder is told as it is begun, before a hung share could hold its opening.
+    std::vector<std::pair<std::size_t, std::size_t>> begun;  // (folder, total)
+    const auto read = ReadResultsFolders(folders, {}, nullptr, {},
+                                         [&](std::size_t folder, std::size_t, std::size_t total) {
+                                             if (begun.empty() || begun.back().first != folder)
+                                                 begun.emplace_back(folder, total);
+                                             return true;
+                                         });
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(begun, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 0}, {1, 0}}));
+    EXPECT_EQ(read->classes.size(), 2U);
+    EXPECT_EQ(Text(*read), Text(ReadResultsFolders(folders)));
+}
+
+TEST(ReadingWithProgress, SeveralFoldersStopInTheFolderTold) {
+    std::size_t lastFolder = 0;
+    const auto read = ReadResultsFolders({Fixture, Fixture + "/shared-name"}, {}, nullptr, {},
+                                         [&](std::size_t folder, std::size_t, std::size_t) {
+                                             lastFolder = folder;
+                                             return folder == 0;
+                                         });
+    EXPECT_FALSE(read.has_value());
+    EXPECT_EQ(lastFolder, 1U);  // the first folder was read whole; the second not begun
 }
 
 struct UnderWayCase {

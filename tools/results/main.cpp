@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "class_list.h"
+#include "class_roll.h"
 #include "command_arguments.h"
 #include "file_system.h"
 #include "folder_probe.h"
@@ -158,60 +159,25 @@ bool ClassGiven(const Options& options, std::optional<std::uint16_t>& shown) {
     return false;
 }
 
-// Every name that has a run in the class shown (or in class `group`), once.
-std::vector<std::string> NamesWithRuns(const ClassResults& results,
-                                       std::optional<std::uint16_t> group = std::nullopt) {
-    std::vector<std::string> names;
-    std::unordered_set<TextPool::Id> seen;
-    for (const Run& run : results.runs) {
-        if (results.shownClass && run.group != *results.shownClass) continue;
-        if (group && run.group != *group) continue;
-        if (run.student != TextPool::None && seen.insert(run.student).second)
-            names.emplace_back(results.Text(run.student));
-    }
-    return names;
-}
-
-// Why the class list a folder's settings name may not count: it must be the teacher's, as
-// the settings file is, or a student could take a name off it. Nothing when it may.
-std::optional<std::string> UntrustedClassList(const std::string& path, const std::string& folder) {
-    struct stat file {};
-    struct stat parent {};
-    if (::lstat(path.c_str(), &file) != 0 || ::stat(folder.c_str(), &parent) != 0)
-        return std::string("не открывается: ") + std::strerror(errno);
-    // Its size is the class list reader's to limit.
-    return UntrustedSettings(file.st_mode, 0, file.st_uid, ::geteuid(), parent.st_uid);
-}
-
 // Without --class-list, each class's own list: "class_list = FILE" in its folder's
 // testron-results.conf, FILE taken from that folder. The roll of every class that has one.
 std::optional<Roll> FolderRolls(const Options& options, const ClassResults& results) {
-    std::optional<Roll> roll;
+    std::vector<ClassRoll> rolls;
     for (std::size_t i = 0; i < options.folders.size(); ++i) {
         const auto group = static_cast<std::uint16_t>(i);
         if (results.shownClass && group != *results.shownClass) continue;
         const std::string& folder = options.folders[i];
         const std::optional<std::string> named = ReadFolderSettings(folder).classList;
         if (!named) continue;
-        const std::string path =
-            std::filesystem::path(*named).is_absolute() ? *named : folder + "/" + *named;
-        std::optional<std::string> why = UntrustedClassList(path, folder);
-        ClassList list;
-        if (!why) {
-            list = ReadClassList(path);
-            why = list.error;
+        ClassRoll roll =
+            RollOfClass(results, group, {SettingsClassListPath(folder, *named), true}, folder);
+        if (roll.error) {
+            std::cerr << Tool << ": предупреждение: список класса «" << roll.list
+                      << "» не действует: " << *roll.error << "\n";
         }
-        if (why) {
-            std::cerr << Tool << ": предупреждение: список класса «" << path
-                      << "» не действует: " << *why << "\n";
-            continue;
-        }
-        Roll part = CallRoll(list.names, NamesWithRuns(results, group));
-        if (!roll) roll.emplace();
-        roll->absent.insert(roll->absent.end(), part.absent.begin(), part.absent.end());
-        roll->unlisted.insert(roll->unlisted.end(), part.unlisted.begin(), part.unlisted.end());
+        rolls.push_back(std::move(roll));
     }
-    return roll;
+    return JoinedRolls(rolls);
 }
 
 int Report(const Options& options) {
