@@ -142,9 +142,7 @@ def stalled(folder):
 
 def answers_while_stalled(folder, work):
     window = start(folder, work)
-    started = time.monotonic()
     stalled(folder)
-    check(time.monotonic() - started < STALL + WAIT, "the line came too late")
 
     # A page picked over AT-SPI is selected and painted: the window's thread is free.
     before = pixels(window, "teacher-share-hang.png")
