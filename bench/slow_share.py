@@ -2,10 +2,12 @@
 """A results folder as a slow file server serves it: a FUSE passthrough of FOLDER at
 MOUNTPOINT that waits DELAY seconds for every open and every read, as a share waits a round
 trip for each; listings and file attributes come at once (an SMB listing carries them).
-Inodes are the folder's own (use_ino), so they stay the same between mounts.
+Inodes are the folder's own (use_ino), so they stay the same between mounts; with
+--inodes-as-asked they are numbered in the order files are first looked up after each
+mount, as FUSE SMB clients (smbnetfs) number them.
 
-    bench/slow_share.py FOLDER MOUNTPOINT [DELAY]     (root, python3-fusepy; runs until
-                                                       unmounted: umount MOUNTPOINT)
+    bench/slow_share.py [--inodes-as-asked] FOLDER MOUNTPOINT [DELAY]
+                        (root, python3-fusepy; runs until unmounted: umount MOUNTPOINT)
 """
 import errno
 import os
@@ -53,11 +55,14 @@ class SlowShare(Operations):
 
 
 def main():
-    if len(sys.argv) < 3:
+    arguments = sys.argv[1:]
+    own_inodes = "--inodes-as-asked" not in arguments
+    arguments = [a for a in arguments if a != "--inodes-as-asked"]
+    if len(arguments) < 2:
         sys.exit(__doc__)
-    delay = float(sys.argv[3]) if len(sys.argv) > 3 else 0.0015
-    FUSE(SlowShare(os.path.abspath(sys.argv[1]), delay), sys.argv[2], foreground=True,
-         ro=True, use_ino=True, allow_other=True, attr_timeout=60, entry_timeout=60)
+    delay = float(arguments[2]) if len(arguments) > 2 else 0.0015
+    FUSE(SlowShare(os.path.abspath(arguments[0]), delay), arguments[1], foreground=True,
+         ro=True, use_ino=own_inodes, allow_other=True, attr_timeout=60, entry_timeout=60)
 
 
 if __name__ == "__main__":

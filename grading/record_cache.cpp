@@ -91,6 +91,30 @@ std::optional<CacheIndex> OpenIndex(int fd, const std::string& folder) {
     return ReadCacheIndex(read, static_cast<std::uint64_t>(info.st_size), folder);
 }
 
+// Whether a file system of this type (statfs) is a local disk's (or memory's).
+bool LocalDiskFileSystem(unsigned long type) {
+    switch (type) {
+        case EXT4_SUPER_MAGIC:  // ext2, ext3 and ext4 alike
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+        case F2FS_SUPER_MAGIC:
+        case ZfsMagic:
+        case TMPFS_MAGIC:
+        case RAMFS_MAGIC:
+        case OVERLAYFS_SUPER_MAGIC:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The type of the file system `folder` is on (statfs), when it can be told.
+std::optional<unsigned long> FileSystemOf(const std::string& folder) {
+    struct statfs info {};
+    if (::statfs(folder.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<unsigned long>(info.f_type);
+}
+
 }  // namespace
 
 std::optional<std::string> DefaultRecordCacheFolder() {
@@ -111,26 +135,21 @@ bool MayCacheRecord(RunEnding ending, std::int64_t modifiedNs, std::int64_t nowN
 }
 
 bool OnLocalDisk(const std::string& folder) {
-    struct statfs info {};
-    if (::statfs(folder.c_str(), &info) != 0) return false;
-    switch (static_cast<unsigned long>(info.f_type)) {
-        case EXT4_SUPER_MAGIC:  // ext2, ext3 and ext4 alike
-        case XFS_SUPER_MAGIC:
-        case BTRFS_SUPER_MAGIC:
-        case F2FS_SUPER_MAGIC:
-        case ZfsMagic:
-        case TMPFS_MAGIC:
-        case RAMFS_MAGIC:
-        case OVERLAYFS_SUPER_MAGIC:
-            return true;
-        default:
-            return false;
-    }
+    const auto type = FileSystemOf(folder);
+    return type && LocalDiskFileSystem(*type);
+}
+
+bool KeepsInodeNumbers(unsigned long type) {
+    return type != FUSE_SUPER_MAGIC;
 }
 
 RecordCache::RecordCache(const RecordCacheUse& use, const std::string& folder) {
     const std::optional<std::string>& cacheFolder = use.folder;
-    if (!cacheFolder || cacheFolder->empty() || (!use.localToo && OnLocalDisk(folder))) return;
+    const auto type = FileSystemOf(folder);
+    if (!cacheFolder || cacheFolder->empty() ||
+        (!use.localToo && type && LocalDiskFileSystem(*type)))
+        return;
+    inodesKept_ = !type || KeepsInodeNumbers(*type);
     const auto canonical = CanonicalPath(folder);
     if (!canonical) return;
     folder_ = *canonical;
@@ -157,8 +176,8 @@ RecordCache::Lookup RecordCache::Find(int folderFd, const char* name, std::strin
     if (::fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
         return {};
     const RecordFileKey key{static_cast<std::uint64_t>(info.st_size), Nanoseconds(info.st_mtim),
-                            static_cast<std::uint64_t>(info.st_ino), Nanoseconds(info.st_ctim),
-                            static_cast<std::uint32_t>(info.st_uid)};
+                            inodesKept_ ? static_cast<std::uint64_t>(info.st_ino) : 0,
+                            Nanoseconds(info.st_ctim), static_cast<std::uint32_t>(info.st_uid)};
     const auto kept = oldIndex_.find(name);
     if (kept == oldIndex_.end() || kept->second.key != key) return {false, key};
     const CachedRecord& record = kept->second;

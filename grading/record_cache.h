@@ -44,6 +44,13 @@ struct RecordCacheUse {
 // Whether the file system of `folder` is a local disk's (or memory's).
 bool OnLocalDisk(const std::string& folder);
 
+// Whether a file of a file system of this type (statfs) has the same inode number from one
+// mount to the next. A FUSE file system mostly numbers its files in the order they are first
+// looked up after it is mounted (smbnetfs does, and shows a file replaced under the same name
+// with the number it had), so its numbers tell nothing of a file and a cached record is
+// found there by its name, size, times and owner alone.
+bool KeepsInodeNumbers(unsigned long type);
+
 // Whether a record read with this ending and modification time, at `nowNs`, can change no more.
 bool MayCacheRecord(RunEnding ending, std::int64_t modifiedNs, std::int64_t nowNs);
 
@@ -84,6 +91,7 @@ class RecordCache {
     std::string path_;
     std::int64_t nowNs_ = 0;
     RecordCodec codec_;
+    bool inodesKept_ = true;  // else the key's inode is always 0 (KeepsInodeNumbers)
     int old_ = -1;
     CacheIndex oldIndex_;
     std::string compressed_;

@@ -21,7 +21,9 @@ namespace testron::results {
 
 // What the folder's listing says of a record file; a cached record is used only while all
 // of it is the same. A record is replaced by renaming a new file over it, which gives a
-// new inode, and written in place only by a run still under way, which moves the time. The
+// new inode (the inode is 0 on a file system that numbers files anew at each mount:
+// KeepsInodeNumbers in record_cache.h), and written in place only by a run still under
+// way, which moves the time. The
 // change time is the kernel's own: a student who rewrites a record in place and sets its
 // modification time back moves it all the same. The owner is the account shown beside the
 // run, so a hit needs no other look at the file.

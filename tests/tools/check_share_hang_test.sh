@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # testron-check and testron-results on a results folder whose share does not answer, as a
 # hard network mount does when its server is down: every access to it blocks in the kernel.
-# The share here is a FUSE file system that never answers the kernel's first request (a
-# few lines of Python on /dev/fuse, root only). The check must end within its time limit
-# with the finding results-folder-not-responding and status 1, a check of a test folder on
-# the share with «не отвечает» and status 1, testron-results with «не отвечает» and status 1, and SIGTERM must end either at any time.
+# The share here is a FUSE file system that never answers the kernel's first request
+# (tests/support/hang_share.py, root only). The check must end within its time limit
+# with the finding results-folder-not-responding and status 1, a check of a test folder
+# on the share with «не отвечает» and status 1, testron-results with «не отвечает» and
+# status 1, and SIGTERM must end either at any time.
 #
 #   check_share_hang_test.sh TESTRON_CHECK TEST_FOLDER TESTRON_RESULTS
 set -uo pipefail
@@ -40,19 +41,7 @@ printf '[results]\nfolder = %s\n' "$share/7a" >"$scratch/test/testron.conf"
 chmod -R a+rX "$scratch/test"
 
 # Mounts the share and then holds the device open without ever reading it.
-python3 - "$share" "$scratch/mounted" <<'PY' &
-import ctypes, os, sys, time
-share, ready = sys.argv[1], sys.argv[2]
-fd = os.open("/dev/fuse", os.O_RDWR)
-libc = ctypes.CDLL(None, use_errno=True)
-options = f"fd={fd},rootmode=40000,user_id=0,group_id=0".encode()
-if libc.mount(b"hang", share.encode(), b"fuse.hang", 0, options) != 0:
-    print("mount:", os.strerror(ctypes.get_errno()), file=sys.stderr)
-    sys.exit(1)
-open(ready, "w").close()
-while True:
-    time.sleep(60)
-PY
+/usr/bin/python3 "$(dirname "$0")/../support/hang_share.py" "$share" "$scratch/mounted" &
 server=$!
 for _ in $(seq 50); do
   [[ -e $scratch/mounted ]] && break

@@ -2,7 +2,8 @@
 # testron-results on a results folder served over FUSE, as a file server's share is: the
 # second reading takes the records from the teacher's cache, and gives the same report as a
 # reading of every record; --no-cache reads every record again. A record changed in place
-# behind the listing's back (same size, inode and time) shows which reading was which.
+# behind the listing's back (same size, inode and time) shows which reading was which. On a
+# share that numbers its files anew at each mount, the cache serves them all the same.
 # (Root only, with /dev/fuse and python3-fusepy; skipped otherwise.)
 #
 #   results_cache_share_test.sh TESTRON_RESULTS FIXTURES SLOW_SHARE
@@ -63,6 +64,37 @@ os.utime(path, ns=(st.st_atime_ns, st.st_mtime_ns))
 PY
 [[ $(report) == "$fresh" ]] || fail "the second reading did not come from the cache"
 [[ $(report --no-cache) == *lab-99* ]] || fail "--no-cache did not read the record again"
+
+# A share that numbers its files in the order they are first looked up after each mount, as
+# smbnetfs does: mounted again and looked at in another order, every record has another
+# inode, and the cache still serves every one (the cache file is then not rewritten).
+umount "$share"
+wait "$server"
+server=
+mount_share() {
+  /usr/bin/python3 "$share_server" --inodes-as-asked "$scratch/records" "$share" 0 &
+  server=$!
+  for _ in $(seq 50); do mountpoint -q "$share" && break; sleep 0.1; done
+  mountpoint -q "$share" || { echo "FAIL: the share did not mount" >&2; exit 1; }
+}
+unmount_share() { umount "$share" && wait "$server" && server=; }
+export XDG_CACHE_HOME=$scratch/cache-asked
+mount_share
+numbered=$(report --no-cache)
+[[ $(report) == "$numbered" ]] || fail "the first reading with the cache differs (inodes as asked)"
+cache_file=$(find "$XDG_CACHE_HOME/testron" -name 'records-*.cache' 2>/dev/null)
+cache_inode=$(stat -c %i "$cache_file")
+first=$(ls -U "$share" | head -1)
+first_inode=$(stat -c %i "$share/$first")
+unmount_share
+mount_share
+ls -U "$share" | tac | while read -r name; do stat "$share/$name" >/dev/null; done
+[[ $(stat -c %i "$share/$first") != "$first_inode" ]] ||
+  fail "the share gave $first its number again: the case is not shown"
+[[ $(report) == "$numbered" ]] || fail "the reading after a new mount differs"
+[[ $(stat -c %i "$cache_file") == "$cache_inode" ]] ||
+  fail "records were read again after a new mount: the cache file was rewritten"
+unmount_share
 
 ((failures == 0)) && echo "results_cache_share_test: all passed"
 exit $((failures > 0))
