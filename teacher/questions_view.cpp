@@ -55,8 +55,9 @@ QuestionsView::QuestionsView(QuestionsModel& model, QWidget* parent)
         for (const int column : {QuestionsModel::ClassColumn, QuestionsModel::TestColumn})
             table_->setColumnHidden(column, OneValue(model, column));
         table_->resizeColumnsToContents();
-        // The answer counts wrap, so that the notes stay in sight.
-        for (const int column : {QuestionsModel::QuestionColumn, QuestionsModel::PicksColumn})
+        // Long texts wrap, so that the notes and the answer counts stay in sight.
+        for (const int column : {QuestionsModel::QuestionColumn, QuestionsModel::NotesColumn,
+                                 QuestionsModel::PicksColumn})
             table_->setColumnWidth(column, std::min(table_->columnWidth(column), WideColumn));
         table_->resizeRowsToContents();
     });
