@@ -15,7 +15,7 @@ namespace testron::teacher {
 
 namespace {
 
-constexpr int WideColumn = 260;
+constexpr int WideColumn = 220;
 
 bool OneValue(const QAbstractItemModel& model, int column) {
     for (int row = 1; row < model.rowCount(); ++row) {
