@@ -231,6 +231,17 @@ TEST(ClassesCommand, EachFolderMayNameItsOwnClassList) {
     EXPECT_TRUE(Says(loose, "список класса «" + c.root / "9Б.txt" + "» не действует")) << loose.out;
 }
 
+TEST(ClassesCommand, OneScaleGradesEveryClassAndAnotherFoldersOwnIsSaidNotToCount) {
+    const Classes c;
+    c.Write(0, "testron-results.conf", "marks = 5:6, 4:5, 3:4\n");
+    c.Write(1, "testron-results.conf", "marks = 5:5, 4:4, 3:3\n");
+    const ToolRun both = RunTool(c.folders[0] + " " + c.folders[1]);
+    EXPECT_TRUE(Says(both, "шкала 5:5,4:4,3:3 из «" + c.folders[1] + "» не действует")) << both.out;
+    EXPECT_TRUE(Says(both, "«4» — ")) << both.out;  // graded, by the first folder's scale
+    c.Write(1, "testron-results.conf", "marks = 5:6, 4:5, 3:4\n");
+    EXPECT_FALSE(Says(RunTool(c.folders[0] + " " + c.folders[1]), "не действует"));
+}
+
 TEST(ClassesCommand, KeySaysHowManyRunsChangedTheirScore) {
     const Classes c;
     test_support::ScratchFolder test;

@@ -16,6 +16,7 @@
 #include "class_roll.h"
 #include "command_arguments.h"
 #include "file_system.h"
+#include "folder_settings_edit.h"
 #include "folder_probe.h"
 #include "mount_point_guard.h"
 #include "name_match.h"
@@ -115,6 +116,17 @@ std::optional<GradeScale> ScaleOf(const Options& options, std::string& error) {
     FolderSettings settings = ReadFolderSettings(options.folders.front());
     for (const std::string& warning : settings.warnings)
         std::cerr << Tool << ": предупреждение: " << warning << "\n";
+    // Several classes are graded by one scale, the first folder's: another folder's own, where
+    // it differs, is said not to count, as the teacher's window says.
+    const std::string used = settings.marks ? ScaleText(*settings.marks) : "без оценок";
+    for (std::size_t i = 1; i < options.folders.size(); ++i) {
+        const FolderSettings other = ReadFolderSettings(options.folders[i]);
+        if (!other.marks || ScaleText(*other.marks) == used) continue;
+        std::cerr << Tool
+                  << ": предупреждение: оценки всех классов ставятся по шкале первой папки, «"
+                  << options.folders.front() << "» (" << used << "); шкала "
+                  << ScaleText(*other.marks) << " из «" << options.folders[i] << "» не действует\n";
+    }
     return settings.marks;
 }
 
