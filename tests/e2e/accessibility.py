@@ -28,6 +28,7 @@ import time
 import pyatspi
 
 import atspi_tree
+from atspi_tree import Failure, check
 
 TESTRON, DATA, CLOSE_WINDOW, SHOTS = sys.argv[1:5]
 LISTENER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_listener.py")
@@ -41,30 +42,9 @@ program = None
 heard_file = None  # what the listener heard: a notification's text a line
 
 
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
 
 def wait_for(what, probe, seconds=WAIT):
-    """Polls `probe` until it returns something true; fails after `seconds`."""
-    deadline = time.monotonic() + seconds
-    while True:
-        try:
-            value = probe()
-        except Exception:  # an object went away between two calls: look again
-            value = None
-        if value:
-            return value
-        if program is not None:
-            check(program.poll() is None, f"the program ended (status {program.returncode}) "
-                  f"while waiting for {what}")
-        check(time.monotonic() < deadline, f"no {what} after {seconds} s")
-        time.sleep(0.05)
+    return atspi_tree.wait_for(what, probe, program, seconds, pause=0.05)
 
 
 # The accessibility tree, read as a screen reader reads it.

@@ -27,6 +27,7 @@ import time
 import pyatspi
 
 import atspi_tree
+from atspi_tree import Failure, check
 
 TEACHER, RECORDS, SHOTS, DATA, FIXTURES = sys.argv[1:6]
 TITLE = "Тестрон — учителю"
@@ -37,29 +38,9 @@ HEADERS = ["Класс", "Ученик", "Учётная запись", "Тес�
 program = None
 
 
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
 
 def wait_for(what, probe, seconds=WAIT):
-    deadline = time.monotonic() + seconds
-    last = None
-    while True:
-        try:
-            last = probe()
-        except Exception:  # an object went away between two calls: look again
-            last = None
-        if last:
-            return last
-        check(program.poll() is None, f"the window ended (status {program.returncode}) "
-              f"while waiting for {what}")
-        check(time.monotonic() < deadline, f"no {what} after {seconds} s")
-        time.sleep(0.1)
+    return atspi_tree.wait_for(what, probe, program, seconds)
 
 
 def application():

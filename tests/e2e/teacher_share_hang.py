@@ -27,6 +27,7 @@ import time
 import pyatspi
 
 import atspi_tree
+from atspi_tree import Failure, check
 
 TEACHER, HANG_SHARE, CLOSE_WINDOW, SHOTS = sys.argv[1:5]
 TITLE = "Тестрон — учителю"
@@ -38,28 +39,9 @@ SKIP = 77
 program = None
 
 
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
 
 def wait_for(what, probe, seconds=WAIT):
-    deadline = time.monotonic() + seconds
-    while True:
-        try:
-            last = probe()
-        except Exception:  # an object went away between two calls, or the bus was slow
-            last = None
-        if last:
-            return last
-        check(program.poll() is None, f"the window ended (status {program.returncode}) "
-              f"while waiting for {what}")
-        check(time.monotonic() < deadline, f"no {what} after {seconds} s")
-        time.sleep(0.1)
+    return atspi_tree.wait_for(what, probe, program, seconds)
 
 
 def find(role, name=None, shown=False):
