@@ -16,6 +16,7 @@ namespace testron::teacher {
 using Column = ClassTableModel::Column;
 using teacher_test::Deliver;
 using teacher_test::Run6;
+using teacher_test::TwoClassFolders;
 
 namespace {
 
@@ -180,15 +181,9 @@ void ClassTableTest::gradesComeFromTheFoldersScale() {
 // Several folders are read as one model, a class a folder: a test given in both is one
 // test, and every class is graded by the first folder's scale.
 void ClassTableTest::severalFoldersAreClasses() {
-    const test_support::ScratchFolder root;
-    const std::string a = root / "7а";
-    const std::string b = root / "7б";
-    std::filesystem::create_directory(a);
-    std::filesystem::create_directory(b);
-    Deliver(a, "a.json", Run6("Алексеев", "RRRRRW"));
-    Deliver(b, "a.json", Run6("Борисова", "RRRRRW"));
-    root.Write("7а/testron-results.conf", "marks = 5:6,4:5,3:4\n");
-    root.Write("7б/testron-results.conf", "marks = 5:5,4:4,3:3\n");
+    const TwoClassFolders classes;
+    const std::string& a = classes.first;
+    const std::string& b = classes.second;
     const auto read = Read({a, b});
     QCOMPARE(read->results.tests.size(), std::size_t{1});
     ClassTableModel model;

@@ -1,5 +1,6 @@
 #include "teacher_records.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "file_system.h"
@@ -26,6 +27,15 @@ void Deliver(const std::string& folder, const std::string& name, const ResultRec
     const Status written = WriteAtomically(fs, folder, name, records::RecordToJson(record));
     if (!written.Ok())
         throw std::runtime_error("the test record was not written: " + written.Text());
+}
+
+TwoClassFolders::TwoClassFolders() : first(root / "7а"), second(root / "7б") {
+    std::filesystem::create_directory(first);
+    std::filesystem::create_directory(second);
+    Deliver(first, "a.json", Run6("Алексеев", "RRRRRW"));
+    Deliver(second, "a.json", Run6("Борисова", "RRRRRW"));
+    root.Write("7а/testron-results.conf", "marks = 5:6,4:5,3:4\n");
+    root.Write("7б/testron-results.conf", "marks = 5:5,4:4,3:3\n");
 }
 
 }  // namespace testron::teacher_test

@@ -29,6 +29,7 @@ namespace testron::teacher {
 using Column = ClassTableModel::Column;
 using teacher_test::Deliver;
 using teacher_test::Run6;
+using teacher_test::TwoClassFolders;
 
 namespace {
 
@@ -276,15 +277,9 @@ void TeacherWindowTest::aBurstOfChangesIsToldOnce() {
 // Two folders are two classes of one reading: the class column shows, and the window says
 // which scale grades them when the second folder keeps another.
 void TeacherWindowTest::severalFoldersAreClassesOfOneModel() {
-    const test_support::ScratchFolder root;
-    const std::string a = root / "7а";
-    const std::string b = root / "7б";
-    std::filesystem::create_directory(a);
-    std::filesystem::create_directory(b);
-    Deliver(a, "a.json", Run6("Алексеев", "RRRRRW"));
-    Deliver(b, "a.json", Run6("Борисова", "RRRRRW"));
-    root.Write("7а/testron-results.conf", "marks = 5:6,4:5,3:4\n");
-    root.Write("7б/testron-results.conf", "marks = 5:5,4:4,3:3\n");
+    const TwoClassFolders classes;
+    const std::string& a = classes.first;
+    const std::string& b = classes.second;
     TeacherWindow window(DuringTheLesson);
     window.show();
     QSignalSpy shown(&window, &TeacherWindow::Shown);
