@@ -107,27 +107,28 @@ void WriteReport(const Options& options, const ClassResults& results,
 // The scale typed on the command line, else the folder's. A faulty scale typed by the
 // teacher stops the run; the folder's file is only warned of, since students can write
 // there.
-std::optional<GradeScale> ScaleOf(const Options& options, std::string& error) {
+std::optional<GradeScale> ScaleOf(const Options& options,
+                                  const std::vector<FolderSettings>& settings, std::string& error) {
     if (options.marks) {
         auto scale = GradeScale::Parse(*options.marks, error);
         if (!scale) error = "--marks: " + error;
         return scale;
     }
-    FolderSettings settings = ReadFolderSettings(options.folders.front());
-    for (const std::string& warning : settings.warnings)
+    const FolderSettings& first = settings.front();
+    for (const std::string& warning : first.warnings)
         std::cerr << Tool << ": предупреждение: " << warning << "\n";
     // Several classes are graded by one scale, the first folder's: another folder's own, where
     // it differs, is said not to count, as the teacher's window says.
-    const std::string used = settings.marks ? ScaleText(*settings.marks) : "без оценок";
-    for (std::size_t i = 1; i < options.folders.size(); ++i) {
-        const FolderSettings other = ReadFolderSettings(options.folders[i]);
+    const std::string used = first.marks ? ScaleText(*first.marks) : "без оценок";
+    for (std::size_t i = 1; i < settings.size(); ++i) {
+        const FolderSettings& other = settings[i];
         if (!other.marks || ScaleText(*other.marks) == used) continue;
         std::cerr << Tool
                   << ": предупреждение: оценки всех классов ставятся по шкале первой папки, «"
                   << options.folders.front() << "» (" << used << "); шкала "
                   << ScaleText(*other.marks) << " из «" << options.folders[i] << "» не действует\n";
     }
-    return settings.marks;
+    return first.marks;
 }
 
 // Why a page or workbook may not go to `path`: into none of the records folders.
@@ -173,13 +174,14 @@ bool ClassGiven(const Options& options, std::optional<std::uint16_t>& shown) {
 
 // Without --class-list, each class's own list: "class_list = FILE" in its folder's
 // testron-results.conf, FILE taken from that folder. The roll of every class that has one.
-std::optional<Roll> FolderRolls(const Options& options, const ClassResults& results) {
+std::optional<Roll> FolderRolls(const Options& options, const std::vector<FolderSettings>& settings,
+                                const ClassResults& results) {
     std::vector<ClassRoll> rolls;
     for (std::size_t i = 0; i < options.folders.size(); ++i) {
         const auto group = static_cast<std::uint16_t>(i);
         if (results.shownClass && group != *results.shownClass) continue;
         const std::string& folder = options.folders[i];
-        const std::optional<std::string> named = ReadFolderSettings(folder).classList;
+        const std::optional<std::string>& named = settings[i].classList;
         if (!named) continue;
         ClassRoll roll =
             RollOfClass(results, group, {SettingsClassListPath(folder, *named), true}, folder);
@@ -206,8 +208,12 @@ int Report(const Options& options) {
                 return UsageError("папка «" + folder + "» не найдена");
         }
     }
+    // Each folder's testron-results.conf, read once: its scale and its class list.
+    std::vector<FolderSettings> settings;
+    for (const std::string& folder : options.folders)
+        settings.push_back(ReadFolderSettings(folder));
     std::string error;
-    const std::optional<GradeScale> scale = ScaleOf(options, error);
+    const std::optional<GradeScale> scale = ScaleOf(options, settings, error);
     if (!error.empty()) return UsageError(error);
     if (options.html) {
         if (const auto refusal = OutputRefusal(options, *options.html, PageRefusal))
@@ -233,7 +239,7 @@ int Report(const Options& options) {
     results.shownClass = shownClass;
     results.roll = options.classList
                        ? std::optional<Roll>(CallRoll(classList.names, NamesWithRuns(results)))
-                       : FolderRolls(options, results);
+                       : FolderRolls(options, settings, results);
     if (options.html) {
         const auto failure =
             WritePage(*options.html, [&](std::ostream& out) { WriteHtml(out, results, scale); });
