@@ -109,6 +109,9 @@ ClassView::ClassView(ClassTableModel& model, QWidget* parent)
     : QWidget(parent), model_(model), proxy_(new RunFilterProxy(this)), table_(new QTableView) {
     proxy_->setSourceModel(&model_);
     table_->setObjectName(QStringLiteral("classTable"));
+    // Tab goes on to the next control, else a table of thousands of cells would hold it;
+    // the arrows move between cells.
+    table_->setTabKeyNavigation(false);
     table_->setAccessibleName(QStringLiteral("Таблица класса"));
     table_->setModel(proxy_);
     table_->setSortingEnabled(true);

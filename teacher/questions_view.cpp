@@ -37,6 +37,9 @@ QuestionsView::QuestionsView(QuestionsModel& model, QWidget* parent)
     proxy->setSourceModel(&model);
     proxy->setSortLocaleAware(true);
     table_->setObjectName(QStringLiteral("questionsTable"));
+    // Tab goes on to the next control, else a table of thousands of cells would hold it;
+    // the arrows move between cells.
+    table_->setTabKeyNavigation(false);
     table_->setAccessibleName(QStringLiteral("Вопросы"));
     table_->setModel(proxy);
     table_->setSortingEnabled(true);

@@ -19,6 +19,9 @@ StudentView::StudentView(QWidget* parent)
     heading_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     heading_->setFocusPolicy(Qt::StrongFocus);
     table_->setObjectName(QStringLiteral("answersTable"));
+    // Tab goes on to the next control, else a table of thousands of cells would hold it;
+    // the arrows move between cells.
+    table_->setTabKeyNavigation(false);
     table_->setAccessibleName(QStringLiteral("Ответы ученика"));
     table_->setModel(model_);
     table_->setWordWrap(true);

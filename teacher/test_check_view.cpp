@@ -91,6 +91,9 @@ TestCheckView::TestCheckView(QWidget* parent)
     files_->setObjectName(QStringLiteral("checkedFiles"));
     files_->setAccessibleName(QStringLiteral("Файлы теста"));
     lines_->setObjectName(QStringLiteral("checkedLines"));
+    // Tab goes on to the next control, else a table of thousands of cells would hold it;
+    // the arrows move between cells.
+    lines_->setTabKeyNavigation(false);
     lines_->setAccessibleName(QStringLiteral("Строки файла"));
     lines_->setHorizontalHeaderLabels({QStringLiteral("Строка"),
                                        QStringLiteral("Как её увидит ученик"),

@@ -72,6 +72,7 @@ class TeacherWindowTest : public QObject {
     void severalFoldersAreClassesOfOneModel();
     void aClassListShowsWhoHasNoRun();
     void aFixedKeyIsShownBeforeItIsApplied();
+    void tabLeavesEveryTable();
 };
 
 void TeacherWindowTest::opensFoldersAndRemembersThem() {
@@ -392,6 +393,21 @@ void TeacherWindowTest::aFixedKeyIsShownBeforeItIsApplied() {
     QTRY_VERIFY2(window.Key().Text().contains("нет ни одного файла вопросов с ключом"),
                  qPrintable(window.Key().Text()));
     QCOMPARE(shown.count(), 4);
+}
+
+// Tab moves from a table to the next control, never from cell to cell: a class of a year's
+// runs would hold the keyboard there for a million presses.
+void TeacherWindowTest::tabLeavesEveryTable() {
+    TeacherWindow window(DuringTheLesson);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    for (const QAbstractItemView* view : window.findChildren<QAbstractItemView*>())
+        QVERIFY2(!view->tabKeyNavigation(), qPrintable(view->objectName()));
+    QTableView& table = window.Class().Table();
+    table.setFocus();
+    QTRY_VERIFY(table.hasFocus());
+    QTest::keyClick(&table, Qt::Key_Tab);
+    QVERIFY(!table.hasFocus());
 }
 
 }  // namespace testron::teacher
